@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+namespace dv::entry {
+
+// Entry rules of the edit fields, one implementation for every screen. A refused
+// character is simply not taken; control keys (backspace, delete, arrows) always pass.
+
+// Text of at most `maxLength` characters, turned to upper case as it is typed.
+void upperCase(QLineEdit* edit, int maxLength);
+// Text of at most `maxLength` characters, any case.
+void anyCase(QLineEdit* edit, int maxLength);
+// Text of at most `maxLength` characters that keeps only the characters `allowed`
+// accepts, turned to upper case when `toUpper` is set.
+void filtered(QLineEdit* edit, int maxLength, std::function<bool(QChar)> allowed, bool toUpper);
+// A whole number of at most `digits` digits.
+void wholeNumber(QLineEdit* edit, int digits);
+// The pattern (999) 999-9999.
+void phone(QLineEdit* edit);
+// The pattern 99999-9999.
+void zip(QLineEdit* edit);
+
+// The text of a field for storing: the typed text, or an empty text when a
+// patterned field holds nothing but its literals.
+QString value(const QLineEdit* edit);
+
+// Refuses the given characters in every text field of `screen`, now and later.
+void refuseEverywhere(QWidget* screen, const QString& characters);
+
+} // namespace dv::entry
