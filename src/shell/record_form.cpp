@@ -1,0 +1,117 @@
+#include "shell/record_form.h"
+
+#include "shell/entry_rules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace dv {
+
+void RecordForm::add(Binding binding)
+{
+    m_bindings.append(std::move(binding));
+}
+
+void RecordForm::bind(const QString& field, QLineEdit* edit, Show show, Store store)
+{
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (!m_loading)
+            Q_EMIT edited();
+    });
+    add({field, edit,
+         [edit, show](const QVariant& v) { edit->setText(show ? show(v) : v.toString()); },
+         [edit, store]() -> QVariant {
+             const QString text = entry::value(edit);
+             return store ? store(text) : QVariant(text);
+         }});
+}
+
+void RecordForm::bind(const QString& field, QComboBox* box, const Choices& choices)
+{
+    box->clear();
+    for (const auto& [text, code] : choices)
+        box->addItem(text, code);
+    connect(box, &QComboBox::activated, this, [this] {
+        if (!m_loading)
+            Q_EMIT edited();
+    });
+    add({field, box,
+         [box](const QVariant& v) { box->setCurrentIndex(box->findData(v.toString())); },
+         [box]() -> QVariant {
+             return box->currentIndex() < 0 ? QString() : box->currentData().toString();
+         }});
+}
+
+void RecordForm::bind(const QString& field, QCheckBox* box, const QString& checkedValue,
+                      const QString& uncheckedValue)
+{
+    connect(box, &QCheckBox::clicked, this, [this] {
+        if (!m_loading)
+            Q_EMIT edited();
+    });
+    add({field, box, [box, checkedValue](const QVariant& v) { box->setChecked(v.toString() == checkedValue); },
+         [box, checkedValue, uncheckedValue]() -> QVariant {
+             return box->isChecked() ? checkedValue : uncheckedValue;
+         }});
+}
+
+void RecordForm::bind(const QString& field, QDateEdit* edit)
+{
+    connect(edit, &QDateEdit::userDateChanged, this, [this] {
+        if (!m_loading)
+            Q_EMIT edited();
+    });
+    add({field, edit, [edit](const QVariant& v) { edit->setDate(v.toDate()); },
+         [edit]() -> QVariant { return edit->date(); }});
+}
+
+void RecordForm::load(const QVariantMap& row)
+{
+    m_loading = true;
+    for (const Binding& b : m_bindings)
+        b.load(row.value(b.field));
+    m_loading = false;
+}
+
+QVariantMap RecordForm::values() const
+{
+    QVariantMap row;
+    for (const Binding& b : m_bindings)
+        row.insert(b.field, b.read());
+    return row;
+}
+
+QWidget* RecordForm::widget(const QString& field) const
+{
+    for (const Binding& b : m_bindings) {
+        if (b.field == field)
+            return b.widget;
+    }
+    return nullptr;
+}
+
+void RecordForm::setEnabled(bool enabled)
+{
+    for (const Binding& b : m_bindings)
+        b.widget->setEnabled(enabled);
+}
+
+RecordForm::Show zeroPadded(int width)
+{
+    return [width](const QVariant& v) {
+        return v.isNull() || v.toString().isEmpty()
+            ? QString()
+            : QStringLiteral("%1").arg(v.toLongLong(), width, 10, QLatin1Char('0'));
+    };
+}
+
+QVariant storeInteger(const QString& text)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+} // namespace dv

@@ -1,0 +1,68 @@
+#include "shell/entry_rules.h"
+#include "shell/record_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace dv;
+
+class TestRecordForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadsAndReadsBack();
+    void onlyTheClerksChangesCount();
+};
+
+void TestRecordForm::loadsAndReadsBack()
+{
+    QLineEdit name, county, phone;
+    QComboBox type;
+    QCheckBox retired;
+    entry::phone(&phone);
+    RecordForm form;
+    form.bind(QStringLiteral("Name"), &name);
+    form.bind(QStringLiteral("County"), &county, zeroPadded(8), storeInteger);
+    form.bind(QStringLiteral("Phone"), &phone);
+    form.bind(QStringLiteral("IvType"), &type,
+              {{QStringLiteral("Serialized with Detail"), QStringLiteral("D")},
+               {QStringLiteral("Quantities Only"), QStringLiteral("Q")}});
+    form.bind(QStringLiteral("IvRetired"), &retired, QStringLiteral("Y"), QStringLiteral("N"));
+
+    form.load({{QStringLiteral("Name"), QStringLiteral("MAIN ST MOTORS")},
+               {QStringLiteral("County"), 42},
+               {QStringLiteral("IvType"), QStringLiteral("Q")},
+               {QStringLiteral("IvRetired"), QStringLiteral("Y")}});
+    QCOMPARE(county.text(), QStringLiteral("00000042"));
+    QCOMPARE(type.currentText(), QStringLiteral("Quantities Only"));
+
+    const QVariantMap values = form.values();
+    QCOMPARE(values.value(QStringLiteral("Name")).toString(), QStringLiteral("MAIN ST MOTORS"));
+    QCOMPARE(values.value(QStringLiteral("County")).toLongLong(), 42);
+    QCOMPARE(values.value(QStringLiteral("Phone")).toString(), QString());
+    QCOMPARE(values.value(QStringLiteral("IvType")).toString(), QStringLiteral("Q"));
+    QCOMPARE(values.value(QStringLiteral("IvRetired")).toString(), QStringLiteral("Y"));
+
+    form.clear();
+    QVERIFY(form.values().value(QStringLiteral("County")).isNull());
+    QCOMPARE(form.widget(QStringLiteral("Phone")), &phone);
+}
+
+void TestRecordForm::onlyTheClerksChangesCount()
+{
+    QLineEdit name;
+    RecordForm form;
+    form.bind(QStringLiteral("Name"), &name);
+    QSignalSpy spy(&form, &RecordForm::edited);
+    form.load({{QStringLiteral("Name"), QStringLiteral("A")}});
+    QCOMPARE(spy.count(), 0);
+    QTest::keyClicks(&name, QStringLiteral("B"));
+    QCOMPARE(spy.count(), 1);
+}
+
+QTEST_MAIN(TestRecordForm)
+#include "tst_record_form.moc"
