@@ -23,7 +23,10 @@ namespace {
 // Seen one position at a time, each position runs through a fixed cycle of
 // characters once it holds one of them, and wraps once per lap. The fast path
 // adds the steps lap-wise, like a sum in mixed radix; characters outside the
-// cycles are stepped one raise at a time until they join one.
+// cycles are stepped one raise at a time until they join one. The cycles: the
+// least significant position runs through 0-9 or A-Z; a position that takes
+// carries through 0-9 or the letters without I, O and Q; the second position of
+// a plate or decal through 1-9 or those letters.
 
 // The serial being advanced with its counting positions (0-based, least significant first).
 struct Counter
@@ -197,6 +200,7 @@ SerialAdvance advance(Engine engine, const QString& serial, const QString& mask,
                            .arg(s, m));
     for (int& position : counter.order)
         --position;
+    // Plates and decals (the stock counted in cases) keep their second counting position off "0".
     counter.secondNeverZero = CaseSize(tagType) > 1 && counter.order.size() >= 2;
 
     if (!engine(counter, steps))

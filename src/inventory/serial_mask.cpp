@@ -89,7 +89,7 @@ QString sortKey(const QString& serial, bool passenger)
 bool CheckSerialFormat(const QString& serial, const SerialTemplate& tpl)
 {
     const QString s = serial.left(kSerialWidth);
-    if (CaseSize(tpl.tagType) > 1) {
+    if (CaseSize(tpl.tagType) > 1) { // plates and decals, the stock counted in cases
         if (containsAny(s, QLatin1StringView("IQ")))
             return false;
         if (tpl.tagType == QLatin1String("P") && secondCountingPositionIsZero(s, tpl))
