@@ -56,7 +56,9 @@ QList<TableDef> buildSchema()
           integer("County"), text("Name", 35), text("Address1", 30), text("Address2", 30),
           text("City", 20), text("State", 2), text("Zip", 10), text("Contact", 25),
           text("Phone", 15), text("FaxPhone", 15), text("EMail", 40)},
-         {},
+         // Declared without a key of old; its counting field is the key here, as
+         // the engine counts only in key columns and views need a row identity.
+         "AgencyIdCode",
          {}},
         {"DVDealer",
          {autoInc("DealerIdCode"), text("ZEBCode", 8), text("DMVLicense", 11), integer("VaultID"),
@@ -182,8 +184,6 @@ QStringList CreateStatements(const TableDef& table, const SqlDialect& dialect)
     for (const FieldDef& f : table.fields) {
         if (f.addedByUpgrade)
             continue;
-        // A counting field is always the table's key here; an engine that counts
-        // only in key columns makes it the key even where none is declared.
         columns.append(f.type == FieldType::AutoInc
                            ? dialect.autoIncKeyColumn(f.name)
                            : f.name + QLatin1Char(' ') + dialect.columnType(f.type, f.width));

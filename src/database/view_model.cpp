@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QScopeGuard>
 
 namespace dv {
 
@@ -15,10 +16,13 @@ ViewModel::ViewModel(TableView& view, QObject* parent, int pageSize)
 
 void ViewModel::reload()
 {
+    // Nothing is fetched while the reset is announced; the grid asks again after.
+    m_fetching = true;
     beginResetModel();
     m_rows.clear();
     m_atEnd = !m_view || !m_view->IsOpen();
     endResetModel();
+    m_fetching = false;
 }
 
 int ViewModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -58,12 +62,18 @@ QVariant ViewModel::headerData(int section, Qt::Orientation orientation, int rol
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool ViewModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !m_atEnd; }
+bool ViewModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_atEnd && !m_fetching;
+}
 
 void ViewModel::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid() || m_atEnd || !m_view)
+    if (!canFetchMore(parent) || !m_view)
         return;
+    // Views may ask for more while the rows are being inserted; one page at a time.
+    m_fetching = true;
+    const auto done = qScopeGuard([this] { m_fetching = false; });
     const QList<QVariantMap> page = m_view->FetchPage(m_rows.isEmpty() ? nullptr : &m_rows.last(), m_pageSize);
     m_atEnd = page.size() < m_pageSize;
     if (page.isEmpty())

@@ -40,6 +40,7 @@ private:
     QList<QVariantMap> m_rows;
     int m_pageSize;
     bool m_atEnd = false;
+    bool m_fetching = false;
 };
 
 } // namespace dv
