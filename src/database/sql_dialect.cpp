@@ -53,6 +53,8 @@ public:
 
     QString compactStatement() const override { return QStringLiteral("VACUUM"); }
 
+    QString integrityCheckStatement() const override { return QStringLiteral("PRAGMA integrity_check"); }
+
     QStringList indexNames(const QSqlDatabase& db, const QString& table) const override
     {
         return readColumn(db,

@@ -27,6 +27,8 @@ public:
     virtual QString autoIncKeyColumn(const QString& field) const = 0;
     // The statement that gives deleted rows' space back.
     virtual QString compactStatement() const = 0;
+    // The statement that checks the whole database; it answers "ok" when sound.
+    virtual QString integrityCheckStatement() const = 0;
     // Names of the secondary indexes of `table`, in creation order.
     virtual QStringList indexNames(const QSqlDatabase& db, const QString& table) const = 0;
     // The fields of index `index`, in order.

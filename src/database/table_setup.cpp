@@ -7,14 +7,29 @@
 #include "shell/errors.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
-#include <QStringDecoder>
+#include <QSaveFile>
+#include <QSqlQuery>
 
 namespace dv {
 
 namespace {
 
 const QString templateTable = QStringLiteral("IvTplate");
+
+QString templateFilePath(const QString& exportFolder)
+{
+    return QDir(exportFolder).filePath(templateTable + QStringLiteral(".TXT"));
+}
+
+// The fields the transfer file carries: all after the key, in table order.
+QStringList transferFields(const TableDef& table)
+{
+    QStringList fields = table.fieldNames();
+    fields.removeFirst();
+    return fields;
+}
 
 QString columnDefinition(const DbConnection& db, const FieldDef& field)
 {
@@ -59,11 +74,8 @@ QVariantMap templateRow(const TableDef& table, const QString& line, int lineNumb
 
 void insertRows(DbConnection& db, const TableDef& table, const QList<QVariantMap>& rows)
 {
-    QStringList fields = table.fieldNames();
-    fields.removeFirst();
-    QStringList marks;
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        marks.append(QStringLiteral("?"));
+    const QStringList fields = transferFields(table);
+    const QStringList marks(fields.size(), QStringLiteral("?"));
     QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(SqlDialect::quoteName(table.name),
                                            fields.join(QStringLiteral(", ")),
@@ -131,8 +143,8 @@ void UpgradeRetiredFlag(DbConnection& db)
 bool ImportTemplates(DbConnection& db, const QString& exportFolder)
 {
     const QDir folder(exportFolder);
-    const QString fileName = templateTable + QStringLiteral(".TXT");
-    const QString path = folder.filePath(fileName);
+    const QString path = templateFilePath(exportFolder);
+    const QString fileName = QFileInfo(path).fileName();
     if (!QFile::exists(path))
         return false;
     const TableDef& table = TableDefinition(templateTable);
@@ -152,6 +164,25 @@ bool ImportTemplates(DbConnection& db, const QString& exportFolder)
         throw Error(QStringLiteral("The templates were imported, but %1 could not be renamed to %2.")
                         .arg(path, oldPath));
     return true;
+}
+
+void ExportTemplates(DbConnection& db, const QString& exportFolder)
+{
+    const TableDef& table = TableDefinition(templateTable);
+    const QStringList fields = transferFields(table);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                              .arg(fields.join(QStringLiteral(", ")), SqlDialect::quoteName(table.name), table.key));
+    QByteArray content;
+    while (q.next()) {
+        QStringList values;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            values.append(q.value(int(i)).toString());
+        content += FormatCommaText(values).toLocal8Bit() + "\r\n";
+    }
+    const QString path = templateFilePath(exportFolder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace dv

@@ -32,4 +32,9 @@ void UpgradeRetiredFlag(DbConnection& db);
 // the table and the file stay as they were. Returns whether a file was imported.
 bool ImportTemplates(DbConnection& db, const QString& exportFolder);
 
+// Writes IvTplate.TXT into `exportFolder` (replacing an earlier one, atomically):
+// one line per template of the whole table in stored order, every field after the
+// key, in the comma text that ImportTemplates reads. Throws dv::Error.
+void ExportTemplates(DbConnection& db, const QString& exportFolder);
+
 } // namespace dv

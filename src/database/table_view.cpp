@@ -42,7 +42,7 @@ void appendAfter(const QStringList& fields, qsizetype at, const QString& key,
 } // namespace
 
 TableView::TableView(DbConnection& db, const QString& name, const QString& table, QObject* parent)
-    : QObject(parent), m_db(db), m_name(name), m_table(TableDefinition(table))
+    : QObject(parent), m_db(db), m_name(name), m_table(TableDefinition(table)), m_columns(m_table.fieldNames())
 {
     for (const FieldDef& f : m_table.fields)
         m_fields.append(ViewField{f.name, {}, false, f.type == FieldType::AutoInc, 0, {}});
@@ -123,6 +123,13 @@ bool TableView::Open()
         return true;
     if (!m_db.tableExists(m_table.name))
         return false;
+    // A table of an older shape may lack a field that a failed upgrade did not add;
+    // the view then reads that field as blank.
+    const QStringList present = m_db.columnNames(m_table.name);
+    m_columns.clear();
+    for (const QString& field : m_table.fieldNames())
+        if (present.contains(field, Qt::CaseInsensitive))
+            m_columns.append(field);
     m_open = true;
     emit openChanged(true);
     emit rowsChanged();
@@ -175,7 +182,7 @@ QStringList TableView::orderFields() const
     return fields;
 }
 
-QString TableView::selectList() const { return m_table.fieldNames().join(QStringLiteral(", ")); }
+QString TableView::selectList() const { return m_columns.join(QStringLiteral(", ")); }
 
 TableView::Statement TableView::PageStatement(const QVariantMap* after, int limit) const
 {
@@ -201,8 +208,8 @@ TableView::Statement TableView::PageStatement(const QVariantMap* after, int limi
 QVariantMap TableView::readRow(const QSqlQuery& q) const
 {
     QVariantMap row;
-    for (qsizetype i = 0; i < m_table.fields.size(); ++i)
-        row.insert(m_table.fields[i].name, q.value(int(i)));
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        row.insert(m_columns[i], q.value(int(i)));
     return row;
 }
 

@@ -125,6 +125,7 @@ private:
     DbConnection& m_db;
     QString m_name;
     const TableDef& m_table;
+    QStringList m_columns; // the fields the table has, in table order
     QList<ViewField> m_fields;
     QString m_order;
     QPointer<TableView> m_master;

@@ -1,6 +1,8 @@
 #include "data_module_fixture.h"
 #include "database/comma_text.h"
 #include "database/schema.h"
+#include "database/table_setup.h"
+#include "database/table_view.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -84,6 +86,12 @@ private slots:
             createOldShape(db, QStringLiteral("IvTplate"), QStringLiteral("IvRetired"));
             createOldShape(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"));
             db.exec(QStringLiteral("INSERT INTO \"IvTplate\" (IvDescription) VALUES ('Plates')"));
+            // Until the upgrade runs (or when it fails), views read the missing field as blank.
+            TableView dealers(db, QStringLiteral("DealerTbl"), QStringLiteral("DVDealer"));
+            QVERIFY(dealers.Open());
+            dealers.Insert({{"Name", "Ace"}});
+            QCOMPARE(dealers.Value("Name").toString(), QStringLiteral("Ace"));
+            QCOMPARE(dealers.Value("DealerStatus").toString(), QString());
         }
         TDM1& dm = fx.open();
         DbConnection& db = dm.connection();
@@ -132,6 +140,14 @@ private slots:
         dm.CloseInventoryTables();
         QVERIFY(dm.OpenInventoryTables());
         QCOMPARE(templateRows(dm.connection()), lines);
+
+        // What the export writes, the import reads back unchanged (under new keys).
+        ExportTemplates(dm.connection(), folder);
+        dm.TmPlateTbl().Insert({{"IvDescription", "Dropped by the next import"}});
+        dm.CloseInventoryTables();
+        QVERIFY(dm.OpenInventoryTables());
+        QCOMPARE(templateRows(dm.connection()), lines);
+        QVERIFY(!QFile::exists(folder + "IvTplate.TXT"));
     }
 
     void malformedTemplateLineLeavesTheTable_data()
