@@ -4,6 +4,7 @@
 // in one transaction. Usage: bench_item_insert [existing items] [new items]
 #include "database/data_module.h"
 #include "shell/app_environment.h"
+#include "shell/clock.h"
 #include "shell/global.h"
 #include "shell/ini_file.h"
 #include "shell/string_resources.h"
@@ -37,8 +38,8 @@ int newSeries(TDM1& dm, int number)
 // The bare way: two prepared statements reused inside one transaction.
 void bareInsert(DbConnection& db, int series, int seriesNumber, int count, bool withHistory)
 {
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString today = Clock::currentDateTime().date().toString(Qt::ISODate);
+    const QString now = Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     Transaction t(db);
     QSqlQuery item = db.prepare(insertItem);
     QSqlQuery history = db.prepare(insertHistory);
@@ -68,7 +69,7 @@ double layerInsert(TDM1& dm, int series, int seriesNumber, int count)
 {
     QList<QVariantMap> rows;
     rows.reserve(count);
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::currentDateTime().date();
     for (int i = 0; i < count; ++i)
         rows.append({{"IvMasterID", series}, {"IvSerial", serial(seriesNumber, i)}, {"IvStat", "A"}, {"IvRcvdDate", today}});
     QElapsedTimer timer;

@@ -195,7 +195,7 @@ QString TDM1::GetDealerName(const QString& dealerId) const
     const QString vault = QStringLiteral("Vault");
     bool ok = false;
     const int id = dealerId.trimmed().toInt(&ok);
-    if (!ok || id == 0 || !m_db->tableExists(QStringLiteral("DVDealer")))
+    if (!ok || id == 0)
         return vault;
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT Name FROM \"DVDealer\" WHERE DealerIdCode = ?"), {id});
     return q.next() ? q.value(0).toString() : vault;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace dv {
 
@@ -72,8 +73,24 @@ public:
     // A view by its name; throws dv::Error for an unknown name.
     TableView& view(const QString& name) const;
 
-    // The grid model of a view ("DealerSrc" is the model of DealerTbl), made on first use.
+    // The grid model of a view, made on first use and shared by the screens.
     ViewModel& Source(TableView& view);
+    ViewModel& AgencySrc() { return Source(AgencyTbl()); }
+    ViewModel& DealerSrc() { return Source(DealerTbl()); }
+    ViewModel& IvMasterSrc() { return Source(IvMasterTbl()); }
+    ViewModel& IvDetailSrc() { return Source(IvDetailTbl()); }
+    ViewModel& IvTmPlateSrc() { return Source(IvTmPlateTbl()); }
+    ViewModel& ContactSrc() { return Source(ContactTbl()); }
+    ViewModel& IvGroupsSrc() { return Source(IvGroupsTbl()); }
+    ViewModel& GroupDtlSrc() { return Source(GroupDtlTbl()); }
+    ViewModel& IvHistorySrc() { return Source(IvHistoryTbl()); }
+    ViewModel& DocTrkSrc() { return Source(DocTrkTbl()); }
+    ViewModel& PrintedTitleSrc() { return Source(PrintedTitleTbl()); }
+    ViewModel& ToPrintTitleSrc() { return Source(ToPrintTitleTbl()); }
+    ViewModel& TitleMasterSrc() { return Source(TitleMasterTbl()); }
+    ViewModel& TitleDetailSrc() { return Source(TitleDetailTbl()); }
+    ViewModel& TitleHistorySrc() { return Source(TitleHistoryTbl()); }
+    ViewModel& IvOrdersSrc() { return Source(IvOrdersTbl()); }
 
     // "Vault" for an empty, zero or unknown dealer ID, else the dealer's name.
     QString GetDealerName(const QString& dealerId) const;

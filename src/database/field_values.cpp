@@ -38,6 +38,16 @@ QVariant storedInteger(const FieldDef& field, const QVariant& value)
     return n;
 }
 
+// A date or timestamp as ISO text; a text is taken only when it already is one.
+template <typename T>
+QVariant storedTime(const FieldDef& field, const T& converted, const QVariant& value, const QString& format)
+{
+    const T parsed = value.typeId() == QMetaType::QString ? T::fromString(value.toString(), format) : converted;
+    if (!parsed.isValid())
+        throw Error(QStringLiteral("%1 must be a date (%2), not \"%3\".").arg(field.name, format, value.toString()));
+    return parsed.toString(format);
+}
+
 } // namespace
 
 QVariant ToStorage(const FieldDef& field, const QVariant& value)
@@ -50,14 +60,8 @@ QVariant ToStorage(const FieldDef& field, const QVariant& value)
     case FieldType::Char: return storedText(field, value);
     case FieldType::Memo: return value.toString();
     case FieldType::Boolean: return value.toBool() ? 1 : 0;
-    case FieldType::Date:
-        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-            return value.toDate().toString(isoDate);
-        return value.toString();
-    case FieldType::Timestamp:
-        if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().toString(isoTimestamp);
-        return value.toString();
+    case FieldType::Date: return storedTime(field, value.toDate(), value, isoDate);
+    case FieldType::Timestamp: return storedTime(field, value.toDateTime(), value, isoTimestamp);
     }
     return value;
 }
