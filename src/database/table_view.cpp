@@ -390,14 +390,21 @@ void TableView::Update(int key, const QVariantMap& changes)
     afterWrite(key);
 }
 
-void TableView::Remove(int key)
+bool TableView::Remove(int key)
 {
+    const bool removingCurrent = HasCurrent() && CurrentKey() == key;
+    const QList<QVariantMap> following = removingCurrent ? FetchPage(&m_current, 1) : QList<QVariantMap>();
     RunInTransaction(m_db, [&] {
         m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                       .arg(SqlDialect::quoteName(m_table.name), m_table.key),
                   {key});
     });
-    afterWrite(CurrentKey() == key ? 0 : CurrentKey());
+    if (!removingCurrent) {
+        afterWrite(CurrentKey());
+        return true;
+    }
+    afterWrite(following.isEmpty() ? 0 : following.first().value(m_table.key).toInt());
+    return !following.isEmpty();
 }
 
 } // namespace dv

@@ -99,7 +99,10 @@ public:
     int Insert(const QVariantMap& values);
     QList<int> InsertMany(const QList<QVariantMap>& rows); // one statement reused
     void Update(int key, const QVariantMap& changes);
-    void Remove(int key);
+    // Deleting the current row moves to the row that followed it and returns true;
+    // with none following, the view goes back to its first row and returns false.
+    // Deleting another row leaves the current one and returns true.
+    bool Remove(int key);
 
 signals:
     void currentChanged();

@@ -198,6 +198,28 @@ private slots:
         QCOMPARE(column(dm.IvDetailTbl(), "IvSerial"), (QStringList{"P1-1", "D1-1"}));
     }
 
+    // Walking a view and deleting some rows on the way visits every row once.
+    void deletingWhileWalkingMovesToTheNextRow()
+    {
+        DataModuleFixture fx;
+        TDM1& dm = fx.openSignedIn();
+        dm.IvGroupsTbl().Close(); // the group-items view then shows every item
+        for (const char* serial : {"D1", "K2", "D3", "D4", "K5", "D6"})
+            dm.GroupDtlTblNew().Insert({{"IvSerial", serial}});
+        TableView& items = dm.GroupDtlTblNew();
+        QVERIFY(items.Open());
+        QStringList visited;
+        bool more = items.First();
+        while (more) {
+            const QString serial = items.Value("IvSerial").toString();
+            visited.append(serial);
+            more = serial.startsWith('D') ? items.Remove(items.CurrentKey()) : items.Next();
+        }
+        QCOMPARE(visited, (QStringList{"D1", "K2", "D3", "D4", "K5", "D6"}));
+        QCOMPARE(column(items, "IvSerial"), (QStringList{"K2", "K5"}));
+        QCOMPARE(items.Value("IvSerial").toString(), QStringLiteral("K2"));
+    }
+
     void retiredFiltersDifferOnLowerCaseY()
     {
         DataModuleFixture fx;
