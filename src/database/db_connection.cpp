@@ -26,20 +26,20 @@ Error sqlError(const QString& what, const QSqlError& error)
 DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect)
     : m_name(nextConnectionName()), m_path(path), m_dialect(std::move(dialect))
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
-    db.setDatabaseName(path);
-    if (!db.open()) {
-        const Error error = sqlError(QStringLiteral("Cannot open the database %1").arg(path),
-                                     db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-        throw error;
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw sqlError(QStringLiteral("Cannot open the database %1").arg(path), db.lastError());
+        for (const QString& statement : m_dialect->connectionSetup())
+            exec(statement);
+    } catch (...) {
+        close();
+        throw;
     }
-    for (const QString& statement : m_dialect->connectionSetup())
-        exec(statement);
 }
 
-DbConnection::~DbConnection()
+void DbConnection::close()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -49,6 +49,8 @@ DbConnection::~DbConnection()
     }
     QSqlDatabase::removeDatabase(m_name);
 }
+
+DbConnection::~DbConnection() { close(); }
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(m_name, false); }
 

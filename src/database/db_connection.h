@@ -41,6 +41,7 @@ public:
 
 private:
     friend class Transaction;
+    void close();
     void begin();
     void commit();
     void rollback();

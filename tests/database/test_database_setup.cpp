@@ -4,6 +4,7 @@
 #include "database/table_setup.h"
 #include "database/table_view.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
@@ -76,6 +77,13 @@ private slots:
         QVERIFY(dm.IvOrdersTbl().IsOpen());
         QVERIFY(!dm.GroupDtlTbl().IsOpen()); // named by the group, opened by its screen
         QVERIFY(QFile::exists(fx.databasePath()));
+    }
+
+    void unusableDataFolderIsAnError()
+    {
+        DataModuleFixture fx;
+        QDir().mkpath(fx.databasePath()); // a folder where the database file belongs
+        QVERIFY_THROWS_EXCEPTION(Error, fx.open());
     }
 
     void olderDatabaseIsUpgraded()
