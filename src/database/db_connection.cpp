@@ -1,0 +1,147 @@
+#include "database/db_connection.h"
+
+#include "shell/errors.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace dv {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("AgencyDB-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+Error sqlError(const QString& what, const QSqlError& error)
+{
+    return Error(QStringLiteral("%1: %2").arg(what, error.text()));
+}
+
+} // namespace
+
+DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect)
+    : m_name(nextConnectionName()), m_path(path), m_dialect(std::move(dialect))
+{
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw sqlError(QStringLiteral("Cannot open the database %1").arg(path), db.lastError());
+        for (const QString& statement : m_dialect->connectionSetup())
+            exec(statement);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void DbConnection::close()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (m_depth > 0)
+            db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+DbConnection::~DbConnection() { close(); }
+
+QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(m_name, false); }
+
+QSqlQuery DbConnection::prepare(const QString& sql) const
+{
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        throw sqlError(sql, q.lastError());
+    return q;
+}
+
+void DbConnection::run(QSqlQuery& query)
+{
+    if (!query.exec())
+        throw sqlError(query.lastQuery(), query.lastError());
+}
+
+QSqlQuery DbConnection::exec(const QString& sql, const QVariantList& params) const
+{
+    QSqlQuery q = prepare(sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    run(q);
+    return q;
+}
+
+bool DbConnection::tableExists(const QString& table) const
+{
+    const QStringList tables = database().tables();
+    for (const QString& t : tables)
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList DbConnection::columnNames(const QString& table) const
+{
+    const QSqlRecord record = database().record(table);
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i));
+    return names;
+}
+
+void DbConnection::begin()
+{
+    if (m_depth++ > 0)
+        return;
+    m_failed = false;
+    if (!database().transaction()) {
+        m_depth = 0;
+        throw sqlError(QStringLiteral("Cannot begin a transaction"), database().lastError());
+    }
+}
+
+void DbConnection::commit()
+{
+    if (--m_depth > 0)
+        return;
+    if (m_failed) {
+        database().rollback();
+        throw Error(QStringLiteral("The command was rolled back because one of its steps failed."));
+    }
+    if (!database().commit()) {
+        const QSqlError error = database().lastError();
+        database().rollback();
+        throw sqlError(QStringLiteral("Cannot commit"), error);
+    }
+}
+
+void DbConnection::rollback()
+{
+    if (--m_depth > 0) {
+        m_failed = true;
+        return;
+    }
+    database().rollback();
+}
+
+Transaction::Transaction(DbConnection& db) : m_db(db) { m_db.begin(); }
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    m_db.commit();
+}
+
+} // namespace dv

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "database/sql_dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+namespace dv {
+
+// One open connection to the agency database, under a connection name of its own
+// so that several can live side by side. Runs statements with bound values only,
+// and counts nested transactions so that only the outermost one commits.
+class DbConnection
+{
+public:
+    // Opens `path` and applies the dialect's connection settings; throws dv::Error.
+    DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    QSqlDatabase database() const;
+    const SqlDialect& dialect() const { return *m_dialect; }
+    const QString& path() const { return m_path; }
+
+    // Prepares and runs `sql` with `params` bound in order; throws dv::Error.
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {}) const;
+    // A prepared statement to run many times; throws dv::Error.
+    QSqlQuery prepare(const QString& sql) const;
+    static void run(QSqlQuery& query); // runs a prepared statement; throws dv::Error
+
+    bool tableExists(const QString& table) const;
+    QStringList columnNames(const QString& table) const;
+
+    bool inTransaction() const { return m_depth > 0; }
+
+private:
+    friend class Transaction;
+    void close();
+    void begin();
+    void commit();
+    void rollback();
+
+    QString m_name;
+    QString m_path;
+    std::unique_ptr<SqlDialect> m_dialect;
+    int m_depth = 0;
+    bool m_failed = false;
+};
+
+// A scoped transaction: commits on commit(), rolls back when it goes out of scope
+// without one. Nested scopes join the outermost, which alone reaches the database;
+// an inner scope left without commit makes the outer commit fail.
+class Transaction
+{
+public:
+    explicit Transaction(DbConnection& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    DbConnection& m_db;
+    bool m_done = false;
+};
+
+// Runs `command` in one transaction: committed (on disk) when it returns, rolled
+// back when it throws; the exception goes on to the application-wide handler.
+template <typename F>
+auto RunInTransaction(DbConnection& db, F&& command)
+{
+    Transaction t(db);
+    if constexpr (std::is_void_v<decltype(command())>) {
+        command();
+        t.commit();
+    } else {
+        auto result = command();
+        t.commit();
+        return result;
+    }
+}
+
+} // namespace dv

@@ -1,0 +1,61 @@
+#include "database/history_recorder.h"
+
+#include "database/db_connection.h"
+#include "database/record_rules.h"
+
+namespace dv {
+
+namespace {
+
+const QString statField = QStringLiteral("IvStat");
+const QString dealerField = QStringLiteral("IvDealerID");
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QVariant nullable(const QString& s)
+{
+    return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
+}
+
+} // namespace
+
+HistoryRecorder::HistoryRecorder(DbConnection& db, HistoryRule rule) : m_db(db), m_rule(rule) {}
+
+bool HistoryRecorder::Changes(const QVariantMap* before, const QVariantMap& after) const
+{
+    if (m_rule == HistoryRule::None)
+        return false;
+    if (!before)
+        return true;
+    if (text(before->value(statField)) != text(after.value(statField)))
+        return true;
+    return m_rule == HistoryRule::Item
+           && before->value(dealerField).toInt() != after.value(dealerField).toInt();
+}
+
+void HistoryRecorder::Record(const QVariantMap* before, const QVariantMap& after, int detailId,
+                             const QString& clerk, const QDateTime& now)
+{
+    const bool item = m_rule == HistoryRule::Item;
+    if (!m_prepared) {
+        m_insert = m_db.prepare(
+            item ? QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvOldStat, IvNewStat, "
+                                  "IvAction, IvModDate, IvClerk, IvDealerID) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                 : QStringLiteral("INSERT INTO \"THistory\" (IvDetailID, IvOldStat, IvNewStat, "
+                                  "IvAction, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?)"));
+        m_prepared = true;
+    }
+    const QString oldStat = before ? text(before->value(statField)) : QString();
+    const QString newStat = text(after.value(statField));
+    const QString action = item ? HistoryAction(newStat, oldStat) : TitleHistoryAction(newStat, oldStat);
+    m_insert.bindValue(0, detailId);
+    m_insert.bindValue(1, nullable(oldStat));
+    m_insert.bindValue(2, nullable(newStat));
+    m_insert.bindValue(3, nullable(action));
+    m_insert.bindValue(4, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    m_insert.bindValue(5, nullable(clerk));
+    if (item)
+        m_insert.bindValue(6, after.value(dealerField));
+    DbConnection::run(m_insert);
+}
+
+} // namespace dv

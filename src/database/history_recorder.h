@@ -1,0 +1,33 @@
+#pragma once
+
+#include "database/table_view.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace dv {
+
+class DbConnection;
+
+// Writes history rows (IvHistry for items, THistory for title forms) with the
+// action derived from the old and new status; the statement is prepared once, so
+// a bulk save reuses it.
+class HistoryRecorder
+{
+public:
+    HistoryRecorder(DbConnection& db, HistoryRule rule);
+
+    // True when a save from `before` to `after` makes a history row: a new row,
+    // a changed status or, for items, another dealer.
+    bool Changes(const QVariantMap* before, const QVariantMap& after) const;
+    void Record(const QVariantMap* before, const QVariantMap& after, int detailId,
+                const QString& clerk, const QDateTime& now);
+
+private:
+    DbConnection& m_db;
+    HistoryRule m_rule;
+    QSqlQuery m_insert;
+    bool m_prepared = false;
+};
+
+} // namespace dv

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "database/sql_dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dv {
+
+struct FieldDef
+{
+    QString name;
+    FieldType type = FieldType::Integer;
+    int width = 0;              // characters, for Char
+    bool addedByUpgrade = false; // not in the creation statement; added right after
+};
+
+struct IndexDef
+{
+    QString name;
+    QStringList fields;
+};
+
+// One table: its fields in physical order, its key (empty: none) and its
+// secondary indexes in creation order.
+struct TableDef
+{
+    QString name;
+    QList<FieldDef> fields;
+    QString key;
+    QList<IndexDef> indexes;
+
+    // Field names compare without case, as the screens spell some differently.
+    const FieldDef* field(const QString& fieldName) const;
+    const IndexDef* index(const QString& indexName) const;
+    QStringList fieldNames() const;
+};
+
+// The fourteen tables, declared once; everything else is generated from this.
+const QList<TableDef>& Schema();
+// The table named `name`; throws dv::Error for an unknown name.
+const TableDef& TableDefinition(const QString& name);
+
+// The name an index has in the database. Index names are unique per database in
+// SQL engines (not per table), and several tables share index names such as
+// byMasterID, so the table name goes in front: "IvDetail_byMasterID".
+QString PhysicalIndexName(const QString& table, const QString& index);
+
+// CREATE TABLE and CREATE INDEX statements of `table`, in the order they run.
+QStringList CreateStatements(const TableDef& table, const SqlDialect& dialect);
+
+} // namespace dv

@@ -1,0 +1,77 @@
+#include "database/sql_dialect.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace dv {
+
+namespace {
+
+QStringList readColumn(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                       int column)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    QStringList out;
+    if (q.exec())
+        while (q.next())
+            out.append(q.value(column).toString());
+    return out;
+}
+
+class SqliteDialect : public SqlDialect
+{
+public:
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+
+    QStringList connectionSetup() const override
+    {
+        return {QStringLiteral("PRAGMA journal_mode=DELETE"),
+                QStringLiteral("PRAGMA synchronous=FULL")};
+    }
+
+    QString columnType(FieldType type, int width) const override
+    {
+        switch (type) {
+        case FieldType::AutoInc:
+        case FieldType::Integer: return QStringLiteral("INTEGER");
+        case FieldType::Char: return QStringLiteral("CHAR(%1)").arg(width);
+        case FieldType::Date: return QStringLiteral("DATE");
+        case FieldType::Timestamp: return QStringLiteral("TIMESTAMP");
+        case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+        case FieldType::Memo: return QStringLiteral("TEXT");
+        }
+        return {};
+    }
+
+    QString autoIncKeyColumn(const QString& field) const override
+    {
+        return field + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+
+    QString compactStatement() const override { return QStringLiteral("VACUUM"); }
+
+    QString integrityCheckStatement() const override { return QStringLiteral("PRAGMA integrity_check"); }
+
+    QStringList indexNames(const QSqlDatabase& db, const QString& table) const override
+    {
+        return readColumn(db,
+                          QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                         "AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"),
+                          {table}, 0);
+    }
+
+    QStringList indexFields(const QSqlDatabase& db, const QString& index) const override
+    {
+        return readColumn(db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                          {index}, 0);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SqlDialect> makeSqliteDialect() { return std::make_unique<SqliteDialect>(); }
+
+} // namespace dv

@@ -1,0 +1,188 @@
+#include "database/table_setup.h"
+
+#include "database/comma_text.h"
+#include "database/db_connection.h"
+#include "database/field_values.h"
+#include "database/schema.h"
+#include "shell/errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+namespace dv {
+
+namespace {
+
+const QString templateTable = QStringLiteral("IvTplate");
+
+QString templateFilePath(const QString& exportFolder)
+{
+    return QDir(exportFolder).filePath(templateTable + QStringLiteral(".TXT"));
+}
+
+// The fields the transfer file carries: all after the key, in table order.
+QStringList transferFields(const TableDef& table)
+{
+    QStringList fields = table.fieldNames();
+    fields.removeFirst();
+    return fields;
+}
+
+QString columnDefinition(const DbConnection& db, const FieldDef& field)
+{
+    return field.name + QLatin1Char(' ') + db.dialect().columnType(field.type, field.width);
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The template row of one line of the transfer file: values of every field after
+// the key, in table order.
+QVariantMap templateRow(const TableDef& table, const QString& line, int lineNumber,
+                        const QString& fileName)
+{
+    const auto values = ParseCommaText(QString(line).remove(QLatin1Char('\r')));
+    const auto fail = [&](const QString& why) {
+        return Error(QStringLiteral("%1, line %2: %3").arg(fileName).arg(lineNumber).arg(why));
+    };
+    if (!values)
+        throw fail(QStringLiteral("the line is not valid comma text."));
+    if (values->size() > table.fields.size() - 1)
+        throw fail(QStringLiteral("the line has %1 values, more than the %2 fields of a template.")
+                       .arg(values->size())
+                       .arg(table.fields.size() - 1));
+    QVariantMap row;
+    for (qsizetype i = 0; i < values->size(); ++i)
+        row.insert(table.fields[i + 1].name, values->at(i));
+    try {
+        return ToStorage(table, row);
+    } catch (const Error& e) {
+        throw fail(e.message());
+    }
+}
+
+void insertRows(DbConnection& db, const TableDef& table, const QList<QVariantMap>& rows)
+{
+    const QStringList fields = transferFields(table);
+    const QStringList marks(fields.size(), QStringLiteral("?"));
+    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(SqlDialect::quoteName(table.name),
+                                           fields.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", "))));
+    for (const QVariantMap& row : rows) {
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            insert.bindValue(int(i), row.value(fields[i], QVariant(QMetaType::fromType<QString>())));
+        DbConnection::run(insert);
+    }
+}
+
+} // namespace
+
+bool CreateTableIfMissing(DbConnection& db, const TableDef& table)
+{
+    if (db.tableExists(table.name))
+        return true;
+    try {
+        RunInTransaction(db, [&] {
+            for (const QString& statement : CreateStatements(table, db.dialect()))
+                db.exec(statement);
+        });
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+void AddColumn(DbConnection& db, const QString& table, const QString& column,
+               const QString& indexName, const QStringList& indexFields)
+{
+    if (!db.tableExists(table))
+        return;
+    if (db.columnNames(table).contains(column, Qt::CaseInsensitive))
+        return;
+    const FieldDef* field = TableDefinition(table).field(column);
+    if (!field)
+        throw Error(QStringLiteral("%1 has no field %2.").arg(table, column));
+    RunInTransaction(db, [&] {
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(SqlDialect::quoteName(table), columnDefinition(db, *field)));
+        if (!indexName.trimmed().isEmpty())
+            db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                        .arg(PhysicalIndexName(table, indexName.trimmed()),
+                             SqlDialect::quoteName(table), indexFields.join(QStringLiteral(", "))));
+    });
+}
+
+void UpgradeDealerStatus(DbConnection& db)
+{
+    try {
+        AddColumn(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"), QString(), {});
+    } catch (const Error&) {
+        // An older dealer table then simply goes on without the field.
+    }
+}
+
+void UpgradeRetiredFlag(DbConnection& db)
+{
+    AddColumn(db, templateTable, QStringLiteral("IvRetired"),
+              QStringLiteral("byIvRetiredIvDescription"),
+              {QStringLiteral("IvRetired"), QStringLiteral("IvDescription")});
+}
+
+bool ImportTemplates(DbConnection& db, const QString& exportFolder)
+{
+    const QDir folder(exportFolder);
+    const QString path = templateFilePath(exportFolder);
+    const QString fileName = QFileInfo(path).fileName();
+    if (!QFile::exists(path))
+        return false;
+    const TableDef& table = TableDefinition(templateTable);
+    const QStringList lines = readLines(path);
+    QList<QVariantMap> rows;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        rows.append(templateRow(table, lines[i], int(i + 1), fileName));
+
+    RunInTransaction(db, [&] {
+        db.exec(QStringLiteral("DELETE FROM %1").arg(SqlDialect::quoteName(table.name)));
+        insertRows(db, table, rows);
+    });
+
+    const QString oldPath = folder.filePath(templateTable + QStringLiteral(".old"));
+    QFile::remove(oldPath);
+    if (!QFile::rename(path, oldPath))
+        throw Error(QStringLiteral("The templates were imported, but %1 could not be renamed to %2.")
+                        .arg(path, oldPath));
+    return true;
+}
+
+void ExportTemplates(DbConnection& db, const QString& exportFolder)
+{
+    const TableDef& table = TableDefinition(templateTable);
+    const QStringList fields = transferFields(table);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                              .arg(fields.join(QStringLiteral(", ")), SqlDialect::quoteName(table.name), table.key));
+    QByteArray content;
+    while (q.next()) {
+        QStringList values;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            values.append(q.value(int(i)).toString());
+        content += FormatCommaText(values).toLocal8Bit() + "\r\n";
+    }
+    const QString path = templateFilePath(exportFolder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace dv

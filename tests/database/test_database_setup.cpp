@@ -1,0 +1,228 @@
+#include "data_module_fixture.h"
+#include "database/comma_text.h"
+#include "database/schema.h"
+#include "database/table_setup.h"
+#include "database/table_view.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace dv;
+using namespace dv::test;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// Creates `table` as an older installation had it: without `missing`, and without
+// the indexes on it.
+void createOldShape(DbConnection& db, const QString& table, const QString& missing)
+{
+    TableDef def = TableDefinition(table);
+    def.fields.removeIf([&](const FieldDef& f) { return f.name == missing; });
+    def.indexes.removeIf([&](const IndexDef& i) { return i.fields.contains(missing); });
+    for (const QString& s : CreateStatements(def, db.dialect()))
+        db.exec(s);
+}
+
+QStringList templateRows(DbConnection& db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT IvDescription, IvType, IvTagType, IvTagCode, IvCounty, "
+                                         "IvBeginTemplate, IvEndTemplate, IvRetired FROM \"IvTplate\" "
+                                         "ORDER BY TemplateIdCode"));
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < 8; ++i)
+            values.append(q.value(i).toString());
+        rows.append(FormatCommaText(values));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestDatabaseSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newFolderGetsEveryTableWithItsIndexes()
+    {
+        DataModuleFixture fx;
+        TDM1& dm = fx.open();
+        QVERIFY(dm.OpenDealerTables());
+        QVERIFY(dm.OpenInventoryTables());
+        QVERIFY(dm.OpenDocTrackingTable());
+        QVERIFY(dm.OpenTitlePrintTables());
+        QVERIFY(dm.OpenTitleTables());
+        DbConnection& db = dm.connection();
+        for (const TableDef& table : Schema()) {
+            QCOMPARE(db.columnNames(table.name), table.fieldNames());
+            QStringList expected;
+            for (const IndexDef& index : table.indexes) {
+                expected.append(PhysicalIndexName(table.name, index.name));
+                QCOMPARE(db.dialect().indexFields(db.database(), expected.last()), index.fields);
+            }
+            QCOMPARE(db.dialect().indexNames(db.database(), table.name), expected);
+        }
+        QVERIFY(dm.DealerTbl().IsOpen());
+        QVERIFY(dm.IvOrdersTbl().IsOpen());
+        QVERIFY(!dm.GroupDtlTbl().IsOpen()); // named by the group, opened by its screen
+        QVERIFY(QFile::exists(fx.databasePath()));
+    }
+
+    void unusableDataFolderIsAnError()
+    {
+        DataModuleFixture fx;
+        QDir().mkpath(fx.databasePath()); // a folder where the database file belongs
+        QVERIFY_THROWS_EXCEPTION(Error, fx.open());
+    }
+
+    void olderDatabaseIsUpgraded()
+    {
+        DataModuleFixture fx;
+        {
+            DbConnection db(fx.databasePath(), makeSqliteDialect());
+            createOldShape(db, QStringLiteral("IvTplate"), QStringLiteral("IvRetired"));
+            createOldShape(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"));
+            db.exec(QStringLiteral("INSERT INTO \"IvTplate\" (IvDescription) VALUES ('Plates')"));
+            // Until the upgrade runs (or when it fails), views read the missing field as blank.
+            TableView dealers(db, QStringLiteral("DealerTbl"), QStringLiteral("DVDealer"));
+            QVERIFY(dealers.Open());
+            dealers.Insert({{"Name", "Ace"}});
+            QCOMPARE(dealers.Value("Name").toString(), QStringLiteral("Ace"));
+            QCOMPARE(dealers.Value("DealerStatus").toString(), QString());
+        }
+        TDM1& dm = fx.open();
+        DbConnection& db = dm.connection();
+        QCOMPARE(db.columnNames(QStringLiteral("IvTplate")).last(), QStringLiteral("IvRetired"));
+        QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvTplate_byIvRetiredIvDescription")),
+                 (QStringList{"IvRetired", "IvDescription"}));
+        QVERIFY(!db.columnNames(QStringLiteral("DVDealer")).contains(QStringLiteral("DealerStatus")));
+        QVERIFY(dm.OpenDealerTables());
+        QCOMPARE(db.columnNames(QStringLiteral("DVDealer")), TableDefinition(QStringLiteral("DVDealer")).fieldNames());
+        QCOMPARE(templateRows(db), QStringList{"Plates,,,,,,,"});
+    }
+
+    void failedRetiredUpgradeEndsStartUpAndLeavesTheDatabase()
+    {
+        DataModuleFixture fx;
+        {
+            DbConnection db(fx.databasePath(), makeSqliteDialect());
+            createOldShape(db, QStringLiteral("IvTplate"), QStringLiteral("IvRetired"));
+            // Something else already holds the index's name, so the upgrade cannot finish.
+            db.exec(QStringLiteral("CREATE TABLE Other (x INTEGER)"));
+            db.exec(QStringLiteral("CREATE INDEX IvTplate_byIvRetiredIvDescription ON Other (x)"));
+        }
+        QVERIFY_THROWS_EXCEPTION(Error, fx.open());
+        DbConnection db(fx.databasePath(), makeSqliteDialect());
+        QVERIFY(!db.columnNames(QStringLiteral("IvTplate")).contains(QStringLiteral("IvRetired")));
+    }
+
+    void templateImportRoundTripsAndRenamesTheFile()
+    {
+        DataModuleFixture fx;
+        const QString folder = fx.environment.tablesExportFolder();
+        const QStringList lines{
+            FormatCommaText({"Passenger \"Std\" Plate", "S", "PC", "12345", "7", "AAA000", "ZZZ999", ""}),
+            FormatCommaText({"Decal, yearly", "Q", "DC", "", "", "N/A", "N/A", "Y"}),
+            FormatCommaText({"", "", "", "", "", "", "", ""})};
+        writeFile(folder + "IvTplate.TXT", lines.join('\n').toLocal8Bit() + "\r\n");
+        writeFile(folder + "IvTplate.old", "stale");
+        TDM1& dm = fx.openSignedIn();
+        QCOMPARE(templateRows(dm.connection()), lines);
+        QVERIFY(!QFile::exists(folder + "IvTplate.TXT"));
+        QFile old(folder + "IvTplate.old");
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QVERIFY(old.readAll().startsWith("\"Passenger"));
+
+        // The next sign-in finds no file and keeps the templates.
+        dm.CloseInventoryTables();
+        QVERIFY(dm.OpenInventoryTables());
+        QCOMPARE(templateRows(dm.connection()), lines);
+
+        // What the export writes, the import reads back unchanged (under new keys).
+        ExportTemplates(dm.connection(), folder);
+        dm.TmPlateTbl().Insert({{"IvDescription", "Dropped by the next import"}});
+        dm.CloseInventoryTables();
+        QVERIFY(dm.OpenInventoryTables());
+        QCOMPARE(templateRows(dm.connection()), lines);
+        QVERIFY(!QFile::exists(folder + "IvTplate.TXT"));
+    }
+
+    void malformedTemplateLineLeavesTheTable_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("open quote") << QByteArray("Plates,S\n\"Decals,Q\n") << "IvTplate.TXT, line 2";
+        QTest::newRow("too many values") << QByteArray("a,b,c,d,1,f,g,h,i\n") << "IvTplate.TXT, line 1";
+        QTest::newRow("county not a number") << QByteArray("Plates,S,PC,X,seven\n") << "IvCounty";
+        QTest::newRow("too wide") << QByteArray("Plates,SS\n") << "IvType";
+    }
+    void malformedTemplateLineLeavesTheTable()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, where);
+        DataModuleFixture fx;
+        TDM1& dm = fx.openSignedIn();
+        dm.TmPlateTbl().Insert({{"IvDescription", "Kept"}});
+        dm.CloseInventoryTables();
+        const QString file = fx.environment.tablesExportFolder() + "IvTplate.TXT";
+        writeFile(file, content);
+        try {
+            dm.OpenInventoryTables();
+            QFAIL("the import did not fail");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(where), qPrintable(e.message()));
+        }
+        QCOMPARE(templateRows(dm.connection()), QStringList{"Kept,,,,,,,"});
+        QVERIFY(QFile::exists(file));
+    }
+
+    void widthsAreEnforcedOnSave()
+    {
+        DataModuleFixture fx;
+        TDM1& dm = fx.openSignedIn();
+        try {
+            dm.DealerTbl().Insert({{"Name", QString(36, 'N')}, {"City", "Ashford"}});
+            QFAIL("a 36-character name was saved");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().startsWith("Name holds at most 35 characters"), qPrintable(e.message()));
+        }
+        QCOMPARE(dm.DealerTbl().RowCount(), 0);
+        dm.DealerTbl().Insert({{"Name", QString(35, 'N')}});
+        QCOMPARE(dm.DealerTbl().RowCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(Error, dm.DealerTbl().Insert({{"DealerIdCode", 5}, {"Name", "X"}}));
+    }
+
+    void packErrors()
+    {
+        DataModuleFixture fx;
+        TDM1& dm = fx.openSignedIn();
+        try {
+            dm.Pack(dm.TitleMasterTbl());
+            QFAIL("a closed view was packed");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), QStringLiteral("Table must be opened to pack"));
+        }
+        try {
+            dm.RunCommand([&] { dm.Pack(dm.IvDetailTbl()); });
+            QFAIL("packed inside a transaction");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), QStringLiteral("Table must be opened exclusively to pack"));
+        }
+        dm.Pack(dm.IvDetailTbl());
+        QVERIFY(dm.IvDetailTbl().IsOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseSetup)
+#include "test_database_setup.moc"

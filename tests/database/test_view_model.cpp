@@ -1,0 +1,113 @@
+#include "data_module_fixture.h"
+#include "database/view_model.h"
+#include "shell/vocabularies.h"
+
+#include <QAbstractItemModelTester>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace dv;
+using namespace dv::test;
+
+class TestViewModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fetchesAsItScrolls()
+    {
+        DataModuleFixture fx;
+        TDM1& dm = fx.openSignedIn();
+        const int series = fx.makeSeries();
+        QList<QVariantMap> rows;
+        for (int i = 0; i < 1000; ++i)
+            rows.append({{"IvMasterID", series}, {"IvSerial", QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'))},
+                         {"IvStat", "A"}});
+        dm.IvDetailTbl().InsertMany(rows);
+
+        ViewModel model(dm.IvDetailTbl(), nullptr, 100);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(model.canFetchMore());
+        model.fetchMore();
+        QCOMPARE(model.rowCount(), 100);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Serial Number"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Status"));
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("A0000"));
+        QCOMPARE(model.data(model.index(0, 1)).toString(), StatusText("A"));
+        while (model.canFetchMore())
+            model.fetchMore();
+        QCOMPARE(model.rowCount(), 1000);
+        QCOMPARE(model.data(model.index(999, 0)).toString(), QStringLiteral("A0999"));
+
+        // A save through the view starts the model over; closing empties it.
+        dm.IvDetailTbl().Insert({{"IvSerial", "B0000"}});
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(model.canFetchMore());
+        dm.IvMasterTbl().Close();
+        dm.IvDetailTbl().Close();
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.canFetchMore());
+    }
+
+    // Pages along an order with repeated and blank values give every row once, in order.
+    void pagesFollowTheOrderThroughRepeatsAndBlanks()
+    {
+        DataModuleFixture fx;
+        TDM1& dm = fx.openSignedIn();
+        for (const char* name : {"Cole", "", "Abel", "Cole", "Baker", "", "Abel", "Cole"})
+            dm.DealerTbl().Insert({{"Name", name}});
+        QSqlQuery q = dm.connection().exec(
+            QStringLiteral("SELECT DealerIdCode FROM \"DVDealer\" ORDER BY Name, DealerIdCode"));
+        QList<int> expected;
+        while (q.next())
+            expected.append(q.value(0).toInt());
+
+        ViewModel model(dm.DealerTbl(), nullptr, 3);
+        while (model.canFetchMore())
+            model.fetchMore();
+        QList<int> keys;
+        for (int r = 0; r < model.rowCount(); ++r)
+            keys.append(model.rowAt(r).value("DealerIdCode").toInt());
+        QCOMPARE(keys, expected);
+    }
+
+    void readsUseTheNamedIndexes_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("items of a series") << "IvDetailTbl" << "IvDetail_byMasterID";
+        QTest::newRow("items of a group") << "GroupDtlTbl" << "IvDetail_byGroupID";
+        QTest::newRow("dealers by name") << "DealerTbl" << "DVDealer_byName";
+        QTest::newRow("history of an item") << "IvHistoryTbl" << "IvHistry_byDetailID";
+    }
+    void readsUseTheNamedIndexes()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, index);
+        DataModuleFixture fx;
+        TDM1& dm = fx.openSignedIn();
+        dm.GroupDtlTbl().Open();
+        const int dealer = dm.DealerTbl().Insert({{"Name", "Ace"}});
+        const int group = dm.IvGroupsTbl().Insert({{"IvDealerID", dealer}});
+        fx.makeSeries();
+        dm.IvDetailTbl().Insert({{"IvSerial", "A1"}, {"IvStat", "A"}, {"IvGroupID", group}});
+        dm.IvGroupsTbl().Locate(group); // the group view follows its items again
+        TableView& v = dm.view(view);
+        QVERIFY(v.HasCurrent());
+        const QVariantMap after = v.CurrentRow();
+        for (const QVariantMap* from : {static_cast<const QVariantMap*>(nullptr), &after}) {
+            const TableView::Statement s = v.PageStatement(from, 50);
+            QSqlQuery plan = dm.connection().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+            QString details;
+            while (plan.next())
+                details += plan.value(3).toString() + QLatin1Char('\n');
+            QVERIFY2(details.contains(QStringLiteral("INDEX ") + index), qPrintable(details));
+            QVERIFY2(!details.contains(QStringLiteral("TEMP B-TREE")), qPrintable(details));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestViewModel)
+#include "test_view_model.moc"
