@@ -1,0 +1,176 @@
+#include "inventory/receiving.h"
+#include "vault_fixture.h"
+
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace dv;
+using namespace dv::test;
+
+Q_DECLARE_METATYPE(dv::ReceivingEntry)
+
+class TestReceiving : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<VaultFixture> m_vault;
+
+    ReceiptOutcome receive(const QString& description, const ReceivingEntry& entry)
+    {
+        return ReceiveSeries(*m_vault->dm, m_vault->prompter, m_vault->tpl(description), entry);
+    }
+    QVariantMap seriesRow(int masterId) const
+    {
+        QSqlQuery q = m_vault->dm->connection().exec(
+            "SELECT AgencyID, TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable, "
+            "IvModDate, IvClerk FROM IvMaster WHERE MasterIdCode = ?",
+            {masterId});
+        QVariantMap row;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row.insert(q.record().fieldName(i), q.value(i));
+        return row;
+    }
+    QStringList itemSerials(int masterId) const
+    {
+        QSqlQuery q = m_vault->dm->connection().exec(
+            "SELECT IvSerial FROM IvDetail WHERE IvMasterID = ? AND IvGroupID = -1 AND IvStat = 'A' "
+            "AND IvRcvdDate = '2026-03-09' AND IvClerk = 'MROSS' AND IvDealerID IS NULL ORDER BY DetailIdCode",
+            {masterId});
+        QStringList out;
+        while (q.next())
+            out.append(q.value(0).toString());
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_vault = std::make_unique<VaultFixture>();
+        m_vault->openVault();
+    }
+    void cleanup() { m_vault.reset(); }
+
+    void passengerSeriesWithItemsAndHistory()
+    {
+        const ReceiptOutcome outcome = receive("PASSENGER", {"A10BCD", "B19BCD", "2"});
+        QVERIFY(outcome.saved());
+        QCOMPARE(outcome.focus, ReceivingField::Series);
+        QVERIFY(m_vault->prompter.shown.isEmpty());
+
+        const QVariantMap series = seriesRow(outcome.masterId);
+        QCOMPARE(series.value("AgencyID").toInt(), m_vault->agencyId);
+        QCOMPARE(series.value("TemplateID").toInt(), m_vault->tpl("PASSENGER").id);
+        QCOMPARE(series.value("IvCounty").toInt(), 12);
+        QCOMPARE(series.value("IvRcvdDate").toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(series.value("IvSerialBeg").toString(), QStringLiteral("A10BCD"));
+        QCOMPARE(series.value("IvSerialEnd").toString(), QStringLiteral("B19BCD"));
+        QCOMPARE(series.value("IvCount").toInt(), 100);
+        QCOMPARE(series.value("IvAvailable").toInt(), 100);
+        QCOMPARE(series.value("IvModDate").toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(series.value("IvClerk").toString(), QStringLiteral("MROSS"));
+
+        const QStringList serials = itemSerials(outcome.masterId);
+        QCOMPARE(serials.size(), 100);
+        QCOMPARE(serials.first(), QStringLiteral("A10BCD"));
+        QCOMPARE(serials.at(90), QStringLiteral("B10BCD"));
+        QCOMPARE(serials.last(), QStringLiteral("B19BCD"));
+        QCOMPARE(m_vault->rows("IvHistry", "IvAction = 'A' AND IvNewStat = 'A' AND IvClerk = 'MROSS'"), 100);
+
+        // The browser's views stand on the new series and its first item.
+        QCOMPARE(m_vault->dm->IvMasterTbl().CurrentKey(), outcome.masterId);
+        QCOMPARE(m_vault->dm->IvDetailTbl().Value("IvSerial").toString(), QStringLiteral("A10BCD"));
+    }
+
+    void seriesOnlyAndQuantitiesOnly_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<ReceivingEntry>("entry");
+        QTest::addColumn<QString>("serialBeg");
+        QTest::addColumn<QString>("serialEnd");
+        QTest::addColumn<int>("count");
+        QTest::newRow("serials, no items") << "DEALER PLATE" << ReceivingEntry{"0001AB", "0250AB", "250"}
+                                           << "0001AB" << "0250AB" << 250;
+        QTest::newRow("quantities, no serials") << "TEMP TAG FORMS" << ReceivingEntry{"", "", "500"}
+                                                << "N/A" << "N/A" << 500;
+    }
+    void seriesOnlyAndQuantitiesOnly()
+    {
+        QFETCH(QString, description);
+        QFETCH(ReceivingEntry, entry);
+        const ReceiptOutcome outcome = receive(description, entry);
+        QVERIFY(outcome.saved());
+        const QVariantMap series = seriesRow(outcome.masterId);
+        QTEST(series.value("IvSerialBeg").toString(), "serialBeg");
+        QTEST(series.value("IvSerialEnd").toString(), "serialEnd");
+        QTEST(series.value("IvCount").toInt(), "count");
+        QTEST(series.value("IvAvailable").toInt(), "count");
+        QCOMPARE(m_vault->rows("IvDetail"), 0);
+        QCOMPARE(m_vault->rows("IvHistry"), 0);
+    }
+
+    void overlapRefusedWithinTheTemplateAndShapeOnly()
+    {
+        QVERIFY(receive("PASSENGER", {"A10BCD", "B19BCD", "2"}).saved());
+        m_vault->prompter.clear();
+
+        const ReceiptOutcome refused = receive("PASSENGER", {"B10BCD", "B59BCD", "1"});
+        QVERIFY(!refused.saved());
+        QCOMPARE(refused.focus, ReceivingField::SerialBeg);
+        QCOMPARE(m_vault->prompter.shown,
+                 QStringList{"information: Using the beginning serial and ending serial specified, duplicate "
+                             "inventory would be generated."});
+        QCOMPARE(m_vault->rows("IvMaster"), 1);
+        QCOMPARE(m_vault->rows("IvDetail"), 100);
+
+        // The same serials as 7-character plates are another shape: accepted.
+        QVERIFY(receive("PASSENGER", {"A10BCDE", "A59BCDE", "1"}).saved());
+        // The same serials under another template are not compared either.
+        const int otherPassenger = m_vault->addTemplate("PASSENGER 2", "P", "D", "a99aaa", "a99aaa", "PA2");
+        QVERIFY(otherPassenger > 0);
+        QVERIFY(receive("PASSENGER 2", {"A10BCD", "A59BCD", "1"}).saved());
+    }
+
+    void failedItemLeavesNothingBehind()
+    {
+        TDM1& dm = *m_vault->dm;
+        const int before = receive("DECAL 2027", {"DC0001", "DC0010", "10"}).masterId;
+        // The 30th item of the next series cannot be written.
+        dm.connection().exec("CREATE TRIGGER refuse_item BEFORE INSERT ON IvDetail WHEN NEW.IvSerial = 'DC0040' "
+                             "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        QVERIFY_THROWS_EXCEPTION(Error, receive("DECAL 2027", {"DC0011", "DC0060", "50"}));
+        QCOMPARE(m_vault->rows("IvMaster"), 1);
+        QCOMPARE(m_vault->rows("IvDetail"), 10);
+        QCOMPARE(m_vault->rows("IvHistry"), 10);
+        QCOMPARE(dm.IvMasterTbl().CurrentKey(), before);
+        QCOMPARE(dm.IvMasterTbl().RowCount(), 1);
+        QCOMPARE(dm.IvDetailTbl().RowCount(), 10);
+    }
+
+    void leavingASerialChecksItsFormat_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << int(ReceivingField::SerialBeg) << "" << "";
+        QTest::newRow("valid") << int(ReceivingField::SerialEnd) << "A10BCD" << "";
+        QTest::newRow("beginning") << int(ReceivingField::SerialBeg) << "A05BCD"
+                                   << "information: The beginning serial does not match the required format.";
+        QTest::newRow("ending") << int(ReceivingField::SerialEnd) << "A1OBCD"
+                                << "information: The ending serial does not match the required format.";
+    }
+    void leavingASerialChecksItsFormat()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, serial);
+        QFETCH(QString, shown);
+        const bool accepted = AcceptEnteredSerial(m_vault->prompter, m_vault->tpl("PASSENGER"),
+                                                  ReceivingField(field), serial);
+        QCOMPARE(accepted, shown.isEmpty());
+        QCOMPARE(m_vault->prompter.last(), shown);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceiving)
+#include "tst_receiving.moc"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "database/data_module_fixture.h"
+#include "inventory/receiving.h"
+#include "shell/clock.h"
+
+#include <QSqlQuery>
+
+namespace dv::test {
+
+// A signed-in data module with the agency's profile and the templates of a small
+// vault: passenger plates (counted in cases), decals item by item, dealer plates
+// tracked by series only and forms counted by quantity.
+struct VaultFixture : DataModuleFixture
+{
+    ScopedFixedClock clock{QDateTime(QDate(2026, 3, 9), QTime(10, 15))};
+    int agencyId = 0;
+
+    TDM1& openVault()
+    {
+        global.SetClerk(QStringLiteral("MROSS"));
+        openSignedIn();
+        agencyId = dm->AgencyTbl().Insert({{"Name", "DORVIA COUNTY TAG AGENCY"}, {"County", 12}});
+        addTemplate("PASSENGER", "P", "D", "a99aaa", "a99aaa", "PA");
+        addTemplate("DECAL 2027", "D", "D", "aa9999", "aa9999", "DC27");
+        addTemplate("DEALER PLATE", "DL", "N", "9999aa", "9999aa", "DLR");
+        addTemplate("TEMP TAG FORMS", "F", "Q", "", "", "TTF");
+        return *dm;
+    }
+    int addTemplate(const QString& description, const QString& tagType, const QString& invType,
+                    const QString& begin, const QString& end, const QString& tagCode)
+    {
+        return dm->TmPlateTbl().Insert({{"IvDescription", description}, {"IvTagType", tagType},
+                                        {"IvType", invType}, {"IvBeginTemplate", begin},
+                                        {"IvEndTemplate", end}, {"IvTagCode", tagCode}, {"IvCounty", 12}});
+    }
+    // The template of that description, as the receiving dialog offers it.
+    ReceivingTemplate tpl(const QString& description) const
+    {
+        for (const ReceivingTemplate& t : ReceivingTemplates(dm->IvTmPlateTbl()))
+            if (t.serial.description == description)
+                return t;
+        throw Error(QStringLiteral("no template ") + description);
+    }
+    int rows(const QString& table, const QString& where = QString(), const QVariantList& params = {}) const
+    {
+        QSqlQuery q = dm->connection().exec(
+            QStringLiteral("SELECT COUNT(*) FROM \"%1\"%2").arg(table, where.isEmpty() ? QString() : " WHERE " + where),
+            params);
+        q.next();
+        return q.value(0).toInt();
+    }
+};
+
+} // namespace dv::test
