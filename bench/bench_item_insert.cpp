@@ -2,14 +2,8 @@
 // stamps and one history row each, in one command) into a database that already
 // holds a million items, against the same rows through bare prepared statements
 // in one transaction. Usage: bench_item_insert [existing items] [new items]
-#include "database/data_module.h"
-#include "shell/app_environment.h"
+#include "bench_data_module.h"
 #include "shell/clock.h"
-#include "shell/global.h"
-#include "shell/ini_file.h"
-#include "shell/string_resources.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_home.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -86,18 +80,8 @@ int main(int argc, char** argv)
     const int existing = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
 
-    test::TempHome home;
-    test::ScriptedPrompter prompter;
-    TZEBApplication environment(QCoreApplication::applicationDirPath(), home.path(), prompter);
-    TZEBIniFile config(environment.configFilePath());
-    StringResources strings(prompter);
-    TGlobal global(environment, config, strings, prompter);
-    global.SetClerk(QStringLiteral("BENCH"));
-    TDM1 dm(environment, global);
-    if (!dm.OpenDealerTables() || !dm.OpenInventoryTables()) {
-        std::fprintf(stderr, "the tables did not open\n");
-        return 1;
-    }
+    bench::BenchDataModule bench(QStringLiteral("BENCH"));
+    TDM1& dm = bench.dm;
     dm.IvTmPlateTbl().Close(); // series and items are not narrowed to one template
 
     QElapsedTimer fill;

@@ -1,0 +1,120 @@
+// Receiving a 10,000-item decal series through the receiving command (checks,
+// overlap test against the template's series, the serials advanced one by one,
+// the series row, the items with their stamps and history rows, one transaction)
+// into a database that already holds a million items with their history, against
+// a bare prepared-statement insert of the same rows in one transaction.
+// Usage: bench_receive_series [existing items] [new items]
+#include "bench_data_module.h"
+#include "inventory/receiving.h"
+#include "inventory/serial_advance.h"
+#include "shell/clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace dv;
+
+namespace {
+
+const QString kClerk = QStringLiteral("BENCH");
+
+QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
+
+void bindAll(QSqlQuery& q, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    DbConnection::run(q);
+}
+
+// The bare way: the series row, then each item and its history row through
+// statements prepared once, all in one transaction.
+void bareReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringList& serials, bool withHistory)
+{
+    const QString today = Clock::currentDateTime().date().toString(Qt::ISODate);
+    const QString now = Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    Transaction t(db);
+    QSqlQuery series = db.prepare(QStringLiteral(
+        "INSERT INTO \"IvMaster\" (TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, "
+        "IvAvailable, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    bindAll(series, {tpl.id, tpl.county, today, serials.first(), serials.last(), serials.size(), serials.size(),
+                     today, kClerk});
+    const QVariant masterId = series.lastInsertId();
+    QSqlQuery item = db.prepare(QStringLiteral(
+        "INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery history = db.prepare(QStringLiteral(
+        "INSERT INTO \"IvHistry\" (IvDetailID, IvOldStat, IvNewStat, IvAction, IvModDate, IvClerk, IvDealerID) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (const QString& serial : serials) {
+        bindAll(item, {masterId, serial, -1, QStringLiteral("A"), today, today, kClerk});
+        if (withHistory)
+            bindAll(history, {item.lastInsertId(), noText(), QStringLiteral("A"), QStringLiteral("A"), now, kClerk,
+                              noText()});
+    }
+    t.commit();
+}
+
+// The serials of the next series of `count` items after `last`.
+QStringList nextSeries(const ReceivingTemplate& tpl, const QString& last, int count)
+{
+    const QString mask = SeriesMask(last, tpl.serial);
+    const QString begin = AdvanceSerial(last, mask, tpl.serial.description, tpl.serial.tagType, 1).value();
+    return ItemSerials(tpl, {begin, QString(), mask, count});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int existing = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
+
+    bench::BenchDataModule bench(kClerk);
+    TDM1& dm = bench.dm;
+    dm.AgencyTbl().Insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
+    dm.TmPlateTbl().Insert({{"IvDescription", "DECAL 2027"}, {"IvTagType", "D"}, {"IvType", "D"},
+                            {"IvBeginTemplate", "aa9999"}, {"IvEndTemplate", "aa9999"}, {"IvCounty", 12}});
+    const ReceivingTemplate tpl = ReceivingTemplates(dm.IvTmPlateTbl()).constFirst();
+
+    // The vault: series of 10,000 decals each, every item with its history row.
+    QElapsedTimer fill;
+    fill.start();
+    QString last = QStringLiteral("AA0000");
+    for (int filled = 0; filled < existing; filled += 10000) {
+        const QStringList serials = nextSeries(tpl, last, std::min(10000, existing - filled));
+        bareReceive(dm.connection(), tpl, serials, true);
+        last = serials.last();
+    }
+    std::printf("filled %d items with history in %.1f s\n", existing, fill.nsecsElapsed() / 1e9);
+    dm.IvTmPlateTbl().Locate(tpl.id);
+
+    // Two rounds each, alternating; the best of each counts.
+    double command = 1e300, bare = 1e300;
+    for (int round = 0; round < 2; ++round) {
+        const QStringList received = nextSeries(tpl, last, count);
+        const ReceivingEntry entry{received.first(), received.last(), QString::number(count)};
+        QElapsedTimer timer;
+        timer.start();
+        const ReceiptOutcome outcome = ReceiveSeries(dm, bench.prompter, tpl, entry);
+        command = std::min(command, timer.nsecsElapsed() / 1e6);
+        if (!outcome.saved()) {
+            std::fprintf(stderr, "the series was refused: %s\n", qPrintable(bench.prompter.last()));
+            return 1;
+        }
+        const QStringList baseline = nextSeries(tpl, received.last(), count);
+        timer.restart();
+        bareReceive(dm.connection(), tpl, baseline, true);
+        bare = std::min(bare, timer.nsecsElapsed() / 1e6);
+        last = baseline.last();
+    }
+    std::printf("a series of %d items with history, into %d existing items\n", count, existing);
+    std::printf("receiving command (checks, serials, rows, history): %8.1f ms\n", command);
+    std::printf("bare prepared statements (baseline):                %8.1f ms\n", bare);
+    std::printf("ratio command / baseline:                           %8.2f (goal: at most 3, and under 1 s)\n",
+                command / bare);
+    return 0;
+}
