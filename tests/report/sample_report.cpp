@@ -17,10 +17,14 @@ Report seriesSummaryReport(QList<QVariantMap> rows)
 
     r.title.setHeight(36).add(Item::text(r.name).at(0, 0, w, 28).size(16).bold().center());
     r.columnHeader.setHeight(18).fill(Qt::black);
-    const QStringList headings = {"Received", "Serial Numbers", "Used", "Stock", "Total"};
-    const QList<qreal> x = {4, 90, 300, 380, 460};
-    for (int i = 0; i < headings.size(); ++i)
-        r.columnHeader.add(Item::text(headings[i]).at(x[i], 2, 76, 14).bold().color(Qt::white));
+    const auto heading = [&](const char* text, qreal x, qreal width, Qt::Alignment align) {
+        r.columnHeader.add(Item::text(text).at(x, 2, width, 14).bold().color(Qt::white).align(align));
+    };
+    heading("Received", 4, 80, Qt::AlignLeft);
+    heading("Serial Numbers", 90, 200, Qt::AlignLeft);
+    heading("Used", 300, 60, Qt::AlignRight);
+    heading("Stock", 380, 60, Qt::AlignRight);
+    heading("Total", 460, 60, Qt::AlignRight);
 
     Group& series = r.addGroup(QStringLiteral("IvDescription"));
     series.newPage = true;
