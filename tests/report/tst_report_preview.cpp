@@ -1,0 +1,173 @@
+#include "report/preview_page_view.h"
+#include "report/report_layout.h"
+#include "report/report_preview.h"
+#include "sample_report.h"
+#include "support/scripted_prompter.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace dv;
+using namespace dv::report;
+
+namespace {
+Document threePages()
+{
+    return layoutReport(test::seriesSummaryReport(test::seriesRows({"Plates", "Decals", "Titles"}, 4)),
+                        QDateTime(QDate(2026, 3, 14), QTime(9, 26)));
+}
+
+QPushButton* button(QWidget& window, const char* name)
+{
+    return window.findChild<QPushButton*>(name);
+}
+} // namespace
+
+class ReportPreviewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void navigation_data();
+    void navigation();
+    void zoom_data();
+    void zoom();
+    void escapeCloses();
+    void saveAsPdf();
+    void noPrinterOffersPdf_data();
+    void noPrinterOffersPdf();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void ReportPreviewTest::navigation_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("backEnabled");
+    QTest::addColumn<bool>("forwardEnabled");
+    QTest::newRow("opens on the first") << QStringList() << "Page 1 of 3" << false << true;
+    QTest::newRow("next") << QStringList{"next"} << "Page 2 of 3" << true << true;
+    QTest::newRow("last") << QStringList{"last"} << "Page 3 of 3" << true << false;
+    QTest::newRow("last, previous") << QStringList{"last", "previous"} << "Page 2 of 3" << true << true;
+    QTest::newRow("next, first") << QStringList{"next", "first"} << "Page 1 of 3" << false << true;
+}
+
+void ReportPreviewTest::navigation()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, label);
+    QFETCH(bool, backEnabled);
+    QFETCH(bool, forwardEnabled);
+    test::ScriptedPrompter prompter;
+    ReportPreview preview(threePages(), prompter);
+    preview.show();
+    for (const QString& name : clicks)
+        QTest::mouseClick(button(preview, qPrintable(name)), Qt::LeftButton);
+    QCOMPARE(preview.findChild<QLabel*>("pageLabel")->text(), label);
+    QCOMPARE(preview.currentPage() + 1, label.section(' ', 1, 1).toInt());
+    QCOMPARE(button(preview, "first")->isEnabled(), backEnabled);
+    QCOMPARE(button(preview, "previous")->isEnabled(), backEnabled);
+    QCOMPARE(button(preview, "next")->isEnabled(), forwardEnabled);
+    QCOMPARE(button(preview, "last")->isEnabled(), forwardEnabled);
+}
+
+void ReportPreviewTest::zoom_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("fit width") << "Fit width";
+    QTest::newRow("whole page") << "Whole page";
+    QTest::newRow("100%") << "100%";
+    QTest::newRow("50%") << "50%";
+}
+
+void ReportPreviewTest::zoom()
+{
+    QFETCH(QString, choice);
+    test::ScriptedPrompter prompter;
+    ReportPreview preview(threePages(), prompter);
+    preview.resize(800, 700);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.setZoom(choice);
+    const QSize room = preview.findChild<QScrollArea*>()->viewport()->size()
+                       - QSize(2 * PreviewPageView::border, 2 * PreviewPageView::border);
+    const QSize sheet = preview.pageView()->size() - QSize(2 * PreviewPageView::border, 2 * PreviewPageView::border);
+    if (choice == "Fit width") {
+        QVERIFY(qAbs(sheet.width() - room.width()) <= 1);
+    } else if (choice == "Whole page") {
+        QVERIFY(sheet.width() <= room.width() + 1 && sheet.height() <= room.height() + 1);
+        QVERIFY(qAbs(sheet.height() - room.height()) <= 1 || qAbs(sheet.width() - room.width()) <= 1);
+    } else {
+        const qreal percent = choice.chopped(1).toDouble() / 100;
+        QVERIFY(qAbs(sheet.width() - 8.5 * preview.logicalDpiX() * percent) <= 1);
+    }
+    if (qEnvironmentVariableIsSet("DV_REPORT_PREVIEW_PNG") && choice == "Fit width")
+        preview.grab().save(qEnvironmentVariable("DV_REPORT_PREVIEW_PNG"));
+}
+
+void ReportPreviewTest::escapeCloses()
+{
+    test::ScriptedPrompter prompter;
+    ReportPreview preview(threePages(), prompter);
+    preview.show();
+    preview.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QCOMPARE(preview.currentPage(), 1);
+    QTest::keyClick(&preview, Qt::Key_Escape);
+    QVERIFY(!preview.isVisible());
+}
+
+void ReportPreviewTest::saveAsPdf()
+{
+    test::ScriptedPrompter prompter;
+    ReportPreview preview(threePages(), prompter);
+    QString suggested;
+    preview.printer().setPdfPathChooser([&](const QString& s) {
+        suggested = s;
+        return m_dir.filePath("chosen");
+    });
+    QTest::mouseClick(button(preview, "savePdf"), Qt::LeftButton);
+    QVERIFY(suggested.endsWith("/Vault Inventory Summary.pdf"));
+    QVERIFY(QFileInfo(m_dir.filePath("chosen.pdf")).size() > 1000);
+    QVERIFY(prompter.shown.isEmpty());
+}
+
+void ReportPreviewTest::noPrinterOffersPdf_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("saves the PDF") << true << "offered.pdf" << true;
+    QTest::newRow("clerk declines") << false << "offered.pdf" << false;
+    QTest::newRow("save dialog cancelled") << true << "" << false;
+}
+
+void ReportPreviewTest::noPrinterOffersPdf()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, chosen);
+    QFETCH(bool, written);
+    test::ScriptedPrompter prompter;
+    prompter.setNextAnswer(yes ? Prompter::Answer::Yes : Prompter::Answer::No);
+    ReportPrinter printer(prompter, nullptr);
+    printer.setPrinterCheck([] { return false; });
+    const QString path = chosen.isEmpty() ? QString() : m_dir.filePath(chosen);
+    if (!path.isEmpty())
+        QFile::remove(path);
+    printer.setPdfPathChooser([&](const QString&) { return path; });
+
+    QCOMPARE(printer.print(threePages()), written);
+    QCOMPARE(prompter.shown, QStringList{"confirm: " + ReportPrinter::noPrinterText()});
+    QCOMPARE(prompter.buttonSets, QList<Prompter::Buttons>{Prompter::Buttons::YesNo});
+    QCOMPARE(QFile::exists(path), written);
+}
+
+QTEST_MAIN(ReportPreviewTest)
+#include "tst_report_preview.moc"
