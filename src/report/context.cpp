@@ -28,6 +28,19 @@ int Context::rowCount() const
     return m_rowCount;
 }
 
+QString Context::dateText(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() != QMetaType::QString)
+        return displayText(v);
+    const QString stored = v.toString();
+    const QDate date = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        return displayText(date);
+    const QDateTime stamp = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return stamp.isValid() ? displayText(stamp) : stored;
+}
+
 QString Context::displayText(const QVariant& value)
 {
     const QLocale locale;

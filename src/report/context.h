@@ -23,6 +23,9 @@ public:
     QVariant value(const QString& field) const;
     // The field's value as printed (see displayText()).
     QString text(const QString& field) const { return displayText(value(field)); }
+    // A stored date ("yyyy-MM-dd") or time stamp ("yyyy-MM-dd HH:mm:ss") in the
+    // locale's short format; other texts as they stand.
+    QString dateText(const QString& field) const;
 
     int page() const { return m_page; }
     int pageCount() const;

@@ -23,6 +23,11 @@ Item Item::field(const QString& name)
     return calc([name](const Context& context) { return context.text(name); });
 }
 
+Item Item::date(const QString& name)
+{
+    return calc([name](const Context& context) { return context.dateText(name); });
+}
+
 Item Item::format(const QString& pattern)
 {
     return calc([pattern](const Context& context) { return expandTemplate(pattern, context); });

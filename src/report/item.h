@@ -32,6 +32,8 @@ public:
     static Item text(const QString& text);
     // The value of a field of the current record (Context::displayText()).
     static Item field(const QString& name);
+    // A stored date or time stamp field in the locale's short format (Context::dateText()).
+    static Item date(const QString& name);
     // A text with placeholders: {page}, {pages}, {date}, {time} (of printing),
     // {rows} (records of the report), {=Name} (aggregate Name) and {Field}
     // (field of the current record).

@@ -38,7 +38,19 @@ struct Group
 // the title on the first page, the column header on every page, then per
 // record the headers of the groups that start, the detail bands, the footers of
 // the groups that end, at the end the summary, and the page footer at the
-// bottom of every page.
+// bottom of every page. Page headers and column headers see the first record
+// of their page, page footers the last.
+//
+//   Report r;
+//   r.name = "Agency Inventory Levels";
+//   r.rows = std::make_shared<RowList>(rows);          // or a SqlRowSource
+//   r.title.setHeight(30).add(Item::text(r.name).at(0, 0, r.width(), 24).size(16).bold().center());
+//   r.addDetail(14).add(Item::field("IvDescription").at(0, 0, 250, 14))
+//                  .add(Item::field("IvCount").at(260, 0, 60, 14).right());
+//   r.pageFooter.setHeight(14).add(Item::format("Printed {date} {time}").at(0, 0, 200, 12))
+//                             .add(Item::format("Page {page}").at(r.width() - 100, 0, 100, 12).right());
+//   previewReport(r, prompter, parent);                 // or printReport(), or
+//   writePdf(layoutReport(r, Clock::currentDateTime()), path);
 struct Report
 {
     // The document's name (print job, PDF title, preview caption).

@@ -10,7 +10,7 @@ struct Report;
 
 // Lays the report out into pages. `printedAt` is the time printed by {date},
 // {time} and Context::printedAt(). A band taller than a whole page is placed
-// at the top of a page and cut off at its bottom.
+// at the top of a page and runs past its foot.
 Document layoutReport(const Report& report, const QDateTime& printedAt);
 
 // The height in points that `text` needs when broken into lines of `width` points.

@@ -55,6 +55,8 @@ class ReportLayoutTest : public QObject
     Q_OBJECT
 
 private slots:
+    void pageSetup_data();
+    void pageSetup();
     void pagination_data();
     void pagination();
     void newPagePerGroup();
@@ -73,7 +75,42 @@ private slots:
     void pagePerRecordWithAbsoluteItems();
     void wrappedTextGrowsItsBand();
     void placeholders();
+    void storedDates_data();
+    void storedDates();
 };
+
+void ReportLayoutTest::pageSetup_data()
+{
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QRectF>("content");
+    // Margins: left 0.25, top 0.5, right 1, bottom 0.75 inch.
+    QTest::newRow("letter portrait") << Paper::Letter << Orientation::Portrait << QSizeF(612, 792)
+                                     << QRectF(18, 36, 612 - 18 - 72, 792 - 36 - 54);
+    QTest::newRow("letter landscape") << Paper::Letter << Orientation::Landscape << QSizeF(792, 612)
+                                      << QRectF(18, 36, 792 - 18 - 72, 612 - 36 - 54);
+    QTest::newRow("legal portrait") << Paper::Legal << Orientation::Portrait << QSizeF(612, 1008)
+                                    << QRectF(18, 36, 612 - 18 - 72, 1008 - 36 - 54);
+    QTest::newRow("legal landscape") << Paper::Legal << Orientation::Landscape << QSizeF(1008, 612)
+                                     << QRectF(18, 36, 1008 - 18 - 72, 612 - 36 - 54);
+}
+
+void ReportLayoutTest::pageSetup()
+{
+    QFETCH(Paper, paper);
+    QFETCH(Orientation, orientation);
+    QFETCH(QSizeF, size);
+    QFETCH(QRectF, content);
+    Report r = numberedList(1);
+    r.page = {paper, orientation, Margins::inches(0.25, 0.5, 1, 0.75)};
+    r.pageFooter.add(Item::text("right").at(r.width() - 50, 0, 50, 20).right());
+    const Document doc = layoutReport(r, printedAt);
+    QCOMPARE(doc.paperSize(), size);
+    QCOMPARE(r.page.contentRect(), content);
+    QCOMPARE(doc.pages[0].findText("Header")->rect.topLeft(), content.topLeft());
+    QCOMPARE(doc.pages[0].findText("right")->rect.bottomRight(), content.bottomRight());
+}
 
 void ReportLayoutTest::pagination_data()
 {
@@ -359,6 +396,27 @@ void ReportLayoutTest::placeholders()
     r.rows = std::make_shared<RowList>(QList<QVariantMap>{{{"City", "Alma"}, {"Zip", 12345}}});
     r.addDetail(20).add(Item::format("{City} {Zip} {date} {time} {unclosed").at(0, 0, 500, 20));
     QCOMPARE(layoutReport(r, printedAt).pages[0].texts(), QStringList({"Alma 12345 3/14/26 9:26 AM {unclosed"}));
+}
+
+void ReportLayoutTest::storedDates_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("date text") << QVariant("2026-03-05") << "3/5/26";
+    QTest::newRow("time stamp text") << QVariant("2026-03-05 14:07:00") << "3/5/26 2:07 PM";
+    QTest::newRow("date value") << QVariant(QDate(2026, 3, 5)) << "3/5/26";
+    QTest::newRow("empty") << QVariant(QString()) << "";
+    QTest::newRow("not a date") << QVariant("N/A") << "N/A";
+}
+
+void ReportLayoutTest::storedDates()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, printed);
+    Report r;
+    r.rows = std::make_shared<RowList>(QList<QVariantMap>{{{"IvModDate", stored}}});
+    r.addDetail(20).add(Item::date("IvModDate").at(0, 0, 200, 20)).add(Item::text("|").at(300, 0, 10, 20));
+    QCOMPARE(layoutReport(r, printedAt).pages[0].lines(), QStringList{(printed + " |").trimmed()});
 }
 
 QTEST_MAIN(ReportLayoutTest)
