@@ -65,6 +65,7 @@ private slots:
     void groupHeaderIsKeptWithItsFirstRecord();
     void nestedGroupAggregates();
     void footerAtBottomOfGroupsLastPage();
+    void pageHeaderShowsTheRecordOfItsPage();
     void printWhenEmpty_data();
     void printWhenEmpty();
     void labelColumns_data();
@@ -254,6 +255,28 @@ void ReportLayoutTest::footerAtBottomOfGroupsLastPage()
     QVERIFY(!doc.pages[1].findText("Received By"));
     QCOMPARE(doc.pages[2].findText("Received By")->rect.top(), footerTop);
     QCOMPARE(allTexts(doc).count("Received By"), 2);
+}
+
+void ReportLayoutTest::pageHeaderShowsTheRecordOfItsPage()
+{
+    QList<QVariantMap> rows = dealerRows({{"A", 3}, {"B", 40}, {"C", 1}});
+    for (QVariantMap& row : rows)
+        row["AgencyID"] = "ID-" + row["Dealer"].toString();
+    Report r;
+    r.rows = std::make_shared<RowList>(rows);
+    r.pageHeader.setHeight(20).add(Item::format("ID # {AgencyID}").at(0, 0, 200, 20));
+    r.addGroup("Dealer").newPage = true;
+    r.addDetail(20).add(Item::field("Serial").at(0, 0, 100, 20));
+    r.pageFooter.setHeight(20).add(Item::format("last {Serial}").at(0, 0, 100, 20));
+    const Document doc = layoutReport(r, printedAt);
+
+    QCOMPARE(doc.pageCount(), 4);
+    const QStringList expected[] = {{"ID # ID-A", "A1", "last A3"}, {"ID # ID-B", "B1", "last B34"},
+                                    {"ID # ID-B", "B35", "last B40"}, {"ID # ID-C", "C1", "last C1"}};
+    for (int p = 0; p < 4; ++p) {
+        const QStringList texts = doc.pages[p].texts();
+        QCOMPARE(QStringList({texts.first(), texts.at(1), texts.last()}), expected[p]);
+    }
 }
 
 void ReportLayoutTest::printWhenEmpty_data()
