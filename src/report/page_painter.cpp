@@ -71,7 +71,9 @@ QPageLayout layoutFor(const Document& document)
     const QPageSize size(document.setup.paper == Paper::Legal ? QPageSize::Legal : QPageSize::Letter);
     const auto orientation = document.setup.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                                   : QPageLayout::Portrait;
-    return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    QPageLayout layout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    layout.setMode(QPageLayout::FullPageMode); // a printer's own minimum margins must not move the origin
+    return layout;
 }
 } // namespace
 

@@ -52,14 +52,19 @@ bool ReportPrinter::printOnDefaultPrinter(const report::Document& document, int 
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
-    printer.setFullPage(true);
-    printer.setDocName(document.name);
-    printer.setCopyCount(copies);
-    printer.setPaperSource(QPrinter::Auto);
+    preparePrinter(printer, document, copies);
     if (report::paintDocument(printer, document))
         return true;
     m_prompter.error(QStringLiteral("The report could not be printed on ") + printer.printerName());
     return false;
+}
+
+void ReportPrinter::preparePrinter(QPrinter& printer, const report::Document& document, int copies)
+{
+    printer.setFullPage(true);
+    printer.setDocName(document.name);
+    printer.setCopyCount(copies);
+    printer.setPaperSource(QPrinter::Auto);
 }
 
 bool ReportPrinter::saveAsPdf(const report::Document& document)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace dv {
@@ -35,6 +36,8 @@ public:
     }
 
     static QString noPrinterText();
+    // Sets a printer up for the document: whole sheet, copies, automatic paper bin.
+    static void preparePrinter(QPrinter& printer, const report::Document& document, int copies);
 
 private:
     bool printOnDefaultPrinter(const report::Document& document, int copies);

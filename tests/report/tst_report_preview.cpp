@@ -1,3 +1,4 @@
+#include "report/page_painter.h"
 #include "report/preview_page_view.h"
 #include "report/report_layout.h"
 #include "report/report_preview.h"
@@ -6,6 +7,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -40,6 +43,7 @@ private slots:
     void saveAsPdf();
     void noPrinterOffersPdf_data();
     void noPrinterOffersPdf();
+    void printerPlacesTextLikeThePdf();
 
 private:
     QTemporaryDir m_dir;
@@ -167,6 +171,45 @@ void ReportPreviewTest::noPrinterOffersPdf()
     QCOMPARE(prompter.shown, QStringList{"confirm: " + ReportPrinter::noPrinterText()});
     QCOMPARE(prompter.buttonSets, QList<Prompter::Buttons>{Prompter::Buttons::YesNo});
     QCOMPARE(QFile::exists(path), written);
+}
+
+void ReportPreviewTest::printerPlacesTextLikeThePdf()
+{
+    // The printer path, sent to the printer's own PDF output, must put the text
+    // where the PDF writer puts it (no printer margins moving the origin).
+    const Document doc = threePages();
+    const QString written = m_dir.filePath("written.pdf");
+    writePdf(doc, written);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath("printed.pdf"));
+    ReportPrinter::preparePrinter(printer, doc, 1);
+    QVERIFY(paintDocument(printer, doc));
+
+    const auto firstWords = [](const QString& path) {
+        QProcess p;
+        p.start("pdftotext", {"-bbox", "-l", "1", path, "-"});
+        p.waitForFinished();
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+        QStringList words;
+        for (auto it = word.globalMatch(html); it.hasNext() && words.size() < 6;) {
+            const auto m = it.next();
+            words << QStringLiteral("%1@%2,%3").arg(m.captured(3)).arg(qRound(m.captured(1).toDouble()))
+                         .arg(qRound(m.captured(2).toDouble()));
+        }
+        return words;
+    };
+    const QStringList expected = firstWords(written);
+    QCOMPARE(expected.size(), 6);
+    QVERIFY2(expected.first().startsWith("Vault@"), qPrintable(expected.join(' ')));
+    QCOMPARE(firstWords(m_dir.filePath("printed.pdf")), expected);
+    QProcess info;
+    info.start("pdfinfo", {m_dir.filePath("printed.pdf")});
+    info.waitForFinished();
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY(text.contains(QRegularExpression("Pages:\\s+3\\n")));
+    QVERIFY(text.contains("612 x 792 pts"));
 }
 
 QTEST_MAIN(ReportPreviewTest)
