@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -71,7 +72,8 @@ ReportPreview::ReportPreview(report::Document document, Prompter& prompter, QWid
     connect(pdf, &QPushButton::clicked, this, [this] { m_printer.saveAsPdf(m_document); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(900, 1000);
+    const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(900, 1000);
+    resize(qMin(900, room.width()), qMin(1000, room.height()));
     showPage(0);
 }
 
