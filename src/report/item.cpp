@@ -49,6 +49,13 @@ Item Item::box(qreal x, qreal y, qreal w, qreal h, qreal penWidth)
     return item;
 }
 
+Item Item::checkBox(qreal x, qreal y, qreal size, Condition checked)
+{
+    Item item = box(x, y, size, size);
+    item.m_checked = std::move(checked);
+    return item;
+}
+
 Item& Item::at(qreal x, qreal y, qreal w, qreal h)
 {
     m_rect = QRectF(x, y, w, h);

@@ -44,6 +44,8 @@ public:
     static Item line(qreal x1, qreal y1, qreal x2, qreal y2, qreal width = 0.75);
     // An outlined box (a check box, a frame) or, with fill(), a filled one.
     static Item box(qreal x, qreal y, qreal w, qreal h, qreal penWidth = 0.75);
+    // A square box of `size` points with a check mark in it for records where `checked` holds.
+    static Item checkBox(qreal x, qreal y, qreal size, Condition checked);
 
     Item& at(qreal x, qreal y, qreal w, qreal h);
     Item& font(const QFont& font);
@@ -78,6 +80,7 @@ public:
     bool isAbsolute() const { return m_absolute; }
     bool printsFor(const Context& context) const { return !m_condition || m_condition(context); }
     QString textFor(const Context& context) const { return m_text ? m_text(context) : QString(); }
+    bool checkedFor(const Context& context) const { return m_checked && m_checked(context); }
 
 private:
     explicit Item(Kind kind) : m_kind(kind) {}
@@ -94,6 +97,7 @@ private:
     bool m_grow = false;
     bool m_absolute = false;
     Condition m_condition;
+    Condition m_checked;
 };
 
 } // namespace dv::report

@@ -29,6 +29,8 @@ struct Element
     QColor fill;
     // Line width; for a text, the width of its frame (0: none).
     qreal penWidth = 0;
+    // A box with a check mark in it.
+    bool checked = false;
 };
 
 // A laid-out page: its elements in painting order.

@@ -44,6 +44,19 @@ void paintText(QPainter& painter, const Element& e, qreal pixelsPerPoint)
     painter.drawText(rect, flags, e.text);
 }
 
+void paintCheckMark(QPainter& painter, const QRectF& box, qreal pixelsPerPoint)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(qMax(box.width() / 8, pixelsPerPoint));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    const QPointF tick[] = {box.topLeft() + QPointF(box.width() * 0.2, box.height() * 0.55),
+                            box.topLeft() + QPointF(box.width() * 0.42, box.height() * 0.78),
+                            box.topLeft() + QPointF(box.width() * 0.82, box.height() * 0.22)};
+    painter.drawPolyline(tick, 3);
+}
+
 void paintElement(QPainter& painter, const Element& e, qreal pixelsPerPoint)
 {
     switch (e.kind) {
@@ -62,6 +75,8 @@ void paintElement(QPainter& painter, const Element& e, qreal pixelsPerPoint)
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(scaled(e.rect, pixelsPerPoint));
         }
+        if (e.checked)
+            paintCheckMark(painter, scaled(e.rect, pixelsPerPoint), pixelsPerPoint);
         break;
     }
 }

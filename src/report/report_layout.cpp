@@ -137,6 +137,7 @@ void Layout::placeItem(const Item& item, const Context& context, QPointF origin)
         e.kind = Element::Kind::Line;
     } else if (item.kind() == Item::Kind::Box) {
         e.kind = Element::Kind::Box;
+        e.checked = item.checkedFor(context);
     } else {
         context.m_usedFinalFigures = false;
         e.text = item.textFor(context);

@@ -380,9 +380,15 @@ void ReportLayoutTest::conditionalBandsAndItems()
     r.addDetail(20)
         .when(voids)
         .add(Item::format("Form {IvStat}").at(0, 0, 100, 20))
-        .add(Item::text("void").at(100, 0, 50, 20).when([](const Context& c) { return c.value("Void").toBool(); }));
+        .add(Item::text("void").at(100, 0, 50, 20).when([](const Context& c) { return c.value("Void").toBool(); }))
+        .add(Item::checkBox(200, 4, 10, [](const Context& c) { return c.rowNumber() == 4; }));
     const Page page = layoutReport(r, printedAt).pages[0];
     QCOMPARE(page.lines(), QStringList({"NON-VALIDATED VOIDS:", "Form 3 void", "Form 3 void"}));
+    QList<bool> checks;
+    for (const Element& e : page.elements)
+        if (e.kind == Element::Kind::Box)
+            checks << e.checked;
+    QCOMPARE(checks, QList<bool>({false, true}));
     QCOMPARE(page.findText("NON-VALIDATED VOIDS:")->rect.top(), 36.0);
 }
 

@@ -128,7 +128,7 @@ void ReportPdfTest::letterWithBoxesAndBands()
     const auto flagLine = [&](const char* flag, const char* text) {
         r.addDetail(16)
             .when([flag](const Context& c) { return c.value(flag).toBool(); })
-            .add(Item::box(6, 4, 8, 8))
+            .add(Item::checkBox(6, 4, 8, [flag](const Context& c) { return c.value(flag).toBool(); }))
             .add(Item::text(text).at(20, 1, 400, 14));
     };
     flagLine("MCO", "MCO not signed by buyer");
