@@ -7,7 +7,7 @@ namespace dv::report {
 
 // Every length of the report engine is in points (1/72 inch), measured from the
 // top-left corner of the paper. inch() converts the inch figures that reports
-// are usually specified in.
+// usually come in.
 constexpr qreal pointsPerInch = 72.0;
 constexpr qreal inch(qreal inches) { return inches * pointsPerInch; }
 

@@ -39,7 +39,8 @@ struct Group
 // record the headers of the groups that start, the detail bands, the footers of
 // the groups that end, at the end the summary, and the page footer at the
 // bottom of every page. Page headers and column headers see the first record
-// of their page, page footers the last.
+// of their page, page footers the last. No band is split across pages; a
+// group's headers are kept with its first record, its footers with its last.
 //
 //   Report r;
 //   r.name = "Agency Inventory Levels";

@@ -72,6 +72,7 @@ private:
     qreal bandsHeight(const QList<Band>& bands, const Context& context) const;
     void printFooters(int downToLevel, int row);
     void printDetail(int row);
+    qreal closingFootersHeight(int row) const;
     void addToFigures(int row);
     void resolveDeferred();
 
@@ -294,10 +295,25 @@ void Layout::addToFigures(int row)
     }
 }
 
+qreal Layout::closingFootersHeight(int row) const
+{
+    if (groupCount() == 0)
+        return 0;
+    const int first = m_report.rows->hasRow(row + 1) ? changedLevel(row, row + 1) : 0;
+    qreal height = 0;
+    for (int level = first; level < groupCount(); ++level)
+        height += bandsHeight(m_report.groups.at(level).footers, contextFor(row, level + 1));
+    return height;
+}
+
 void Layout::printDetail(int row)
 {
     const int scope = groupCount();
     if (m_report.detailColumns <= 1) {
+        // The last record of a group is kept with the group's footers.
+        const qreal closing = closingFootersHeight(row);
+        if (closing > 0)
+            ensureRoom(bandsHeight(m_report.detail, contextFor(row, scope)) + closing, row);
         for (const Band& band : m_report.detail)
             placeFlowing(band, row, scope);
         return;

@@ -63,6 +63,7 @@ private slots:
     void continuedGroupRepeatsHeaders();
     void groupHeaderIsKeptWithItsFirstRecord_data();
     void groupHeaderIsKeptWithItsFirstRecord();
+    void groupFooterIsKeptWithItsLastRecord();
     void nestedGroupAggregates();
     void footerAtBottomOfGroupsLastPage();
     void pageHeaderShowsTheRecordOfItsPage();
@@ -202,6 +203,21 @@ void ReportLayoutTest::groupHeaderIsKeptWithItsFirstRecord()
     }
     const int pageOfB = doc.pages[0].findText("Dealer B") ? 0 : 1;
     QVERIFY(doc.pages[pageOfB].findText("B1"));
+}
+
+void ReportLayoutTest::groupFooterIsKeptWithItsLastRecord()
+{
+    // 35 lines of 20 points fit on a page; the footer takes two.
+    Report r;
+    r.rows = std::make_shared<RowList>(dealerRows({{"A", 34}, {"B", 2}}));
+    r.addGroup("Dealer").addFooter(40).add(Item::format("End of {Dealer}").at(0, 0, 200, 20));
+    r.addDetail(20).add(Item::field("Serial").at(0, 0, 200, 20));
+    r.pageFooter.setHeight(20).add(Item::format("Page {page}").at(0, 0, 200, 20));
+    const Document doc = layoutReport(r, printedAt);
+
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.pages[0].texts().last(2), QStringList({"A33", "Page 1"}));
+    QCOMPARE(doc.pages[1].texts(), QStringList({"A34", "End of A", "B1", "B2", "End of B", "Page 2"}));
 }
 
 void ReportLayoutTest::nestedGroupAggregates()
