@@ -123,6 +123,10 @@ void ReportPreview::applyZoom()
 
 void ReportPreview::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_X && event->modifiers() == Qt::AltModifier) {
+        reject();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_PageUp:
         showPage(m_page - 1);

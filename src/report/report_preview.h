@@ -22,7 +22,7 @@ struct Report;
 
 // The report preview: one page at a time with first/previous/next/last and
 // "Page n of m", zoom (fit width, whole page, percentages), Print, Save as PDF
-// and Close; Escape closes.
+// and Close; Escape and Alt+X close.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // Page Up, Page Down, Home and End turn the pages.
+    // Page Up, Page Down, Home and End turn the pages; Alt+X closes.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

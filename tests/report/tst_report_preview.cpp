@@ -39,7 +39,8 @@ private slots:
     void navigation();
     void zoom_data();
     void zoom();
-    void escapeCloses();
+    void keys_data();
+    void keys();
     void saveAsPdf();
     void noPrinterOffersPdf_data();
     void noPrinterOffersPdf();
@@ -115,17 +116,33 @@ void ReportPreviewTest::zoom()
         preview.grab().save(qEnvironmentVariable("DV_REPORT_PREVIEW_PNG"));
 }
 
-void ReportPreviewTest::escapeCloses()
+void ReportPreviewTest::keys_data()
 {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 1 << true;
+    QTest::newRow("end, page up") << QList<int>{Qt::Key_End, Qt::Key_PageUp} << 1 << true;
+    QTest::newRow("end, home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0 << true;
+    QTest::newRow("escape") << QList<int>{Qt::Key_PageDown, Qt::Key_Escape} << 1 << false;
+    QTest::newRow("alt+x") << QList<int>{int(Qt::AltModifier) | Qt::Key_X} << 0 << false;
+}
+
+void ReportPreviewTest::keys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, page);
+    QFETCH(bool, open);
     test::ScriptedPrompter prompter;
     ReportPreview preview(threePages(), prompter);
     preview.show();
     preview.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&preview));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-    QCOMPARE(preview.currentPage(), 1);
-    QTest::keyClick(&preview, Qt::Key_Escape);
-    QVERIFY(!preview.isVisible());
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    QCOMPARE(preview.currentPage(), page);
+    QCOMPARE(preview.isVisible(), open);
 }
 
 void ReportPreviewTest::saveAsPdf()
