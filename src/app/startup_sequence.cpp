@@ -5,6 +5,7 @@
 #include "shell/activity_log.h"
 #include "shell/app_environment.h"
 #include "shell/auto_log.h"
+#include "shell/config_keys.h"
 #include "shell/error_handler.h"
 #include "shell/errors.h"
 #include "shell/global.h"
@@ -13,6 +14,7 @@
 #include "shell/string_resources.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace dv {
 
@@ -81,6 +83,9 @@ void StartupSequence::createEnvironment(const QString& programDirectory,
     m_owned->environment = std::make_unique<TZEBApplication>(programDirectory, applicationDataDirectory, prompter);
     m_ctx.environment = m_owned->environment.get();
     m_ctx.config = &ConfigStore(*m_ctx.environment);
+    // A first start leaves the configuration file in place, nobody signed in.
+    if (!QFileInfo::exists(m_ctx.config->path()))
+        ConfigKeys::setUserId(*m_ctx.config, QString());
     m_strings = std::make_unique<StringResources>(prompter);
     m_owned->global = std::make_unique<TGlobal>(*m_ctx.environment, *m_ctx.config, *m_strings, prompter);
     m_ctx.global = m_owned->global.get();
