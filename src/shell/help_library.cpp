@@ -40,6 +40,14 @@ HelpLibrary::HelpLibrary()
         m_pages.append({name, between(html, QStringLiteral("<title>"), QStringLiteral("</title>")).trimmed(),
                         plainText(html)});
     }
+    // The contents first, then the topics by number, then the other pages.
+    const auto rank = [](const Page& page) {
+        if (page.name == contentsUrl().fileName())
+            return 0;
+        return page.name.front().isDigit() ? 1 : 2;
+    };
+    std::stable_sort(m_pages.begin(), m_pages.end(),
+                     [&rank](const Page& a, const Page& b) { return rank(a) < rank(b); });
 }
 
 QUrl HelpLibrary::urlForPage(const QString& name) { return QUrl(QStringLiteral("qrc:/help/") + name); }

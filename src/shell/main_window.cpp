@@ -27,14 +27,17 @@ namespace {
 
 const char* const kHelpTopic = "helpTopic";
 
-QLabel* makePanel(const QString& designText, int width)
+// A status-bar panel. `width` is the panel's width at the classic 8-point dialog
+// font; it grows to fit `sample` in the font in use, so time and date are never cut.
+QLabel* makePanel(const QString& designText, int width, const QString& sample = QString())
 {
     auto* panel = new QLabel(designText);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setContentsMargins(3, 0, 3, 0);
     if (width > 0) {
-        panel->setFixedWidth(width);
+        const int fitted = panel->fontMetrics().horizontalAdvance(sample.isEmpty() ? designText : sample) + 14;
+        panel->setFixedWidth(qMax(width, fitted));
         panel->setAlignment(Qt::AlignCenter);
     }
     return panel;
@@ -135,8 +138,11 @@ void TMain::buildMenus()
 
 void TMain::buildStatusBar()
 {
-    m_panels = {makePanel(QStringLiteral("Clerk"), 50), makePanel(QStringLiteral("Hint Help"), 0),
-                makePanel(QStringLiteral("Time"), 70), makePanel(QStringLiteral("Date"), 70)};
+    const QString widestTime = QStringLiteral("00:00:00 PM");
+    const QString widestDate = QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat);
+    m_panels = {makePanel(QStringLiteral("Clerk"), 50, QStringLiteral("ABCDEFGH")),
+                makePanel(QStringLiteral("Hint Help"), 0), makePanel(QStringLiteral("Time"), 70, widestTime),
+                makePanel(QStringLiteral("Date"), 70, widestDate)};
     statusBar()->setSizeGripEnabled(false);
     for (int i = 0; i < m_panels.size(); ++i)
         statusBar()->addWidget(m_panels.at(i), i == 1 ? 1 : 0);
@@ -173,8 +179,11 @@ QMdiSubWindow* TMain::OpenChildWindow(int kind)
             m_ctx.prompter->information(CommandRegistry::notAvailableText());
             return nullptr;
         }
-        window = m_mdi->addSubWindow(factory());
+        QWidget* document = factory();
+        const QSize size = document->testAttribute(Qt::WA_Resized) ? document->size() : document->sizeHint();
+        window = m_mdi->addSubWindow(document);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(window->sizeHint().expandedTo(size).expandedTo(QSize(480, 320)));
         m_openWindows.insert(kind, window);
         connect(window, &QObject::destroyed, this, [this, kind, window] {
             if (m_openWindows.value(kind) == window)

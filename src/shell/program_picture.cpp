@@ -26,7 +26,7 @@ QPixmap programPicture(int size)
     font.setPixelSize(15);
     p.setFont(font);
     p.setPen(QColor(0x1f, 0x3a, 0x68));
-    p.drawText(QRectF(4, 24, 56, 24), Qt::AlignCenter, QStringLiteral("DV 01"));
+    p.drawText(QRectF(6, 24, 36, 24), Qt::AlignCenter, QStringLiteral("DV"));
     // The decal in its corner.
     p.setPen(QPen(Qt::white, 1.2));
     p.setBrush(QColor(0xc8, 0x3a, 0x2a));

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTextEdit>
@@ -104,12 +103,6 @@ void ScreenConventions::setHelpTopic(int topic, QAbstractButton* helpButton)
 void ScreenConventions::setHelpPage(const QUrl& page, QAbstractButton* helpButton)
 {
     m_helpPage = page;
-    if (!m_helpBound) {
-        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), m_screen);
-        f1->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(f1, &QShortcut::activated, this, [this] { showHelpPage(m_helpPage); });
-        m_helpBound = true;
-    }
     if (helpButton)
         connect(helpButton, &QAbstractButton::clicked, this, [this] { showHelpPage(m_helpPage); });
 }
@@ -216,6 +209,10 @@ bool ScreenConventions::handleKey(QWidget* widget, int key, Qt::KeyboardModifier
     const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (!plain)
         return false;
+    if (key == Qt::Key_F1 && m_helpPage.isValid()) {
+        showHelpPage(m_helpPage);
+        return true;
+    }
     if (key == Qt::Key_Escape) {
         handleEscape();
         return true;
@@ -241,6 +238,15 @@ bool ScreenConventions::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
         return widget && belongsToScreen(widget) && handleKey(widget, key->key(), key->modifiers());
+    }
+    case QEvent::ShortcutOverride: {
+        // F1 belongs to the screen, not to the main window's "&Contents" around it.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && m_helpPage.isValid()) {
+            event->accept();
+            return true;
+        }
+        break;
     }
     case QEvent::StatusTip:
         if (watched == m_screen && m_statusLine) {

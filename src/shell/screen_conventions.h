@@ -99,7 +99,6 @@ private:
     // True when the screen may close.
     bool allowClose();
     void updateButtons();
-    void bindHelp(QAbstractButton* helpButton);
 
     QWidget* m_screen;
     Prompter& m_prompter;
@@ -110,7 +109,6 @@ private:
     QPointer<QLabel> m_statusLine;
     QString m_statusText;
     QUrl m_helpPage;
-    bool m_helpBound = false;
     bool m_enterMovesFocus = true;
     bool m_modified = false;
 };

@@ -18,6 +18,9 @@ ScrollingLines::ScrollingLines(QStringList lines, QWidget* parent)
 
 void ScrollingLines::showEvent(QShowEvent* event)
 {
+    // The first lines are in view from the start.
+    if (m_offset == 0)
+        m_offset = height() - 6;
     m_timer.start();
     QWidget::showEvent(event);
 }

@@ -3,9 +3,12 @@
 #include "shell/clock.h"
 #include "shell/command_registry.h"
 #include "shell/errors.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/screen_conventions.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void commandsWithoutScreenSayTheyAreNotAvailable();
     void failingCommandIsReportedAndTheWindowStays();
     void statusPanelShowsTheHintUnderTheMouse();
+    void f1OpensTheTopicOfTheScreenInFront();
 };
 
 void TestMainWindow::menusFollowTheSignedInClerk_data()
@@ -320,6 +324,32 @@ void TestMainWindow::statusPanelShowsTheHintUnderTheMouse()
     QStatusTipEvent none{QString()};
     QCoreApplication::sendEvent(session.main.get(), &none);
     QCOMPARE(session.panelText(1), TMain::logInText());
+}
+
+void TestMainWindow::f1OpensTheTopicOfTheScreenInFront()
+{
+    Session session{QString()};
+    QLineEdit* field = nullptr;
+    session.main->registerDocumentWindow(TMain::VaultList, [&session, &field] {
+        auto* window = new QWidget;
+        field = new QLineEdit(window);
+        auto* conventions = new ScreenConventions(window, session.prompter, ScreenConventions::Kind::List);
+        conventions->setHelpTopic(1220);
+        return window;
+    });
+    session.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(session.main.get()));
+    QWindow* window = session.main->windowHandle();
+
+    // Nothing in front: F1 is "&Contents".
+    QTest::keyClick(window, Qt::Key_F1);
+    QCOMPARE(helpWindow()->currentPage().fileName(), QStringLiteral("contents.html"));
+
+    session.main->OpenChildWindow(TMain::VaultList);
+    field->setFocus();
+    QTest::keyClick(window, Qt::Key_F1);
+    QCOMPARE(helpWindow()->currentPage().fileName(), QStringLiteral("1220.html"));
+    helpWindow()->close();
 }
 
 QTEST_MAIN(TestMainWindow)
