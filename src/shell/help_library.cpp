@@ -4,7 +4,14 @@
 #include <QFile>
 #include <QRegularExpression>
 
-static void initHelpResources() { Q_INIT_RESOURCE(help); }
+static void initHelpResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(help);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 namespace dv {
 
@@ -54,14 +61,11 @@ QUrl HelpLibrary::urlForPage(const QString& name) { return QUrl(QStringLiteral("
 QUrl HelpLibrary::contentsUrl() { return urlForPage(QStringLiteral("contents.html")); }
 QUrl HelpLibrary::howToUseUrl() { return urlForPage(QStringLiteral("howto.html")); }
 
-QUrl HelpLibrary::urlForTopic(int topic) const
+QUrl HelpLibrary::urlForTopic(int topic)
 {
+    initHelpResources();
     const QString name = QString::number(topic) + QStringLiteral(".html");
-    for (const Page& page : m_pages) {
-        if (page.name == name)
-            return urlForPage(name);
-    }
-    return contentsUrl();
+    return QFile::exists(kFolder + name) ? urlForPage(name) : contentsUrl();
 }
 
 QList<HelpLibrary::Page> HelpLibrary::search(const QString& words) const

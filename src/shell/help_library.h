@@ -26,7 +26,7 @@ public:
     static QUrl contentsUrl();
     static QUrl howToUseUrl();
     // The page of a help topic number; the contents page for a number without a page.
-    QUrl urlForTopic(int topic) const;
+    static QUrl urlForTopic(int topic);
     static QUrl urlForPage(const QString& name);
 
     // Pages whose text holds every word of `words` (case ignored), in page order.

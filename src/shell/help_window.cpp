@@ -41,7 +41,7 @@ void showHelpPage(const QUrl& page)
     window->activateWindow();
 }
 
-void showHelpTopic(int topic) { showHelpPage(helpWindow()->library().urlForTopic(topic)); }
+void showHelpTopic(int topic) { showHelpPage(HelpLibrary::urlForTopic(topic)); }
 void showHelpContents() { showHelpPage(HelpLibrary::contentsUrl()); }
 void showHowToUseHelp() { showHelpPage(HelpLibrary::howToUseUrl()); }
 

@@ -241,10 +241,15 @@ void TMain::signOut()
 
 void TMain::runCommand(Command command)
 {
+    guarded([this, command] { dispatch(command); });
+}
+
+void TMain::guarded(const std::function<void()>& step)
+{
     if (m_ctx.errors)
-        m_ctx.errors->run([this, command] { dispatch(command); });
+        m_ctx.errors->run(step);
     else
-        dispatch(command);
+        step();
 }
 
 void TMain::dispatch(Command command)
@@ -346,9 +351,10 @@ void TMain::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
         m_closing = true;
+        // A failing backup is reported; the window still closes and signs out.
         if (m_ctx.global->GetClerk() != QStringLiteral("ZEB") && m_ctx.autoBackup)
-            runBackup([this] { m_ctx.autoBackup->run(); });
-        signOut();
+            guarded([this] { runBackup([this] { m_ctx.autoBackup->run(); }); });
+        guarded([this] { signOut(); });
         m_clock.stop();
     }
     event->accept();

@@ -88,6 +88,8 @@ private:
     void buildMenus();
     void buildStatusBar();
     void dispatch(Command command);
+    // Runs a step, reporting a failure through the error handler.
+    void guarded(const std::function<void()>& step);
     void firstActivation();
     void tableMaintenance();
     void showHint(const QString& hint);

@@ -97,7 +97,7 @@ void ScreenConventions::setStatusLine(QLabel* line)
 
 void ScreenConventions::setHelpTopic(int topic, QAbstractButton* helpButton)
 {
-    setHelpPage(HelpLibrary().urlForTopic(topic), helpButton);
+    setHelpPage(HelpLibrary::urlForTopic(topic), helpButton);
 }
 
 void ScreenConventions::setHelpPage(const QUrl& page, QAbstractButton* helpButton)

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void clockStartsNoBackupWhileOneRuns();
     void closingRunsTheBackupUnlessTheClerkIsZeb_data();
     void closingRunsTheBackupUnlessTheClerkIsZeb();
+    void failingBackupAtClosingStillSignsOut();
     void commandsWithoutScreenSayTheyAreNotAvailable();
     void failingCommandIsReportedAndTheWindowStays();
     void statusPanelShowsTheHintUnderTheMouse();
@@ -288,6 +289,22 @@ void TestMainWindow::closingRunsTheBackupUnlessTheClerkIsZeb()
 
     QCOMPARE(session.backup.runs, runs);
     QCOMPARE(session.clerk(), QString());
+}
+
+void TestMainWindow::failingBackupAtClosingStillSignsOut()
+{
+    Session session;
+    session.main->runCommand(Command::LogIn);
+    session.backup.time = QTime();
+    session.backup.during = [] { throw Error(QStringLiteral("Disk full")); };
+
+    QVERIFY(session.main->close());
+
+    QCOMPARE(session.prompter.shown.size(), 1);
+    QVERIFY(session.prompter.shown.first().startsWith(QStringLiteral("error: \"Disk full\"")));
+    QCOMPARE(session.clerk(), QString());
+    QVERIFY(session.tables.calls.endsWith(QStringLiteral("CloseInventoryTables")));
+    QVERIFY(!session.main->backupRunning());
 }
 
 void TestMainWindow::commandsWithoutScreenSayTheyAreNotAvailable()
