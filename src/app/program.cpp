@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 
 namespace dv {
 
@@ -45,6 +46,8 @@ int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& in
             registerScreens(main, ctx);
             main.setSplash(startup.takeSplash());
             QObject::connect(&instance, &SingleInstance::raiseRequested, &main, &TMain::restoreAndRaise);
+            // The whole screen also where no window manager maximises.
+            main.setGeometry(main.screen()->availableGeometry());
             main.showMaximized();
             result = app.exec();
         }

@@ -344,6 +344,8 @@ void TMain::showEvent(QShowEvent* event)
         m_firstShow = false;
         m_splash.reset();
         SetMenuItems();
+        // Ask for the focus: the first activation opens the sign-in dialog.
+        activateWindow();
     }
 }
 
