@@ -73,6 +73,10 @@ private Q_SLOTS:
     void failingCommandIsReportedAndTheWindowStays();
     void statusPanelShowsTheHintUnderTheMouse();
     void f1OpensTheTopicOfTheScreenInFront();
+    void firstActivationSignsInThenSetsUpTheBackup_data();
+    void firstActivationSignsInThenSetsUpTheBackup();
+    void tableMaintenanceNeedsThePasswordAndSignsOutAroundTheRepair_data();
+    void tableMaintenanceNeedsThePasswordAndSignsOutAroundTheRepair();
 };
 
 void TestMainWindow::menusFollowTheSignedInClerk_data()
@@ -367,6 +371,76 @@ void TestMainWindow::f1OpensTheTopicOfTheScreenInFront()
     QTest::keyClick(window, Qt::Key_F1);
     QCOMPARE(helpWindow()->currentPage().fileName(), QStringLiteral("1220.html"));
     helpWindow()->close();
+}
+
+void TestMainWindow::firstActivationSignsInThenSetsUpTheBackup_data()
+{
+    QTest::addColumn<QString>("clerkLeft");
+    QTest::addColumn<bool>("backupSetUp");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("first start") << QString() << false << QStringList{"sign-in dialog", "backup set-up"};
+    QTest::newRow("backup set up") << QString() << true << QStringList{"sign-in dialog"};
+    QTest::newRow("clerk left signed in") << "MARY" << false << QStringList{"backup set-up"};
+}
+
+void TestMainWindow::firstActivationSignsInThenSetsUpTheBackup()
+{
+    QFETCH(QString, clerkLeft);
+    QFETCH(bool, backupSetUp);
+    QFETCH(QStringList, steps);
+    Session session;
+    session.setClerk(clerkLeft);
+    session.main->SetMenuItems();
+    session.backup.setUp = backupSetUp;
+    QStringList done;
+    session.main->setUserIdPrompt([&done] {
+        done << QStringLiteral("sign-in dialog");
+        return QStringLiteral("AB12");
+    });
+    session.main->commands().setHandler(Command::SetupAutomaticBackup,
+                                        [&done] { done << QStringLiteral("backup set-up"); });
+
+    session.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(session.main.get()));
+    QTRY_COMPARE(done, steps);
+    // Later activations run nothing again.
+    session.main->activateWindow();
+    QTest::qWait(50);
+    QCOMPARE(done, steps);
+}
+
+void TestMainWindow::tableMaintenanceNeedsThePasswordAndSignsOutAroundTheRepair_data()
+{
+    QTest::addColumn<bool>("passwordRight");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("right password") << true
+                                    << QStringList{"password", "repair by nobody", "sign-in dialog"};
+    QTest::newRow("cancelled") << false << QStringList{"password"};
+}
+
+void TestMainWindow::tableMaintenanceNeedsThePasswordAndSignsOutAroundTheRepair()
+{
+    QFETCH(bool, passwordRight);
+    QFETCH(QStringList, steps);
+    Session session;
+    session.main->runCommand(Command::LogIn);
+    QStringList done;
+    session.main->setPasswordPrompt([&done, passwordRight] {
+        done << QStringLiteral("password");
+        return passwordRight;
+    });
+    session.main->setUserIdPrompt([&done] {
+        done << QStringLiteral("sign-in dialog");
+        return QStringLiteral("AB12");
+    });
+    session.main->commands().setHandler(Command::TableMaintenance, [&done, &session] {
+        done << QStringLiteral("repair by ") + (session.clerk().isEmpty() ? QStringLiteral("nobody") : session.clerk());
+    });
+
+    session.main->runCommand(Command::TableMaintenance);
+
+    QCOMPARE(done, steps);
+    QCOMPARE(session.clerk(), QStringLiteral("AB12"));
 }
 
 QTEST_MAIN(TestMainWindow)
