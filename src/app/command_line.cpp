@@ -10,6 +10,8 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace dv {
 
@@ -43,10 +45,41 @@ int printAccessCode(AccessCode& code, const QString& monthDay)
     return 0;
 }
 
+// Keeps a secret typed at a terminal off the screen while it is read.
+class NoEcho
+{
+public:
+    explicit NoEcho(FILE* in) : m_fd(fileno(in)), m_active(isatty(m_fd) && tcgetattr(m_fd, &m_saved) == 0)
+    {
+        if (m_active) {
+            termios quiet = m_saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            tcsetattr(m_fd, TCSANOW, &quiet);
+            std::fprintf(stderr, "New site secret: ");
+        }
+    }
+    ~NoEcho()
+    {
+        if (m_active) {
+            tcsetattr(m_fd, TCSANOW, &m_saved);
+            std::fprintf(stderr, "\n");
+        }
+    }
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_active;
+};
+
 int setSiteSecret(AccessCode& code, FILE* in)
 {
     char buffer[1024] = {};
-    if (!std::fgets(buffer, sizeof buffer, in)) {
+    const bool read = [&] {
+        NoEcho quiet(in);
+        return std::fgets(buffer, sizeof buffer, in) != nullptr;
+    }();
+    if (!read) {
         print(stderr, QStringLiteral("dvapc: no secret on standard input."));
         return 2;
     }

@@ -225,18 +225,23 @@ void TMain::signIn()
     QCoreApplication::processEvents();
 }
 
-void TMain::signOut()
+bool TMain::signOut()
 {
     if (!action(Command::LogOut)->isEnabled())
-        return;
+        return true;
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        (*it)->close();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        // A window that keeps unsaved changes (the clerk chose Cancel) keeps the
+        // session open: its tables must stay open under it.
+        if (!(*it)->close())
+            return false;
+    }
     m_openWindows.clear();
     m_ctx.global->SetClerk(QString());
     SetMenuItems();
     m_ctx.tables->CloseDealerTables();
     m_ctx.tables->CloseInventoryTables();
+    return true;
 }
 
 void TMain::runCommand(Command command)
@@ -282,9 +287,8 @@ void TMain::tableMaintenance()
         m_ctx.prompter->information(CommandRegistry::notAvailableText());
         return;
     }
-    if (!m_askPassword())
+    if (!m_askPassword() || !signOut())
         return;
-    signOut();
     m_commands.runIfRegistered(Command::TableMaintenance);
     signIn();
 }

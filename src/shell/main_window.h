@@ -56,8 +56,10 @@ public:
     bool isChildOpen(int kind) const { return m_openWindows.contains(kind); }
 
     // "&Log in" and "Log &out"; each acts only while its menu item is enabled.
+    // Sign-out is false when a document window refused to close (nothing changed
+    // after that window).
     void signIn();
-    void signOut();
+    bool signOut();
     // Runs a chosen command, reporting any failure through the error handler.
     void runCommand(Command command);
 

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void tablesThatDoNotOpenCloseTheProgram();
     void documentWindowExistsOnce();
     void signOutClosesEveryDocumentWindow();
+    void windowKeepingChangesKeepsTheSession();
     void clockStartsTheBackupInItsSecondOnly_data();
     void clockStartsTheBackupInItsSecondOnly();
     void clockStartsNoBackupWhileOneRuns();
@@ -222,6 +223,28 @@ void TestMainWindow::signOutClosesEveryDocumentWindow()
     for (int i = 1; i < 5; ++i)
         QVERIFY(!session.main->menus().at(i)->menuAction()->isEnabled());
     QCOMPARE(session.tables.calls, QStringList({"CloseDealerTables", "CloseInventoryTables"}));
+}
+
+void TestMainWindow::windowKeepingChangesKeepsTheSession()
+{
+    Session session;
+    session.main->registerDocumentWindow(TMain::DocumentTrackingList, [&session] {
+        auto* window = new QWidget;
+        auto* conventions = new ScreenConventions(window, session.prompter, ScreenConventions::Kind::Edit);
+        conventions->setModified(true);
+        return window;
+    });
+    session.main->runCommand(Command::LogIn);
+    session.main->runCommand(Command::DocumentTracking);
+    session.tables.calls.clear();
+    session.prompter.setNextAnswer(Prompter::Answer::Cancel);
+
+    session.main->runCommand(Command::LogOut);
+
+    QCOMPARE(session.prompter.shown, QStringList{"confirm: Save changes ?"});
+    QCOMPARE(session.clerk(), QStringLiteral("AB12"));
+    QVERIFY(session.main->isChildOpen(TMain::DocumentTrackingList));
+    QVERIFY(session.tables.calls.isEmpty());
 }
 
 void TestMainWindow::clockStartsTheBackupInItsSecondOnly_data()
