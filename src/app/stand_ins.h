@@ -7,17 +7,6 @@ namespace dv {
 
 class TZEBIniFile;
 
-// Until the data module is built in, sign-in opens and closes no tables.
-// createDataModule() replaces this with the data module.
-class StandInTableGroups : public TableGroups
-{
-public:
-    bool OpenDealerTables() override { return true; }
-    bool OpenInventoryTables() override { return true; }
-    void CloseDealerTables() override {}
-    void CloseInventoryTables() override {}
-};
-
 // The automatic-backup settings read at start-up: whether "Backup Folder" was set,
 // and the "Backup Time" the clock waits for. The backup subsystem replaces it with
 // the object that also runs the backup; until then running it does nothing.

@@ -1,6 +1,7 @@
 #include "app/startup_sequence.h"
 
 #include "app/stand_ins.h"
+#include "database/data_module.h"
 #include "shell/about_box.h"
 #include "shell/activity_log.h"
 #include "shell/app_environment.h"
@@ -23,6 +24,7 @@ struct StartupSequence::Owned
     std::unique_ptr<TZEBApplication> environment;
     std::unique_ptr<SiteSettings> site;
     std::unique_ptr<TGlobal> global;
+    std::unique_ptr<TDM1> dataModule;
     std::unique_ptr<TAutoLog> errorLog;
     std::unique_ptr<ErrorHandler> errors;
     std::unique_ptr<TLog> activityLog;
@@ -30,26 +32,10 @@ struct StartupSequence::Owned
 };
 
 namespace {
-// Stands in for the data module until it is built in (see createDataModule).
-StandInTableGroups standInTables;
-
 // The host link's terminal, set up at start with the terminal text; the host
 // subsystem fills this in.
 void initialiseHostTerminal(const QString& /*terminalText*/) {}
 } // namespace
-
-void createDataModule(AppContext& ctx)
-{
-    // The data module replaces the stand-in here: it connects the database in the data
-    // folder, upgrades the template table and serves the table groups.
-    ctx.tables = &standInTables;
-}
-
-void freeDataModule(AppContext& ctx)
-{
-    ctx.tables = nullptr;
-    ctx.dataModule = nullptr;
-}
 
 StartupSequence::StartupSequence(const QString& programDirectory,
                                  const QString& applicationDataDirectory, Prompter& prompter,
@@ -59,7 +45,7 @@ StartupSequence::StartupSequence(const QString& programDirectory,
     m_ctx.prompter = &prompter;
     createEnvironment(programDirectory, applicationDataDirectory);
     m_strings->load(programDirectory);
-    createDataModuleReported();
+    createDataModule();
     m_owned->autoBackup = std::make_unique<StandInAutomaticBackup>(*m_ctx.config);
     m_ctx.autoBackup = m_owned->autoBackup.get();
     m_ctx.activityLog = (m_owned->activityLog = std::make_unique<TLog>(
@@ -108,10 +94,12 @@ void StartupSequence::createLogs()
     m_ctx.errors = m_owned->errors.get();
 }
 
-void StartupSequence::createDataModuleReported()
+void StartupSequence::createDataModule()
 {
     try {
-        createDataModule(m_ctx);
+        m_owned->dataModule = std::make_unique<TDM1>(*m_ctx.environment, *m_ctx.global);
+        m_ctx.dataModule = m_owned->dataModule.get();
+        m_ctx.tables = m_ctx.dataModule;
     } catch (const Error& e) {
         m_ctx.errors->report(e.message());
         shutdown();
@@ -124,8 +112,9 @@ std::unique_ptr<QWidget> StartupSequence::takeSplash() { return std::move(m_spla
 void StartupSequence::shutdown()
 {
     m_splash.reset();
-    if (m_ctx.tables || m_ctx.dataModule)
-        freeDataModule(m_ctx);
+    m_ctx.tables = nullptr;
+    m_ctx.dataModule = nullptr;
+    m_owned->dataModule.reset();
     // The automatic-backup settings, then the global accessors and the logs, then
     // the folder layout.
     m_owned->autoBackup.reset();

@@ -11,12 +11,6 @@ namespace dv {
 
 class StringResources;
 
-// Creates the data module into ctx.dataModule and ctx.tables (the table groups of
-// the clerk's session). Throws dv::Error when the database cannot be set up.
-void createDataModule(AppContext& ctx);
-// Frees what createDataModule made.
-void freeDataModule(AppContext& ctx);
-
 // The start-up sequence of the program and, in reverse, its shutdown order. It owns
 // the objects made at start-up and hands them out through context().
 //
@@ -43,7 +37,9 @@ public:
 private:
     void createEnvironment(const QString& programDirectory, const QString& applicationDataDirectory);
     void createLogs();
-    void createDataModuleReported();
+    // Creates the data module (database connection, template-table upgrade) into
+    // ctx.dataModule and ctx.tables; a failure is reported and ends the start-up.
+    void createDataModule();
 
     AppContext m_ctx;
     std::unique_ptr<StringResources> m_strings;
