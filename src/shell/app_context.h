@@ -2,6 +2,7 @@
 
 namespace dv {
 
+class AutomaticBackup;
 class ErrorHandler;
 class Prompter;
 class SiteSettings;
@@ -39,6 +40,7 @@ struct AppContext
     TLog* activityLog = nullptr;
     TDM1* dataModule = nullptr;
     TableGroups* tables = nullptr;
+    AutomaticBackup* autoBackup = nullptr;
 };
 
 } // namespace dv

@@ -1,0 +1,171 @@
+#include "app/command_line.h"
+
+#include "app/console_prompter.h"
+#include "shell/access_code.h"
+#include "shell/app_environment.h"
+#include "shell/clock.h"
+#include "shell/errors.h"
+#include "shell/site_settings.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace dv {
+
+namespace {
+
+void print(FILE* stream, const QString& text) { std::fprintf(stream, "%s\n", qPrintable(text)); }
+
+// "MMDD" as a date of a leap year, so that 0229 is a day too.
+QDate monthDayDate(const QString& monthDay)
+{
+    if (monthDay.isEmpty())
+        return Clock::currentDateTime().date();
+    if (monthDay.size() != 4)
+        return {};
+    return QDate(2000, monthDay.left(2).toInt(), monthDay.mid(2).toInt());
+}
+
+int printAccessCode(AccessCode& code, const QString& monthDay)
+{
+    const QDate date = monthDayDate(monthDay);
+    if (!date.isValid()) {
+        print(stderr, QStringLiteral("dvapc: the day must be given as MMDD, for example 0314."));
+        return 2;
+    }
+    const QString day = date.toString(QStringLiteral("MM-dd"));
+    print(stdout, QStringLiteral("Access code for %1: %2").arg(day).arg(code.dayCode(date)));
+    const QString supervisor = code.supervisorId();
+    if (!supervisor.isEmpty())
+        print(stdout, QStringLiteral("Access code of supervisor %1 for %2: %3")
+                          .arg(supervisor, day).arg(code.supervisorCode(date)));
+    return 0;
+}
+
+// Keeps a secret typed at a terminal off the screen while it is read.
+class NoEcho
+{
+public:
+    explicit NoEcho(FILE* in) : m_fd(fileno(in)), m_active(isatty(m_fd) && tcgetattr(m_fd, &m_saved) == 0)
+    {
+        if (m_active) {
+            termios quiet = m_saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            tcsetattr(m_fd, TCSANOW, &quiet);
+            std::fprintf(stderr, "New site secret: ");
+        }
+    }
+    ~NoEcho()
+    {
+        if (m_active) {
+            tcsetattr(m_fd, TCSANOW, &m_saved);
+            std::fprintf(stderr, "\n");
+        }
+    }
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_active;
+};
+
+int setSiteSecret(AccessCode& code, FILE* in)
+{
+    char buffer[1024] = {};
+    const bool read = [&] {
+        NoEcho quiet(in);
+        return std::fgets(buffer, sizeof buffer, in) != nullptr;
+    }();
+    if (!read) {
+        print(stderr, QStringLiteral("dvapc: no secret on standard input."));
+        return 2;
+    }
+    try {
+        code.setSecret(QString::fromUtf8(buffer).trimmed());
+    } catch (const Error& e) {
+        print(stderr, QStringLiteral("dvapc: ") + e.message());
+        return 2;
+    }
+    print(stdout, QStringLiteral("The site secret has been set."));
+    return 0;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("DV Tagdesk, the agency's stock desk."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help."));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("The agency's data folder."), QStringLiteral("DIR"));
+    const QCommandLineOption accessCode(QStringLiteral("access-code"),
+                                        QStringLiteral("Prints the day's access code (today, or MMDD) and exits."));
+    const QCommandLineOption setSecret(QStringLiteral("set-site-secret"),
+                                       QStringLiteral("Reads a new site secret from standard input and exits."));
+    const QCommandLineOption setSupervisor(QStringLiteral("set-supervisor-id"),
+                                           QStringLiteral("Sets the supervisor user ID (empty: none) and exits."),
+                                           QStringLiteral("ID"));
+    parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor});
+    parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
+                                 QStringLiteral("[MMDD]"));
+
+    CommandLine result;
+    result.helpText = parser.helpText();
+    if (!parser.parse(arguments)) {
+        result.action = Action::Invalid;
+        result.error = parser.errorText();
+        return result;
+    }
+    result.dataDir = parser.value(dataDir);
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(help))
+        result.action = Action::Help;
+    else if (parser.isSet(accessCode))
+        result.action = Action::PrintAccessCode;
+    else if (parser.isSet(setSecret))
+        result.action = Action::SetSiteSecret;
+    else if (parser.isSet(setSupervisor))
+        result.action = Action::SetSupervisorId;
+    result.supervisorId = parser.value(setSupervisor);
+    if (result.action == Action::PrintAccessCode && positional.size() <= 1) {
+        result.monthDay = positional.value(0);
+    } else if (!positional.isEmpty()) {
+        result.action = Action::Invalid;
+        result.error = QStringLiteral("Unexpected argument: ") + positional.first();
+    }
+    return result;
+}
+
+int runAdministratorAction(const CommandLine& commandLine, const QString& programDirectory, FILE* in)
+{
+    if (commandLine.action == CommandLine::Action::Help) {
+        print(stdout, commandLine.helpText);
+        return 0;
+    }
+    if (commandLine.action == CommandLine::Action::Invalid) {
+        print(stderr, QStringLiteral("dvapc: ") + commandLine.error);
+        print(stderr, commandLine.helpText);
+        return 2;
+    }
+    ConsolePrompter prompter;
+    const TZEBApplication environment(programDirectory, TZEBApplication::chooseDataDirectory(commandLine.dataDir),
+                                      prompter);
+    SiteSettings site(environment.siteSettingsPath());
+    AccessCode code(site);
+    switch (commandLine.action) {
+    case CommandLine::Action::PrintAccessCode: return printAccessCode(code, commandLine.monthDay);
+    case CommandLine::Action::SetSiteSecret: return setSiteSecret(code, in);
+    case CommandLine::Action::SetSupervisorId:
+        code.setSupervisorId(commandLine.supervisorId);
+        print(stdout, QStringLiteral("The supervisor user ID has been set."));
+        return 0;
+    default: return 2;
+    }
+}
+
+} // namespace dv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dv {
+
+// What the command line asks for.
+struct CommandLine
+{
+    enum class Action { Run, PrintAccessCode, SetSiteSecret, SetSupervisorId, Help, Invalid };
+
+    Action action = Action::Run;
+    QString dataDir;      // --data-dir
+    QString monthDay;     // the MMDD after --access-code; empty for today
+    QString supervisorId; // the value of --set-supervisor-id
+    QString error;        // why the command line is invalid
+    QString helpText;
+
+    static CommandLine parse(const QStringList& arguments);
+};
+
+// Runs an administrator's action (everything but Action::Run) without a window.
+// Returns the process exit code. `in` is read for the new site secret.
+int runAdministratorAction(const CommandLine& commandLine, const QString& programDirectory,
+                           FILE* in = stdin);
+
+} // namespace dv

@@ -1,0 +1,30 @@
+#include "app/dv_application.h"
+
+#include "shell/error_handler.h"
+#include "shell/errors.h"
+
+namespace dv {
+
+DvApplication::DvApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool DvApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Error& e) {
+        report(e.message());
+    } catch (const std::exception& e) {
+        report(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void DvApplication::report(const QString& message)
+{
+    if (m_handler)
+        m_handler->report(message);
+    else
+        qCritical("dvapc: %s", qPrintable(message));
+}
+
+} // namespace dv

@@ -1,0 +1,85 @@
+#include "app/program.h"
+
+#include "app/command_line.h"
+#include "app/dv_application.h"
+#include "app/screen_registry.h"
+#include "app/startup_sequence.h"
+#include "shell/app_environment.h"
+#include "shell/errors.h"
+#include "shell/ini_file.h"
+#include "shell/main_window.h"
+#include "shell/message_box_prompter.h"
+#include "shell/single_instance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+
+namespace dv {
+
+namespace {
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+QString programDirectoryOf(const char* argv0)
+{
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteDir().absolutePath() + QLatin1Char('/');
+}
+
+int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& instance)
+{
+    MessageBoxPrompter prompter;
+    const QString programDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    int result = 1;
+    try {
+        StartupSequence startup(programDir, dataDir, prompter);
+        AppContext& ctx = startup.context();
+        app.setErrorHandler(ctx.errors);
+        {
+            TMain main(ctx);
+            registerScreens(main, ctx);
+            main.setSplash(startup.takeSplash());
+            QObject::connect(&instance, &SingleInstance::raiseRequested, &main, &TMain::restoreAndRaise);
+            // The whole screen also where no window manager maximises.
+            main.setGeometry(main.screen()->availableGeometry());
+            main.showMaximized();
+            result = app.exec();
+        }
+        app.setErrorHandler(nullptr);
+    } catch (const Error&) {
+        // Reported where it happened; the program ends cleanly.
+        app.setErrorHandler(nullptr);
+    }
+    return result;
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    const CommandLine commandLine = CommandLine::parse(argumentList(argc, argv));
+    if (commandLine.action != CommandLine::Action::Run)
+        return runAdministratorAction(commandLine, programDirectoryOf(argv[0]));
+
+    DvApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DV Tagdesk"));
+    QApplication::setApplicationDisplayName(QStringLiteral("DV Tagdesk"));
+
+    const QString dataDir = TZEBApplication::chooseDataDirectory(commandLine.dataDir);
+    SingleInstance instance(dataDir);
+    if (!instance.claim()) {
+        qInfo("dvapc: another copy is running on %s; it was asked to come to the front", qPrintable(dataDir));
+        return 0;
+    }
+    const int result = runMainWindow(app, dataDir, instance);
+    releaseConfigStore();
+    return result;
+}
+
+} // namespace dv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shell/app_context.h"
+#include "shell/automatic_backup.h"
+
+namespace dv {
+
+class TZEBIniFile;
+
+// The automatic-backup settings read at start-up: whether "Backup Folder" was set,
+// and the "Backup Time" the clock waits for. The backup subsystem replaces it with
+// the object that also runs the backup; until then running it does nothing.
+class StandInAutomaticBackup : public AutomaticBackup
+{
+public:
+    explicit StandInAutomaticBackup(const TZEBIniFile& config);
+
+    bool wasSetUp() const override { return m_wasSetUp; }
+    bool isDue(const QDateTime& now) const override;
+    void run() override {}
+
+private:
+    const TZEBIniFile& m_config;
+    bool m_wasSetUp;
+};
+
+} // namespace dv

@@ -1,0 +1,133 @@
+#include "app/startup_sequence.h"
+
+#include "app/stand_ins.h"
+#include "database/data_module.h"
+#include "shell/about_box.h"
+#include "shell/activity_log.h"
+#include "shell/app_environment.h"
+#include "shell/auto_log.h"
+#include "shell/config_keys.h"
+#include "shell/error_handler.h"
+#include "shell/errors.h"
+#include "shell/global.h"
+#include "shell/ini_file.h"
+#include "shell/site_settings.h"
+#include "shell/string_resources.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace dv {
+
+struct StartupSequence::Owned
+{
+    std::unique_ptr<TZEBApplication> environment;
+    std::unique_ptr<SiteSettings> site;
+    std::unique_ptr<TGlobal> global;
+    std::unique_ptr<TDM1> dataModule;
+    std::unique_ptr<TAutoLog> errorLog;
+    std::unique_ptr<ErrorHandler> errors;
+    std::unique_ptr<TLog> activityLog;
+    std::unique_ptr<AutomaticBackup> autoBackup;
+};
+
+namespace {
+// The host link's terminal, set up at start with the terminal text; the host
+// subsystem fills this in.
+void initialiseHostTerminal(const QString& /*terminalText*/) {}
+} // namespace
+
+StartupSequence::StartupSequence(const QString& programDirectory,
+                                 const QString& applicationDataDirectory, Prompter& prompter,
+                                 bool showSplash)
+    : m_owned(std::make_unique<Owned>())
+{
+    m_ctx.prompter = &prompter;
+    createEnvironment(programDirectory, applicationDataDirectory);
+    m_strings->load(programDirectory);
+    createDataModule();
+    m_owned->autoBackup = std::make_unique<StandInAutomaticBackup>(*m_ctx.config);
+    m_ctx.autoBackup = m_owned->autoBackup.get();
+    m_ctx.activityLog = (m_owned->activityLog = std::make_unique<TLog>(
+                             m_ctx.environment->logsFolder(), prompter)).get();
+    if (showSplash) {
+        auto splash = std::make_unique<TAboutBox>(*m_ctx.global, TAboutBox::Mode::Splash);
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+        m_splash = std::move(splash);
+    }
+    initialiseHostTerminal(m_ctx.global->TerminalText());
+}
+
+StartupSequence::~StartupSequence() { shutdown(); }
+
+void StartupSequence::createEnvironment(const QString& programDirectory,
+                                        const QString& applicationDataDirectory)
+{
+    Prompter& prompter = *m_ctx.prompter;
+    m_owned->environment = std::make_unique<TZEBApplication>(programDirectory, applicationDataDirectory, prompter);
+    m_ctx.environment = m_owned->environment.get();
+    m_ctx.config = &ConfigStore(*m_ctx.environment);
+    // A first start leaves the configuration file in place, nobody signed in.
+    if (!QFileInfo::exists(m_ctx.config->path()))
+        ConfigKeys::setUserId(*m_ctx.config, QString());
+    m_strings = std::make_unique<StringResources>(prompter);
+    m_owned->global = std::make_unique<TGlobal>(*m_ctx.environment, *m_ctx.config, *m_strings, prompter);
+    m_ctx.global = m_owned->global.get();
+    m_owned->site = std::make_unique<SiteSettings>(m_ctx.environment->siteSettingsPath());
+    m_ctx.site = m_owned->site.get();
+    // The error log and its handler exist from here on, so that every later step
+    // that fails is logged; the error log lives in the logs folder.
+    createLogs();
+}
+
+void StartupSequence::createLogs()
+{
+    m_owned->errorLog = std::make_unique<TAutoLog>(m_ctx.environment->programDirectory());
+    m_owned->errorLog->LogFileName = TLog::errorLogName();
+    m_owned->errorLog->LogFilePath = m_ctx.environment->logsFolder();
+    m_ctx.errorLog = m_owned->errorLog.get();
+    SiteSettings* site = m_ctx.site;
+    m_owned->errors = std::make_unique<ErrorHandler>(*m_ctx.errorLog, *m_ctx.prompter,
+                                                     [site] { return site->supportPhone(); });
+    m_ctx.errors = m_owned->errors.get();
+}
+
+void StartupSequence::createDataModule()
+{
+    try {
+        m_owned->dataModule = std::make_unique<TDM1>(*m_ctx.environment, *m_ctx.global);
+        m_ctx.dataModule = m_owned->dataModule.get();
+        m_ctx.tables = m_ctx.dataModule;
+    } catch (const Error& e) {
+        m_ctx.errors->report(e.message());
+        shutdown();
+        throw;
+    }
+}
+
+std::unique_ptr<QWidget> StartupSequence::takeSplash() { return std::move(m_splash); }
+
+void StartupSequence::shutdown()
+{
+    m_splash.reset();
+    m_ctx.tables = nullptr;
+    m_ctx.dataModule = nullptr;
+    m_owned->dataModule.reset();
+    // The automatic-backup settings, then the global accessors and the logs, then
+    // the folder layout.
+    m_owned->autoBackup.reset();
+    m_owned->activityLog.reset();
+    m_owned->global.reset();
+    m_owned->errors.reset();
+    m_owned->errorLog.reset();
+    m_owned->site.reset();
+    m_strings.reset();
+    m_owned->environment.reset();
+    Prompter* prompter = m_ctx.prompter;
+    m_ctx = AppContext();
+    m_ctx.prompter = prompter;
+}
+
+} // namespace dv

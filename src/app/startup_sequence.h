@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/app_context.h"
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace dv {
+
+class StringResources;
+
+// The start-up sequence of the program and, in reverse, its shutdown order. It owns
+// the objects made at start-up and hands them out through context().
+//
+// Start-up, in this order: the folder layout (TZEBApplication) and the global
+// accessors (TGlobal); the string resources; the data module; the automatic-backup
+// settings; the activity log and the error log in the logs folder; the splash window;
+// the help (compiled in); the host link's terminal.
+// Shutdown, in this order: the data module, the automatic-backup settings, TGlobal,
+// TZEBApplication. The configuration store is released at program end.
+class StartupSequence
+{
+public:
+    // `prompter` shows the messages of start-up and stays the program's prompter.
+    // Throws dv::Error when a step fails that the program cannot run without
+    // (it has then been reported through the error handler).
+    StartupSequence(const QString& programDirectory, const QString& applicationDataDirectory,
+                    Prompter& prompter, bool showSplash = true);
+    ~StartupSequence();
+
+    AppContext& context() { return m_ctx; }
+    std::unique_ptr<QWidget> takeSplash();
+    void shutdown();
+
+private:
+    void createEnvironment(const QString& programDirectory, const QString& applicationDataDirectory);
+    void createLogs();
+    // Creates the data module (database connection, template-table upgrade) into
+    // ctx.dataModule and ctx.tables; a failure is reported and ends the start-up.
+    void createDataModule();
+
+    AppContext m_ctx;
+    std::unique_ptr<StringResources> m_strings;
+    std::unique_ptr<QWidget> m_splash;
+    // Owned here, handed out through m_ctx.
+    struct Owned;
+    std::unique_ptr<Owned> m_owned;
+};
+
+} // namespace dv

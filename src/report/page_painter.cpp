@@ -1,0 +1,129 @@
+#include "report/page_painter.h"
+
+#include "report/page_model.h"
+#include "shell/errors.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace dv::report {
+
+namespace {
+QPen penFor(const Element& e, qreal pixelsPerPoint)
+{
+    QPen pen(e.color);
+    pen.setWidthF(e.penWidth * pixelsPerPoint);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+QRectF scaled(const QRectF& r, qreal s)
+{
+    return QRectF(r.left() * s, r.top() * s, r.width() * s, r.height() * s);
+}
+
+void paintText(QPainter& painter, const Element& e, qreal pixelsPerPoint)
+{
+    const QRectF rect = scaled(e.rect, pixelsPerPoint);
+    if (e.fill.isValid())
+        painter.fillRect(rect, e.fill);
+    if (e.penWidth > 0) {
+        painter.setPen(penFor(e, pixelsPerPoint));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect);
+    }
+    // Fonts are sized in points of the device; scale them to the zoom in use.
+    QFont font = e.font;
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    font.setPointSizeF(e.font.pointSizeF() * pixelsPerPoint * pointsPerInch / dpi);
+    painter.setFont(font);
+    painter.setPen(e.color);
+    const int flags = int(e.alignment) | (e.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    painter.drawText(rect, flags, e.text);
+}
+
+void paintCheckMark(QPainter& painter, const QRectF& box, qreal pixelsPerPoint)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(qMax(box.width() / 8, pixelsPerPoint));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    const QPointF tick[] = {box.topLeft() + QPointF(box.width() * 0.2, box.height() * 0.55),
+                            box.topLeft() + QPointF(box.width() * 0.42, box.height() * 0.78),
+                            box.topLeft() + QPointF(box.width() * 0.82, box.height() * 0.22)};
+    painter.drawPolyline(tick, 3);
+}
+
+void paintElement(QPainter& painter, const Element& e, qreal pixelsPerPoint)
+{
+    switch (e.kind) {
+    case Element::Kind::Text:
+        paintText(painter, e, pixelsPerPoint);
+        break;
+    case Element::Kind::Line:
+        painter.setPen(penFor(e, pixelsPerPoint));
+        painter.drawLine(scaled(e.rect, pixelsPerPoint).topLeft(), scaled(e.rect, pixelsPerPoint).bottomRight());
+        break;
+    case Element::Kind::Box:
+        if (e.fill.isValid())
+            painter.fillRect(scaled(e.rect, pixelsPerPoint), e.fill);
+        if (e.penWidth > 0) {
+            painter.setPen(penFor(e, pixelsPerPoint));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(scaled(e.rect, pixelsPerPoint));
+        }
+        if (e.checked)
+            paintCheckMark(painter, scaled(e.rect, pixelsPerPoint), pixelsPerPoint);
+        break;
+    }
+}
+
+QPageLayout layoutFor(const Document& document)
+{
+    const QPageSize size(document.setup.paper == Paper::Legal ? QPageSize::Legal : QPageSize::Letter);
+    const auto orientation = document.setup.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                                  : QPageLayout::Portrait;
+    QPageLayout layout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    layout.setMode(QPageLayout::FullPageMode); // a printer's own minimum margins must not move the origin
+    return layout;
+}
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page, qreal pixelsPerPoint)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const Element& e : page.elements)
+        paintElement(painter, e, pixelsPerPoint);
+    painter.restore();
+}
+
+bool paintDocument(QPagedPaintDevice& device, const Document& document)
+{
+    device.setPageLayout(layoutFor(document));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const qreal pixelsPerPoint = device.logicalDpiX() / pointsPerInch;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0)
+            device.newPage();
+        paintPage(painter, document.pages.at(i), pixelsPerPoint);
+    }
+    return painter.end();
+}
+
+void writePdf(const Document& document, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setTitle(document.name);
+    writer.setCreator(QStringLiteral("DV Tagdesk"));
+    if (!paintDocument(writer, document))
+        throw Error(QStringLiteral("Cannot write the PDF file ") + QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace dv::report

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace dv {
+
+class Prompter;
+
+namespace report {
+struct Document;
+}
+
+// Sends laid-out reports to the default printer or to a PDF file chosen by the
+// clerk. When the machine has no printer it says so and offers the PDF instead.
+class ReportPrinter
+{
+public:
+    ReportPrinter(Prompter& prompter, QWidget* parent);
+
+    // Prints `copies` copies on the default printer, from the automatic paper bin.
+    // Returns whether something was printed or saved.
+    bool print(const report::Document& document, int copies = 1);
+    // Asks for a file name and writes the PDF there; false when cancelled or failed.
+    bool saveAsPdf(const report::Document& document);
+
+    // Replace the printer check and the save dialog (tests).
+    void setPrinterCheck(std::function<bool()> hasPrinter) { m_hasPrinter = std::move(hasPrinter); }
+    void setPdfPathChooser(std::function<QString(const QString& suggested)> choose)
+    {
+        m_choosePdfPath = std::move(choose);
+    }
+
+    static QString noPrinterText();
+    // Sets a printer up for the document: whole sheet, copies, automatic paper bin.
+    static void preparePrinter(QPrinter& printer, const report::Document& document, int copies);
+
+private:
+    bool printOnDefaultPrinter(const report::Document& document, int copies);
+
+    Prompter& m_prompter;
+    QWidget* m_parent;
+    std::function<bool()> m_hasPrinter;
+    std::function<QString(const QString&)> m_choosePdfPath;
+};
+
+} // namespace dv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTime>
+
+namespace dv {
+
+// The automatic backup as the main window sees it: the settings object made at
+// start-up tells whether the backup was ever set up and when it is due, and runs it.
+// The backup subsystem implements it.
+class AutomaticBackup
+{
+public:
+    virtual ~AutomaticBackup() = default;
+
+    // Whether "Backup Folder" held a folder when the program started.
+    virtual bool wasSetUp() const = 0;
+    // Whether the clock tick at `now` starts the backup. Asked only while no backup runs.
+    virtual bool isDue(const QDateTime& now) const = 0;
+    // Runs the automatic backup; it signs the clerk out first.
+    virtual void run() = 0;
+};
+
+// The clock's test: the time of day and the backup time agree to the second
+// (both formatted as "hhmmss").
+bool sameSecondOfDay(const QTime& a, const QTime& b);
+
+} // namespace dv

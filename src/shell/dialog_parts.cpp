@@ -1,0 +1,54 @@
+#include "shell/dialog_parts.h"
+
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+QLabel* makeStatusLine(const QString& text)
+{
+    auto* line = new QLabel(text);
+    line->setFrameShape(QFrame::Panel);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setContentsMargins(4, 1, 4, 1);
+    return line;
+}
+
+QPushButton* makeButton(const QString& caption, const QString& hint)
+{
+    auto* button = new QPushButton(caption);
+    button->setStatusTip(hint);
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    button->setMinimumWidth(88);
+    return button;
+}
+
+void layOutDialog(QWidget* dialog, QLayout* fields, const QList<QPushButton*>& buttons, QLabel* statusLine)
+{
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    for (QPushButton* button : buttons)
+        buttonRow->addWidget(button);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 16, 16, 8);
+    body->setSpacing(14);
+    body->addLayout(fields);
+    body->addLayout(buttonRow);
+
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(body);
+    layout->addWidget(statusLine);
+}
+
+void removeBorderIcons(QWidget* widget)
+{
+    widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+} // namespace dv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QLayout;
+class QPushButton;
+class QWidget;
+
+namespace dv {
+
+// Pieces shared by the small dialogs of the shell.
+
+// A sunken one-line status line at the foot of a dialog.
+QLabel* makeStatusLine(const QString& text);
+// A push button with its long hint; never the default unless made so.
+QPushButton* makeButton(const QString& caption, const QString& hint);
+// Lays out a small dialog: its fields, a row of right-aligned buttons, and the
+// status line along the foot.
+void layOutDialog(QWidget* dialog, QLayout* fields, const QList<QPushButton*>& buttons, QLabel* statusLine);
+// Makes `widget` a dialog window without border icons (title only).
+void removeBorderIcons(QWidget* widget);
+
+} // namespace dv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dv {
+
+class AccessCode;
+class Prompter;
+class TGlobal;
+
+// "Password Entry": a user ID and the day's access code. The right code makes the
+// typed user ID the signed-in clerk and closes with OK; a wrong one says so and
+// stays open.
+class TPasswordDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TPasswordDlg(TGlobal& global, AccessCode& accessCode, Prompter& prompter, QWidget* parent = nullptr);
+
+    QLineEdit* userIdBox() const { return m_userId; }
+    QLineEdit* passwordBox() const { return m_password; }
+    QPushButton* okButton() const { return m_ok; }
+
+    static QString invalidPasswordText()
+    {
+        return QStringLiteral("Invalid password, please contact ZEB Customer Support.");
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateOk();
+    void confirm();
+
+    TGlobal& m_global;
+    AccessCode& m_accessCode;
+    Prompter& m_prompter;
+    QLineEdit* m_userId;
+    QLineEdit* m_password;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    QLabel* m_status;
+};
+
+} // namespace dv
+
+namespace dv {
+
+struct AppContext;
+
+// Shows the password dialog over `parent`; true when it closed with OK (the typed
+// user ID is then the signed-in clerk). Every command guarded by the day's access
+// code asks through here.
+bool askForPassword(AppContext& ctx, QWidget* parent);
+
+} // namespace dv

@@ -1,0 +1,273 @@
+#include "shell/screen_conventions.h"
+
+#include "shell/help_library.h"
+#include "shell/help_window.h"
+#include "shell/prompter.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStatusTipEvent>
+#include <QTextEdit>
+
+namespace dv {
+
+namespace {
+
+bool isMultiLine(const QWidget* widget)
+{
+    return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// A control whose Enter belongs to it rather than to the screen.
+bool keepsItsEnter(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractItemView*>(widget)
+        || isMultiLine(widget);
+}
+
+void setEnabled(QAbstractButton* button, bool enabled)
+{
+    if (button)
+        button->setEnabled(enabled);
+}
+
+} // namespace
+
+ScreenConventions::ScreenConventions(QWidget* screen, Prompter& prompter, Kind kind)
+    : QObject(screen), m_screen(screen), m_prompter(prompter), m_kind(kind)
+{
+    m_screen->installEventFilter(this);
+    installOnChildren();
+}
+
+void ScreenConventions::installOnChildren()
+{
+    const QList<QWidget*> children = m_screen->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        if (belongsToScreen(child))
+            child->installEventFilter(this);
+    }
+}
+
+bool ScreenConventions::belongsToScreen(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == m_screen)
+            return true;
+        if (w->isWindow())
+            return false;
+    }
+    return false;
+}
+
+void ScreenConventions::setButtons(const Buttons& buttons)
+{
+    m_buttons = buttons;
+    if (QAbstractButton* exit = m_buttons.exit) {
+        exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+        connect(exit, &QAbstractButton::clicked, m_screen, &QWidget::close);
+    }
+    if (m_buttons.save)
+        connect(m_buttons.save, &QAbstractButton::clicked, this, &ScreenConventions::save);
+    if (m_buttons.cancel)
+        connect(m_buttons.cancel, &QAbstractButton::clicked, this, &ScreenConventions::cancel);
+    updateButtons();
+}
+
+void ScreenConventions::setActions(std::function<bool()> save, std::function<void()> cancel)
+{
+    m_save = std::move(save);
+    m_cancel = std::move(cancel);
+}
+
+void ScreenConventions::setStatusLine(QLabel* line)
+{
+    m_statusLine = line;
+    m_statusText = line ? line->text() : QString();
+}
+
+void ScreenConventions::setHelpTopic(int topic, QAbstractButton* helpButton)
+{
+    setHelpPage(HelpLibrary::urlForTopic(topic), helpButton);
+}
+
+void ScreenConventions::setHelpPage(const QUrl& page, QAbstractButton* helpButton)
+{
+    m_helpPage = page;
+    if (helpButton)
+        connect(helpButton, &QAbstractButton::clicked, this, [this] { showHelpPage(m_helpPage); });
+}
+
+void ScreenConventions::watchEdits()
+{
+    const auto mark = [this] { setModified(true); };
+    const QList<QWidget*> children = m_screen->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        if (!belongsToScreen(child))
+            continue;
+        // Only the clerk's changes count: programmatic loads happen without the
+        // user signals, or while the field has no focus.
+        const auto markWhenFocused = [this, child] {
+            if (child->hasFocus())
+                setModified(true);
+        };
+        if (auto* edit = qobject_cast<QLineEdit*>(child); edit && !qobject_cast<QAbstractSpinBox*>(edit->parent())
+            && !qobject_cast<QComboBox*>(edit->parent()))
+            connect(edit, &QLineEdit::textEdited, this, mark);
+        else if (auto* combo = qobject_cast<QComboBox*>(child))
+            connect(combo, &QComboBox::activated, this, mark);
+        else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(child))
+            connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, markWhenFocused);
+        else if (auto* spin = qobject_cast<QSpinBox*>(child))
+            connect(spin, &QSpinBox::valueChanged, this, markWhenFocused);
+        else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(child))
+            connect(doubleSpin, &QDoubleSpinBox::valueChanged, this, markWhenFocused);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(child))
+            connect(text, &QPlainTextEdit::textChanged, this, markWhenFocused);
+        else if (auto* rich = qobject_cast<QTextEdit*>(child))
+            connect(rich, &QTextEdit::textChanged, this, markWhenFocused);
+        else if (auto* button = qobject_cast<QAbstractButton*>(child); button && button->isCheckable())
+            connect(button, &QAbstractButton::clicked, this, mark);
+    }
+}
+
+void ScreenConventions::setModified(bool modified)
+{
+    const bool changed = modified != m_modified;
+    m_modified = modified;
+    updateButtons();
+    if (changed)
+        Q_EMIT modifiedChanged(modified);
+}
+
+void ScreenConventions::updateButtons()
+{
+    setEnabled(m_buttons.save, m_modified);
+    setEnabled(m_buttons.cancel, m_modified);
+    setEnabled(m_buttons.newRecord, !m_modified);
+    setEnabled(m_buttons.remove, !m_modified);
+    for (QAbstractButton* button : std::as_const(m_buttons.navigation))
+        setEnabled(button, !m_modified);
+}
+
+bool ScreenConventions::save()
+{
+    if (m_save && !m_save())
+        return false;
+    setModified(false);
+    return true;
+}
+
+void ScreenConventions::cancel()
+{
+    if (m_cancel)
+        m_cancel();
+    setModified(false);
+}
+
+bool ScreenConventions::allowClose()
+{
+    if (!m_modified)
+        return true;
+    switch (m_prompter.confirm(QStringLiteral("Save changes ?"), Prompter::Buttons::YesNoCancel)) {
+    case Prompter::Answer::Yes: return save();
+    case Prompter::Answer::No: cancel(); return true;
+    default: return false;
+    }
+}
+
+void ScreenConventions::handleEscape()
+{
+    if (m_kind == Kind::Edit && m_modified)
+        cancel();
+    else
+        m_screen->close();
+}
+
+void ScreenConventions::moveFocusOn(QWidget* from)
+{
+    for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible()
+            && belongsToScreen(next) && !next->focusProxy()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool ScreenConventions::handleKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain)
+        return false;
+    if (key == Qt::Key_F1 && m_helpPage.isValid()) {
+        showHelpPage(m_helpPage);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        handleEscape();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterMovesFocus && widget != m_screen
+        && !keepsItsEnter(widget)) {
+        moveFocusOn(widget);
+        return true;
+    }
+    return false;
+}
+
+void ScreenConventions::showStatusTip(const QString& tip)
+{
+    if (m_statusLine)
+        m_statusLine->setText(tip.isEmpty() ? m_statusText : tip);
+}
+
+bool ScreenConventions::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return widget && belongsToScreen(widget) && handleKey(widget, key->key(), key->modifiers());
+    }
+    case QEvent::ShortcutOverride: {
+        // F1 belongs to the screen, not to the main window's "&Contents" around it.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && m_helpPage.isValid()) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::StatusTip:
+        if (watched == m_screen && m_statusLine) {
+            showStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        }
+        break;
+    case QEvent::Close:
+        if (watched == m_screen && !allowClose()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    case QEvent::Show:
+        if (watched == m_screen)
+            installOnChildren();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace dv

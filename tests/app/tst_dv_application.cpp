@@ -1,0 +1,93 @@
+#include "app/dv_application.h"
+#include "app/startup_sequence.h"
+#include "shell/app_environment.h"
+#include "shell/auto_log.h"
+#include "shell/errors.h"
+#include "shell/error_handler.h"
+#include "shell/global.h"
+#include "shell/ini_file.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_home.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace dv;
+
+namespace {
+
+// A widget whose every mouse press fails the way a command does.
+class FailingWidget : public QWidget
+{
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw Error(QStringLiteral("Key violation")); }
+};
+
+} // namespace
+
+class TestDvApplication : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startupMakesTheObjectsAndShutdownFreesThem();
+    void failingEventHandlerIsReportedAndTheProgramGoesOn();
+};
+
+void TestDvApplication::startupMakesTheObjectsAndShutdownFreesThem()
+{
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    {
+        StartupSequence startup(QCoreApplication::applicationDirPath() + QLatin1Char('/'), home.path(), prompter, false);
+        AppContext& ctx = startup.context();
+        QVERIFY(ctx.environment && ctx.global && ctx.config && ctx.site && ctx.errors && ctx.errorLog
+                && ctx.activityLog && ctx.tables && ctx.autoBackup);
+        QCOMPARE(ctx.global->ProductName(), QStringLiteral("DV Tagdesk"));
+        QVERIFY(QFileInfo(home.path() + QStringLiteral("DATA")).isDir());
+        QVERIFY(QFileInfo::exists(home.path() + QStringLiteral("DVCONFIG.INI")));
+        QCOMPARE(ctx.errorLog->filePath(), home.path() + QStringLiteral("LOGS/Error.log"));
+        QVERIFY(ctx.tables->OpenDealerTables());
+
+        startup.shutdown();
+        QVERIFY(!ctx.tables && !ctx.autoBackup && !ctx.global && !ctx.environment && !ctx.errors);
+    }
+    releaseConfigStore();
+    QVERIFY(prompter.shown.isEmpty());
+}
+
+void TestDvApplication::failingEventHandlerIsReportedAndTheProgramGoesOn()
+{
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    TAutoLog log(home.path());
+    log.LogFileName = QStringLiteral("Error.log");
+    log.LogFilePath = home.path();
+    ErrorHandler handler(log, prompter, [] { return QStringLiteral("555-0100"); });
+    auto* app = static_cast<DvApplication*>(QCoreApplication::instance());
+    app->setErrorHandler(&handler);
+
+    FailingWidget widget;
+    widget.show();
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    app->setErrorHandler(nullptr);
+
+    const QString box = ErrorHandler::boxText(QStringLiteral("Key violation"), QStringLiteral("555-0100"));
+    QCOMPARE(prompter.shown, QStringList({"error: " + box, "error: " + box}));
+    QFile file(log.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.first().endsWith("\"Key violation\""));
+}
+
+int main(int argc, char** argv)
+{
+    DvApplication app(argc, argv);
+    TestDvApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dv_application.moc"

@@ -1,0 +1,57 @@
+#include "session_fixture.h"
+
+#include "shell/activity_log.h"
+#include "shell/app_environment.h"
+#include "shell/auto_log.h"
+#include "shell/error_handler.h"
+#include "shell/global.h"
+#include "shell/ini_file.h"
+#include "shell/site_settings.h"
+#include "shell/string_resources.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace dv::test {
+
+SessionFixture::SessionFixture()
+{
+    const QString programDir = home.root() + QStringLiteral("/program/");
+    QDir().mkpath(programDir);
+    QFile strings(programDir + QLatin1String(StringResources::fileName));
+    strings.open(QIODevice::WriteOnly);
+    strings.write("19001=DV Tagdesk\n19002=Version 1.0.0\n19003=Terminal\n19004=Dorvia agencies\n");
+    strings.close();
+
+    m_environment = std::make_unique<TZEBApplication>(programDir, home.path(), prompter);
+    m_strings = std::make_unique<StringResources>(prompter);
+    m_strings->load(programDir);
+    ctx.environment = m_environment.get();
+    ctx.config = &ConfigStore(*m_environment);
+    m_global = std::make_unique<TGlobal>(*m_environment, *ctx.config, *m_strings, prompter);
+    m_site = std::make_unique<SiteSettings>(m_environment->siteSettingsPath());
+    m_errorLog = std::make_unique<TAutoLog>(programDir);
+    m_errorLog->LogFileName = TLog::errorLogName();
+    m_errorLog->LogFilePath = m_environment->logsFolder();
+    m_errors = std::make_unique<ErrorHandler>(*m_errorLog, prompter, [] { return QStringLiteral("555-0100"); });
+    ctx.global = m_global.get();
+    ctx.site = m_site.get();
+    ctx.prompter = &prompter;
+    ctx.errorLog = m_errorLog.get();
+    ctx.errors = m_errors.get();
+    ctx.tables = &tables;
+    ctx.autoBackup = &backup;
+}
+
+SessionFixture::~SessionFixture() { releaseConfigStore(); }
+
+QString SessionFixture::clerk() const { return m_global->GetClerk(); }
+void SessionFixture::setClerk(const QString& id) { m_global->SetClerk(id); }
+
+QString SessionFixture::errorLogText() const
+{
+    QFile file(m_errorLog->filePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace dv::test
