@@ -166,11 +166,22 @@ private slots:
                  1);
     }
 
-    void escapeCloses()
+    void escapeAndAltXClose_data()
     {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier);
+    }
+    void escapeAndAltXClose()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         open("DECAL 2027");
-        QTest::keyClick(m_begin, Qt::Key_Escape);
-        QVERIFY(!m_form->isVisible());
+        m_begin->setFocus();
+        // Through the window, as the platform delivers keys, so that shortcuts apply.
+        QTest::keyClick(m_form->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!m_form->isVisible()); // a shortcut clicks after a short animation
     }
 };
 
