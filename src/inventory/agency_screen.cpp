@@ -66,9 +66,12 @@ void addRow(QGridLayout* grid, int row, const QString& caption, const QList<QWid
     grid->addLayout(line, row, 1);
 }
 
-QGridLayout* makeGrid()
+// A grid of captioned rows whose captions take `labelWidth`, so that the rows of
+// the agency and of its contact frame line up.
+QGridLayout* makeGrid(int labelWidth)
 {
     auto* grid = new QGridLayout;
+    grid->setColumnMinimumWidth(0, labelWidth);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(1, 1);
@@ -130,7 +133,8 @@ void TfrmAgencyEdit::buildControls()
 
 void TfrmAgencyEdit::layOut()
 {
-    QGridLayout* agency = makeGrid();
+    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("City State, Zip"));
+    QGridLayout* agency = makeGrid(labelWidth);
     addRow(agency, 0, QStringLiteral("Vault Number"), {m_zebCode});
     addRow(agency, 1, QStringLiteral("Name"), {m_name});
     addRow(agency, 2, QStringLiteral("Address 1"), {m_address1});
@@ -139,7 +143,8 @@ void TfrmAgencyEdit::layOut()
     addRow(agency, 5, QStringLiteral("County"), {m_county});
 
     auto* contactFrame = new QGroupBox(QStringLiteral("Contact"));
-    QGridLayout* contact = makeGrid();
+    QGridLayout* contact = makeGrid(labelWidth);
+    contact->setContentsMargins(0, 8, 10, 10);
     contactFrame->setLayout(contact);
     addRow(contact, 0, QStringLiteral("Person"), {m_contact});
     addRow(contact, 1, QStringLiteral("Phone"), {m_phone});

@@ -98,12 +98,10 @@ void TfrmTemplateEdit::buildControls()
     m_invType->setStatusTip(QStringLiteral("Select inventory tracking method"));
     m_invType->setToolTip(m_invType->statusTip());
     m_beginTemplate = makeField(QStringLiteral("Enter beginning edit mask provided by ZEB"), 10);
-    entry::filtered(
-        m_beginTemplate, 10, [](QChar c) { return c == QLatin1Char('9') || c.isLetter(); }, false);
+    entry::typedOnly(m_beginTemplate, 10, [](QChar c) { return c == QLatin1Char('9') || c.isLetter(); });
     m_endTemplate = makeField(QStringLiteral("Enter ending edit mask provided by ZEB"), 10);
     entry::anyCase(m_endTemplate, 10);
-    m_retired = new QCheckBox(QStringLiteral("Retire Inv.?"));
-    m_retired->setLayoutDirection(Qt::RightToLeft);
+    m_retired = new QCheckBox;
 
     m_form.bind(QStringLiteral("IvDescription"), m_description);
     m_form.bind(QStringLiteral("IvTagType"), m_tagType);
@@ -179,7 +177,7 @@ void TfrmTemplateEdit::layOut()
     addField(3, 0, QStringLiteral("&Inv. Type"), m_invType);
     addField(0, 2, QStringLiteral("&Begin Template"), m_beginTemplate);
     addField(1, 2, QStringLiteral("&End Template"), m_endTemplate);
-    panel->addWidget(m_retired, 2, 2, 1, 2, Qt::AlignLeft);
+    addField(2, 2, QStringLiteral("Retire Inv.?"), m_retired);
     panel->setColumnMinimumWidth(1, m_description->width());
     panel->setColumnStretch(4, 1);
 

@@ -93,6 +93,27 @@ private Q_SLOTS:
                  1);
     }
 
+    // DV_SCREENSHOTS=folder saves a picture of the screen with a full profile.
+    void screenshot()
+    {
+        const QString folder = qEnvironmentVariable("DV_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("DV_SCREENSHOTS not set");
+        VaultFixture& vault = m_screen->vault;
+        vault.dm->AgencyTbl().Update(vault.agencyId, {{"ZEBCode", "V0012345"},
+                                                      {"Address1", "1400 COURTHOUSE SQUARE"},
+                                                      {"Address2", "SUITE 210"},
+                                                      {"City", "NORTH LAKEVIEW"},
+                                                      {"State", "DV"},
+                                                      {"Zip", "40211-3307"},
+                                                      {"Contact", "Margaret Ross-Delaney"},
+                                                      {"Phone", "(502) 555-0147"},
+                                                      {"FaxPhone", "(502) 555-0148"},
+                                                      {"EMail", "tags@lakeview-county.example"}});
+        open();
+        QVERIFY(m_form->grab().save(folder + "/agency_screen.png"));
+    }
+
     void countyShowsWithLeadingZeros()
     {
         open();

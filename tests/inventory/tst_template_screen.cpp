@@ -100,6 +100,12 @@ private Q_SLOTS:
     {
         QCOMPARE(gridColumn(0), (QStringList{"DEALER PLATE", "DECAL 2027", "PASSENGER", "TEMP TAG FORMS",
                                              "BOAT DECALS", "ANTIQUE PLATES"}));
+        QStringList captions;
+        for (int column = 0; column < m_grid->model()->columnCount(); ++column)
+            captions.append(m_grid->model()->headerData(column, Qt::Horizontal).toString());
+        QCOMPARE(captions, (QStringList{" Series Description", "Tag Type", "Tag Code", "Begin Template",
+                                        "End Template"}));
+        QCOMPARE(gridColumn(4).at(2), QString("a99aaa"));
         QCOMPARE(m_description->text(), QString("PASSENGER")); // the current template stays current
         QCOMPARE(m_grid->currentIndex().row(), 2);
         QCOMPARE(enabling(), QString("N--DG"));
@@ -134,6 +140,18 @@ private Q_SLOTS:
                                       "IvType = 'D' AND IvBeginTemplate = '9aaa999'"),
                  1);
         QCOMPARE(gridColumn(0).at(m_grid->currentIndex().row()), QString("MOTORCYCLE PLATES"));
+    }
+
+    void storedMaskWithOtherCharactersStaysEditable()
+    {
+        const int decal = m_screen->vault.tpl("DECAL 2027").id;
+        m_screen->vault.dm->TmPlateTbl().Update(decal, {{"IvBeginTemplate", "99-9999"}});
+        selectTemplate("DECAL 2027");
+        m_begin->setFocus();
+        m_begin->end(false);
+        QTest::keyClick(m_begin, Qt::Key_Backspace);
+        QTest::keyClicks(m_begin, "-a");
+        QCOMPARE(m_begin->text(), QString("99-999a"));
     }
 
     void addAnotherStartsANewRow()
@@ -270,6 +288,25 @@ private Q_SLOTS:
         const QByteArray text = file.readAll();
         QCOMPARE(text.count('\n'), 7);
         QVERIFY(text.contains("\"TITLE FORMS\",D,T,TTL,12,99999999,99999999,\r\n"));
+    }
+
+    // DV_SCREENSHOTS=folder saves a picture of the screen with a realistic list.
+    void screenshot()
+    {
+        const QString folder = qEnvironmentVariable("DV_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("DV_SCREENSHOTS not set");
+        m_form.reset();
+        VaultFixture& vault = m_screen->vault;
+        vault.addTemplate("PASSENGER PLATES", "P", "D", "9aaa999", "9zzz999", "PP");
+        vault.addTemplate("MOTORCYCLE PLATES", "C", "D", "aa9999", "zz9999", "MC");
+        vault.addTemplate("TEMP TAGS", "TT", "N", "99999999", "99999999", "TMP30");
+        vault.addTemplate("DISABLED VETERAN PLATES", "DV", "D", "DV9999", "DV9999", "DVP");
+        templates().Locate(vault.tpl("PASSENGER PLATES").id);
+        m_form = std::make_unique<TfrmTemplateEdit>(m_screen->ctx);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(m_form->grab().save(folder + "/template_screen.png"));
     }
 };
 
