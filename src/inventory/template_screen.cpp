@@ -280,9 +280,7 @@ bool TfrmTemplateEdit::saveTemplate()
     QVariantMap values = m_form.values();
     if (m_pendingRetired)
         values.insert(QStringLiteral("IvRetired"), RetiredFlag(*m_pendingRetired));
-    const int key = m_inserting ? 0 : m_templates.CurrentKey();
-    if (!m_inserting && key == 0)
-        return true; // no template to save
+    const int key = isNewRow() ? 0 : m_templates.CurrentKey();
     TemplateSaveOutcome outcome;
     if (!m_ctx.errors->run([&] { outcome = SaveTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, values); }))
         return false;
@@ -298,6 +296,12 @@ bool TfrmTemplateEdit::saveTemplate()
     if (outcome.addAnother) // once the screen has taken the save
         QMetaObject::invokeMethod(this, &TfrmTemplateEdit::newTemplate, Qt::QueuedConnection);
     return true;
+}
+
+// A row started with New, or typed into a screen that shows no template yet.
+bool TfrmTemplateEdit::isNewRow() const
+{
+    return m_inserting || !m_templates.HasCurrent();
 }
 
 void TfrmTemplateEdit::cancelEdit()
@@ -350,7 +354,7 @@ void TfrmTemplateEdit::focusMoved(QWidget* from, QWidget* to)
     // Leaving End Template of a new row for another field offers to save it; the
     // buttons that save, cancel or close decide about the row themselves, and a
     // message box taking the focus is not the clerk leaving the field.
-    if (from != m_endTemplate || !m_inserting || !to || !isAncestorOf(to) || to == m_save || to == m_cancel ||
+    if (from != m_endTemplate || !isNewRow() || !to || !isAncestorOf(to) || to == m_save || to == m_cancel ||
         to == m_exit)
         return;
     if (m_ctx.prompter->confirmYes(QStringLiteral("Save Changes ?")))

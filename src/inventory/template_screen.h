@@ -50,6 +50,7 @@ private:
     void rowChosen(const QModelIndex& index);
     void newTemplate();
     bool saveTemplate();
+    bool isNewRow() const;
     void cancelEdit();
     void deleteTemplate();
     void retireClicked(bool checked);

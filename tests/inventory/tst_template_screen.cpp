@@ -66,18 +66,8 @@ private:
         QTest::keyClicks(m_end, "9ZZZ999");
     }
 
-private Q_SLOTS:
-    void init()
+    void openScreen()
     {
-        m_screen = std::make_unique<ScreenContext>();
-        VaultFixture& vault = m_screen->vault;
-        vault.addTemplate("TITLE FORMS", "T", "D", "99999999", "99999999", "TTL");
-        const int old = vault.addTemplate("ANTIQUE PLATES", "P", "D", "aaa999", "aaa999", "ANT");
-        vault.dm->TmPlateTbl().Update(old, {{"IvRetired", "Y"}});
-        const int checked = vault.addTemplate("BOAT DECALS", "D", "D", "aa9999", "aa9999", "BD");
-        vault.dm->TmPlateTbl().Update(checked, {{"IvRetired", "N"}});
-        templates().Locate(vault.tpl("PASSENGER").id);
-
         m_form = std::make_unique<TfrmTemplateEdit>(m_screen->ctx);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -89,6 +79,20 @@ private Q_SLOTS:
         m_retired = m_form->findChild<QCheckBox*>();
         m_grid = m_form->findChild<QTableView*>();
         QVERIFY(m_description && m_tagCode && m_begin && m_end && m_invType && m_retired && m_grid);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_screen = std::make_unique<ScreenContext>();
+        VaultFixture& vault = m_screen->vault;
+        vault.addTemplate("TITLE FORMS", "T", "D", "99999999", "99999999", "TTL");
+        const int old = vault.addTemplate("ANTIQUE PLATES", "P", "D", "aaa999", "aaa999", "ANT");
+        vault.dm->TmPlateTbl().Update(old, {{"IvRetired", "Y"}});
+        const int checked = vault.addTemplate("BOAT DECALS", "D", "D", "aa9999", "aa9999", "BD");
+        vault.dm->TmPlateTbl().Update(checked, {{"IvRetired", "N"}});
+        templates().Locate(vault.tpl("PASSENGER").id);
+        openScreen();
     }
     void cleanup()
     {
@@ -162,6 +166,25 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(enabling(), QString("-SC--"));
         QVERIFY(m_description->text().isEmpty());
+    }
+
+    void typingIntoAnEmptyListStartsATemplate()
+    {
+        m_form.reset();
+        m_screen->vault.dm->connection().exec("DELETE FROM IvTplate");
+        templates().Close();
+        templates().Open();
+        openScreen();
+        QVERIFY(gridColumn(0).isEmpty());
+        QTest::keyClicks(m_description, "TEMP TAGS");
+        QTest::keyClicks(m_tagCode, "TT");
+        click("&Save");
+        QCOMPARE(prompter().texts(), QStringList{"Field cannot be empty"});
+        QVERIFY(m_invType->hasFocus());
+        m_invType->setCurrentIndex(m_invType->findData("Q"));
+        prompter().setNextAnswer(Prompter::Answer::No);
+        click("&Save");
+        QCOMPARE(gridColumn(0), QStringList{"TEMP TAGS"});
     }
 
     void saveRefusesEmptyAndDuplicateFields()
@@ -303,9 +326,7 @@ private Q_SLOTS:
         vault.addTemplate("TEMP TAGS", "TT", "N", "99999999", "99999999", "TMP30");
         vault.addTemplate("DISABLED VETERAN PLATES", "DV", "D", "DV9999", "DV9999", "DVP");
         templates().Locate(vault.tpl("PASSENGER PLATES").id);
-        m_form = std::make_unique<TfrmTemplateEdit>(m_screen->ctx);
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        openScreen();
         QVERIFY(m_form->grab().save(folder + "/template_screen.png"));
     }
 };
