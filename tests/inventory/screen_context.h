@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/app_context.h"
+#include "shell/auto_log.h"
+#include "shell/error_handler.h"
+#include "vault_fixture.h"
+
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+namespace dv::test {
+
+// The small vault with the start-up objects a screen receives.
+struct ScreenContext
+{
+    VaultFixture vault;
+    std::unique_ptr<TAutoLog> errorLog;
+    std::unique_ptr<ErrorHandler> errors;
+    AppContext ctx;
+
+    ScreenContext()
+    {
+        vault.openVault();
+        errorLog = std::make_unique<TAutoLog>(vault.home.path());
+        errors = std::make_unique<ErrorHandler>(*errorLog, vault.prompter, [] { return QString(); });
+        ctx.environment = &vault.environment;
+        ctx.config = &vault.config;
+        ctx.global = &vault.global;
+        ctx.prompter = &vault.prompter;
+        ctx.errorLog = errorLog.get();
+        ctx.errors = errors.get();
+        ctx.dataModule = vault.dm.get();
+        ctx.tables = vault.dm.get();
+    }
+};
+
+// The control of a screen that shows the given long hint.
+template <typename T> T* childWithHint(const QWidget& screen, const QString& statusTip)
+{
+    for (T* w : screen.findChildren<T*>())
+        if (w->statusTip() == statusTip)
+            return w;
+    return nullptr;
+}
+
+} // namespace dv::test
