@@ -14,6 +14,15 @@ ViewModel::ViewModel(TableView& view, QObject* parent, int pageSize)
     m_atEnd = !view.IsOpen();
 }
 
+ViewModel::ViewModel(TableView& view, const QStringList& columns, QObject* parent, int pageSize)
+    : ViewModel(view, parent, pageSize)
+{
+    m_columns.clear();
+    for (const QString& name : columns)
+        if (const ViewField* field = view.Field(name))
+            m_columns.append(*field);
+}
+
 void ViewModel::reload()
 {
     // Nothing is fetched while the reset is announced; the grid asks again after.

@@ -17,6 +17,8 @@ class ViewModel : public QAbstractTableModel
 
 public:
     explicit ViewModel(TableView& view, QObject* parent = nullptr, int pageSize = 200);
+    // Shows the named fields of the view, hidden ones included, in the order given.
+    ViewModel(TableView& view, const QStringList& columns, QObject* parent = nullptr, int pageSize = 200);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
