@@ -31,6 +31,8 @@ constexpr RecordEditScreen::FieldSpec kDealerFields[] = {
     {"RAV License", "DMVLicense", 11, "ZIV License Number"},
 };
 
+constexpr int kWidestCity = 20;
+
 } // namespace
 
 TfrmDlrEdit::TfrmDlrEdit(AppContext& ctx, QWidget* parent)
@@ -50,7 +52,7 @@ QLayout* TfrmDlrEdit::dealerFields()
     auto* addresses = new QVBoxLayout;
     // The shipping city takes 18 characters, although the table holds 20.
     addresses->addWidget(addressBox(QStringLiteral("Shipping Address"), QString(), 18));
-    addresses->addWidget(addressBox(QStringLiteral("Mailing Address"), QStringLiteral("Mail"), 20));
+    addresses->addWidget(addressBox(QStringLiteral("Mailing Address"), QStringLiteral("Mail"), kWidestCity));
     addresses->addStretch();
 
     auto* fields = new QHBoxLayout;
@@ -84,6 +86,8 @@ QGroupBox* TfrmDlrEdit::addressBox(const QString& title, const QString& prefix, 
         grid->addWidget(labelFor(QString::fromLatin1(part.label), edit), 2, column++, Qt::AlignRight);
         grid->addWidget(edit, 2, column++, Qt::AlignLeft);
     }
+    // State and Zip stand at the same place in both boxes.
+    grid->setColumnMinimumWidth(1, fieldWidth(kWidestCity));
     grid->setColumnStretch(5, 1);
     return box;
 }

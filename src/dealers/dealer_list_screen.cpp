@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dv {
 
@@ -60,7 +61,9 @@ TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
     connect(m_edit, &QPushButton::clicked, this, &TfrmDealerEdit::editDealer);
     connect(m_dealers, &QTableView::doubleClicked, this, &TfrmDealerEdit::editDealer);
     m_dealers->setFocus();
-    resize(sizeHint().expandedTo(QSize(m_dealers->horizontalHeader()->length() + 40, 520)));
+    // Wide enough for every column of both grids.
+    const int columns = std::max(m_dealers->horizontalHeader()->length(), m_contacts->horizontalHeader()->length());
+    resize(sizeHint().expandedTo(QSize(columns + 40, 520)));
 }
 
 TfrmDealerEdit::~TfrmDealerEdit() = default;
@@ -69,7 +72,8 @@ void TfrmDealerEdit::sizeColumns(QTableView* grid, const QList<int>& characters)
 {
     const int average = grid->fontMetrics().averageCharWidth();
     for (int column = 0; column < characters.size(); ++column)
-        grid->setColumnWidth(column, characters[column] * average + 12);
+        grid->setColumnWidth(column, std::max(characters[column] * average + 12,
+                                              grid->horizontalHeader()->sectionSizeHint(column)));
 }
 
 void TfrmDealerEdit::editDealer()

@@ -17,12 +17,6 @@ namespace dv {
 
 namespace {
 
-// Room for `characters` upper-case characters and the field's frame.
-int fieldWidthFor(const QLineEdit* edit, int characters)
-{
-    return edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('N'))) + 14;
-}
-
 QPushButton* makeArrowButton(QStyle::StandardPixmap arrow, const QString& hint)
 {
     QPushButton* button = makeButton(QString(), hint);
@@ -57,6 +51,11 @@ void RecordEditScreen::makeButtons(const QString& noun)
     m_status->setMinimumHeight(m_status->fontMetrics().height() + 6); // one line even while empty
 }
 
+int RecordEditScreen::fieldWidth(int characters) const
+{
+    return fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('N'))) + 14;
+}
+
 QLineEdit* RecordEditScreen::addField(const QString& field, int width, const QString& hint, bool upperCase)
 {
     auto* edit = new QLineEdit;
@@ -66,7 +65,7 @@ QLineEdit* RecordEditScreen::addField(const QString& field, int width, const QSt
         entry::anyCase(edit, width);
     edit->setStatusTip(hint);
     edit->setToolTip(hint);
-    edit->setFixedWidth(fieldWidthFor(edit, width));
+    edit->setFixedWidth(fieldWidth(width));
     m_form.bind(field, edit);
     m_fields.append(field);
     return edit;
