@@ -8,7 +8,12 @@
 namespace dv {
 
 ViewModel::ViewModel(TableView& view, QObject* parent, int pageSize)
-    : QAbstractTableModel(parent), m_view(&view), m_columns(view.VisibleFields()), m_pageSize(pageSize)
+    : ViewModel(view, view.VisibleFields(), parent, pageSize)
+{
+}
+
+ViewModel::ViewModel(TableView& view, QList<ViewField> columns, QObject* parent, int pageSize)
+    : QAbstractTableModel(parent), m_view(&view), m_columns(std::move(columns)), m_pageSize(pageSize)
 {
     connect(&view, &TableView::rowsChanged, this, &ViewModel::reload);
     m_atEnd = !view.IsOpen();

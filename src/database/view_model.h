@@ -17,6 +17,8 @@ class ViewModel : public QAbstractTableModel
 
 public:
     explicit ViewModel(TableView& view, QObject* parent = nullptr, int pageSize = 200);
+    // Shows the given fields of the view (a hidden one too) with their captions.
+    ViewModel(TableView& view, QList<ViewField> columns, QObject* parent = nullptr, int pageSize = 200);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
