@@ -60,8 +60,6 @@ TfrmInvList::TfrmInvList(AppContext& ctx, TemplateScreen templateScreen, QWidget
 
     adoptConventions(this, *ctx.prompter, ScreenConventions::Kind::List, closingWith(m_exit), m_status,
                      helpTopic, m_help);
-    // Enter in the search field searches; installed after the conventions, so it comes first.
-    m_searchText->installEventFilter(this);
 
     connectControls();
     updateButtons();
@@ -311,6 +309,9 @@ void TfrmInvList::showRetired()
 void TfrmInvList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Enter in the search field searches: installed after the conventions (which
+    // install themselves again on showing), so that it comes first.
+    m_searchText->installEventFilter(this);
     // Inside the main window the frame is activated, not this widget.
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (frame && !m_watchingActivation) {
@@ -326,8 +327,12 @@ void TfrmInvList::showEvent(QShowEvent* event)
 void TfrmInvList::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (event->isAccepted())
-        showRetired();
+    if (!event->isAccepted())
+        return;
+    showRetired();
+    // Exit, Escape and Alt+X close this widget: its frame in the main window goes too.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isHidden())
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool TfrmInvList::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,7 @@
 #include "shell/app_context.h"
 #include "shell/auto_log.h"
 #include "shell/error_handler.h"
-#include "vault_fixture.h"
+#include "vault_screen_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,38 +16,7 @@ using namespace dv::test;
 
 namespace {
 
-// The vault with the start-up objects a screen receives.
-struct Screen
-{
-    VaultFixture vault;
-    std::unique_ptr<TAutoLog> errorLog;
-    std::unique_ptr<ErrorHandler> errors;
-    AppContext ctx;
-
-    Screen()
-    {
-        vault.openVault();
-        errorLog = std::make_unique<TAutoLog>(vault.home.path());
-        errors = std::make_unique<ErrorHandler>(*errorLog, vault.prompter, [] { return QString(); });
-        ctx.environment = &vault.environment;
-        ctx.config = &vault.config;
-        ctx.global = &vault.global;
-        ctx.prompter = &vault.prompter;
-        ctx.errorLog = errorLog.get();
-        ctx.errors = errors.get();
-        ctx.dataModule = vault.dm.get();
-        ctx.tables = vault.dm.get();
-    }
-};
-
-template <typename T>
-T* child(QWidget& form, const QString& statusTip)
-{
-    for (T* w : form.findChildren<T*>())
-        if (w->statusTip() == statusTip)
-            return w;
-    return nullptr;
-}
+using Screen = VaultScreenFixture;
 
 } // namespace
 
@@ -135,7 +104,8 @@ private slots:
         type(m_quantity, "2");
         QTest::mouseClick(m_save, Qt::LeftButton);
         QCOMPARE(m_screen->vault.prompter.last(),
-                 QStringLiteral("information: The ending serial number should be B19BCD using a batch count of 2."));
+                 QStringLiteral(
+                     "information: The ending serial number should be B19BCD using a batch count of 2."));
         QCOMPARE(QApplication::focusWidget(), m_end);
         QCOMPARE(m_end->text(), QStringLiteral("B18BCD"));
         QCOMPARE(m_screen->vault.rows("IvMaster"), 0);
@@ -162,8 +132,9 @@ private slots:
         QTest::keyClicks(m_quantity, "500");
         QVERIFY(m_save->isEnabled());
         QTest::mouseClick(m_save, Qt::LeftButton);
-        QCOMPARE(m_screen->vault.rows("IvMaster", "IvSerialBeg = 'N/A' AND IvSerialEnd = 'N/A' AND IvCount = 500"),
-                 1);
+        QCOMPARE(
+            m_screen->vault.rows("IvMaster", "IvSerialBeg = 'N/A' AND IvSerialEnd = 'N/A' AND IvCount = 500"),
+            1);
     }
 
     void escapeAndAltXClose_data()
