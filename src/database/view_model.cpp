@@ -8,7 +8,12 @@
 namespace dv {
 
 ViewModel::ViewModel(TableView& view, QObject* parent, int pageSize)
-    : QAbstractTableModel(parent), m_view(&view), m_columns(view.VisibleFields()), m_pageSize(pageSize)
+    : ViewModel(view, view.VisibleFields(), parent, pageSize)
+{
+}
+
+ViewModel::ViewModel(TableView& view, QList<ViewField> columns, QObject* parent, int pageSize)
+    : QAbstractTableModel(parent), m_view(&view), m_columns(std::move(columns)), m_pageSize(pageSize)
 {
     connect(&view, &TableView::rowsChanged, this, &ViewModel::reload);
     m_atEnd = !view.IsOpen();
@@ -31,9 +36,8 @@ QList<ViewField> namedFields(const TableView& view, const QStringList& names)
 } // namespace
 
 ViewModel::ViewModel(TableView& view, const QStringList& columns, QObject* parent, int pageSize)
-    : ViewModel(view, parent, pageSize)
+    : ViewModel(view, namedFields(view, columns), parent, pageSize)
 {
-    m_columns = namedFields(view, columns);
 }
 
 void ViewModel::reload()

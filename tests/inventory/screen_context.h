@@ -3,10 +3,13 @@
 #include "shell/app_context.h"
 #include "shell/auto_log.h"
 #include "shell/error_handler.h"
-#include "vault_fixture.h"
+#include "vault_series.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace dv::test {
@@ -14,7 +17,7 @@ namespace dv::test {
 // The small vault with the start-up objects a screen receives.
 struct ScreenContext
 {
-    VaultFixture vault;
+    VaultSeriesFixture vault;
     std::unique_ptr<TAutoLog> errorLog;
     std::unique_ptr<ErrorHandler> errors;
     AppContext ctx;
@@ -42,6 +45,22 @@ template <typename T> T* childWithHint(const QWidget& screen, const QString& sta
         if (w->statusTip() == statusTip)
             return w;
     return nullptr;
+}
+
+// Runs `act` on the modal dialog of type T as soon as it shows (a modal dialog's
+// exec() does not return to the test until it is closed).
+template <typename T> void whenModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
 }
 
 } // namespace dv::test
