@@ -5,9 +5,6 @@
 #include "shell/auto_log.h"
 #include "shell/error_handler.h"
 
-#include <QAbstractButton>
-#include <QDir>
-#include <QWidget>
 #include <memory>
 
 namespace dv::test {
@@ -81,23 +78,5 @@ struct DealerFixture : VaultFixture
         return q.next() ? q.value(0) : QVariant();
     }
 };
-
-// The control of a screen with that long hint.
-template <typename T = QWidget>
-T* byHint(const QWidget& screen, const QString& hint)
-{
-    for (T* w : screen.findChildren<T*>())
-        if (w->statusTip() == hint)
-            return w;
-    return nullptr;
-}
-
-// With DV_SCREENSHOT_DIR set, saves a picture of the screen there as <name>.png.
-inline void saveScreenshot(QWidget& screen, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("DV_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        screen.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 } // namespace dv::test
