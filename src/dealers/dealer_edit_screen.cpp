@@ -109,7 +109,9 @@ bool TfrmDlrEdit::deleteRecord(const QVariantMap& entries)
 
 void TfrmDlrEdit::showContacts()
 {
-    TfrmContactEdit(m_ctx, this).exec();
+    // Contacts belong to a saved dealer.
+    if (m_ctx.dataModule->DealerTbl().HasCurrent())
+        TfrmContactEdit(m_ctx, this).exec();
 }
 
 } // namespace dv

@@ -132,6 +132,9 @@ void RecordEditScreen::finish(QLayout* fields, const QList<QPushButton*>& extraB
 
 void RecordEditScreen::load()
 {
+    // With no record to show, what the clerk types makes a new one.
+    if (!m_record.isNew() && !m_record.view().HasCurrent())
+        m_record.startNew(newRecordValues());
     m_form.load(m_record.shown(m_fields));
 }
 

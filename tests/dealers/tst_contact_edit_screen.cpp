@@ -100,6 +100,11 @@ private slots:
         m_s->click("Cancel current changes");
         QCOMPARE(m_s->contactsOf(m_s->dealers.arden), 0);
         QVERIFY(!m_s->form->isModified());
+
+        // Typed straight into the empty screen, the first contact is the dealer's.
+        m_s->type(name(), "leon praetorius");
+        m_s->click("Save current changes");
+        QCOMPARE(m_s->rows("DVContct", "DealerID = ? AND Name = 'LEON PRAETORIUS'", {m_s->dealers.arden}), 1);
     }
 
     void deletesOnYes()

@@ -132,6 +132,24 @@ private slots:
         QCOMPARE(name()->text(), QStringLiteral("CEDAR RIDGE AUTO MALL"));
     }
 
+    // With no dealer at all the screen starts on a new one; contacts wait for it.
+    void theFirstDealerIsTypedIntoTheEmptyScreen()
+    {
+        m_s->dm->connection().exec(QStringLiteral("DELETE FROM \"DVDealer\""));
+        m_s->dm->DealerTbl().First();
+        m_s->open();
+        QVERIFY(name()->text().isEmpty());
+        QVERIFY(!m_s->form->isModified());
+        m_s->click("View/Edit Contact Names"); // nothing to open: no modal screen runs
+        m_s->type(name(), "bayside ford lincoln");
+        m_s->type(zebCode(), "d1042");
+        m_s->click("Save current changes");
+        QCOMPARE(m_s->rows("DVDealer", "Name = 'BAYSIDE FORD LINCOLN' AND VaultID = ? AND InstallDate = '2026-03-09'",
+                           {m_s->agencyId}),
+                 1);
+        QCOMPARE(m_s->rows("DVDealer"), 1);
+    }
+
     void aNameOfBlanksSendsTheClerkToName()
     {
         m_s->open(m_s->dealers.harlan);
