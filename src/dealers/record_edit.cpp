@@ -4,7 +4,10 @@
 
 namespace dv {
 
-void RecordEdit::startNew(const QVariantMap& initial) { m_new = initial; }
+void RecordEdit::startNew(const QVariantMap& initial)
+{
+    m_new = initial;
+}
 
 QVariantMap RecordEdit::shown(const QStringList& fields) const
 {

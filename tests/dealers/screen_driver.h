@@ -11,8 +11,7 @@
 namespace dv::test {
 
 // The control of a screen with that long hint.
-template <typename T = QWidget>
-T* byHint(const QWidget& screen, const QString& hint)
+template <typename T = QWidget> T* byHint(const QWidget& screen, const QString& hint)
 {
     for (T* w : screen.findChildren<T*>())
         if (w->statusTip() == hint)
@@ -30,8 +29,7 @@ inline void saveScreenshot(QWidget& screen, const QString& name)
 
 // Opens one of the dealer screens over the fixture's dealers and works its
 // controls, found by their long hints.
-template <typename Screen>
-struct ScreenDriver : DealerFixture
+template <typename Screen> struct ScreenDriver : DealerFixture
 {
     std::unique_ptr<Screen> form;
 
@@ -44,8 +42,7 @@ struct ScreenDriver : DealerFixture
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
-    template <typename T>
-    T* control(const QString& hint) const
+    template <typename T> T* control(const QString& hint) const
     {
         T* found = byHint<T>(*form, hint);
         if (!found)
