@@ -24,7 +24,8 @@ constexpr RecordEditScreen::FieldSpec kContactFields[] = {
 TfrmContactEdit::TfrmContactEdit(AppContext& ctx, QWidget* parent)
     : RecordEditScreen(ctx, ctx.dataModule->ContactTbl(), QStringLiteral("contact"), parent)
 {
-    setWindowTitle(ContactScreenCaption(ctx.dataModule->DealerTbl().Value(QStringLiteral("Name")).toString()));
+    setWindowTitle(
+        ContactScreenCaption(ctx.dataModule->DealerTbl().Value(QStringLiteral("Name")).toString()));
     finish(addFieldRows(kContactFields), {}, helpTopic);
     setFixedSize(sizeHint());
 }
@@ -35,11 +36,15 @@ bool TfrmContactEdit::saveEntries(const QVariantMap& entries)
     return true;
 }
 
-QVariantMap TfrmContactEdit::newRecordValues() { return NewContactValues(m_ctx.dataModule->ContactTbl()); }
+QVariantMap TfrmContactEdit::newRecordValues()
+{
+    return NewContactValues(m_ctx.dataModule->ContactTbl());
+}
 
 bool TfrmContactEdit::deleteRecord(const QVariantMap& entries)
 {
-    return DeleteContact(*m_ctx.dataModule, *m_ctx.prompter, entries.value(QStringLiteral("Name")).toString());
+    return DeleteContact(*m_ctx.dataModule, *m_ctx.prompter,
+                         entries.value(QStringLiteral("Name")).toString());
 }
 
 } // namespace dv

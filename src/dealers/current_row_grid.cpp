@@ -70,7 +70,8 @@ QTableView* makeCurrentRowGrid(ViewModel& model, QWidget* parent)
                              v.Locate(key);
                      });
     QObject::connect(&view, &TableView::currentChanged, grid, [grid, &model] { selectCurrent(grid, model); });
-    QObject::connect(&model, &QAbstractItemModel::modelReset, grid, [grid, &model] { selectCurrent(grid, model); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, grid,
+                     [grid, &model] { selectCurrent(grid, model); });
     selectCurrent(grid, model);
     return grid;
 }

@@ -31,7 +31,8 @@ DealerSaveOutcome SaveDealer(Prompter& prompter, RecordEdit& dealer, const QVari
 QVariantMap NewDealerValues(TDM1& dm)
 {
     const TableView& agency = dm.AgencyTbl();
-    return {{QStringLiteral("VaultID"), agency.HasCurrent() ? agency.Value(QStringLiteral("AgencyIdCode")) : QVariant()},
+    return {{QStringLiteral("VaultID"),
+             agency.HasCurrent() ? agency.Value(QStringLiteral("AgencyIdCode")) : QVariant()},
             {QStringLiteral("InstallDate"), Clock::currentDateTime().date()}};
 }
 
@@ -39,9 +40,9 @@ int DealerGroupCount(TDM1& dm, int dealerId)
 {
     // Counted in the table itself: the group view may be hiding the groups of
     // retired series, and those still tie the dealer to its stock.
-    QSqlQuery q = dm.connection().exec(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IvDealerID = ?").arg(SqlDialect::quoteName(QStringLiteral("IvGroups"))),
-        {dealerId});
+    QSqlQuery q = dm.connection().exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IvDealerID = ?")
+                                           .arg(SqlDialect::quoteName(QStringLiteral("IvGroups"))),
+                                       {dealerId});
     return q.next() ? q.value(0).toInt() : 0;
 }
 

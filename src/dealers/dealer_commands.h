@@ -15,7 +15,8 @@ enum class DealerField { None, Name, ZEBCode };
 // The host names a dealer by its ZEB code, so a dealer needs that and a name.
 inline const QString kDealerRequiredMessage =
     QStringLiteral("Name and ZEB Code are both required for\nautomated inventory to work correctly");
-inline const QString kDealerHasGroupsMessage = QStringLiteral("Cannot delete dealers with inventory assigned");
+inline const QString kDealerHasGroupsMessage =
+    QStringLiteral("Cannot delete dealers with inventory assigned");
 
 // The required field missing from the entries (blanks alone count as missing):
 // the name first, then the ZEB code.

@@ -96,11 +96,15 @@ bool TfrmDlrEdit::saveEntries(const QVariantMap& entries)
 {
     const DealerSaveOutcome outcome = SaveDealer(*m_ctx.prompter, m_record, entries);
     if (outcome.focus != DealerField::None)
-        fieldWidget(outcome.focus == DealerField::Name ? QStringLiteral("Name") : QStringLiteral("ZEBCode"))->setFocus();
+        fieldWidget(outcome.focus == DealerField::Name ? QStringLiteral("Name") : QStringLiteral("ZEBCode"))
+            ->setFocus();
     return outcome.saved();
 }
 
-QVariantMap TfrmDlrEdit::newRecordValues() { return NewDealerValues(*m_ctx.dataModule); }
+QVariantMap TfrmDlrEdit::newRecordValues()
+{
+    return NewDealerValues(*m_ctx.dataModule);
+}
 
 bool TfrmDlrEdit::deleteRecord(const QVariantMap& entries)
 {
@@ -109,7 +113,9 @@ bool TfrmDlrEdit::deleteRecord(const QVariantMap& entries)
 
 void TfrmDlrEdit::showContacts()
 {
-    TfrmContactEdit(m_ctx, this).exec();
+    // Contacts belong to a saved dealer.
+    if (m_ctx.dataModule->DealerTbl().HasCurrent())
+        TfrmContactEdit(m_ctx, this).exec();
 }
 
 } // namespace dv

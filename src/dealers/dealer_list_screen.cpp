@@ -19,8 +19,9 @@ namespace dv {
 namespace {
 
 // The dealer grid's columns and the characters each shows.
-const QStringList kDealerColumns{QStringLiteral("Name"),    QStringLiteral("Phone"),   QStringLiteral("PhoneFax"),
-                                 QStringLiteral("City"),    QStringLiteral("ZEBCode"), QStringLiteral("DMVLicense")};
+const QStringList kDealerColumns{QStringLiteral("Name"),     QStringLiteral("Phone"),
+                                 QStringLiteral("PhoneFax"), QStringLiteral("City"),
+                                 QStringLiteral("ZEBCode"),  QStringLiteral("DMVLicense")};
 const QList<int> kDealerWidths{35, 15, 15, 20, 9, 11};
 // The contact grid shows the contact view's own columns: name, title, phone, ext, FAX, e-mail.
 const QList<int> kContactWidths{25, 20, 15, 5, 15, 30};
@@ -62,7 +63,8 @@ TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
     connect(m_dealers, &QTableView::doubleClicked, this, &TfrmDealerEdit::editDealer);
     m_dealers->setFocus();
     // Wide enough for every column of both grids.
-    const int columns = std::max(m_dealers->horizontalHeader()->length(), m_contacts->horizontalHeader()->length());
+    const int columns =
+        std::max(m_dealers->horizontalHeader()->length(), m_contacts->horizontalHeader()->length());
     resize(sizeHint().expandedTo(QSize(columns + 40, 520)));
 }
 

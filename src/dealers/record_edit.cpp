@@ -4,9 +4,10 @@
 
 namespace dv {
 
-bool RecordEdit::isNew() const { return m_new.has_value() || !m_view.HasCurrent(); }
-
-void RecordEdit::startNew(const QVariantMap& initial) { m_new = initial; }
+void RecordEdit::startNew(const QVariantMap& initial)
+{
+    m_new = initial;
+}
 
 QVariantMap RecordEdit::shown(const QStringList& fields) const
 {
@@ -18,7 +19,7 @@ QVariantMap RecordEdit::shown(const QStringList& fields) const
 
 int RecordEdit::save(const QVariantMap& entries)
 {
-    if (!isNew()) {
+    if (!m_new && m_view.HasCurrent()) {
         const int key = m_view.CurrentKey();
         m_view.Update(key, entries);
         return key;

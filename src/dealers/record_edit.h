@@ -18,9 +18,8 @@ public:
     explicit RecordEdit(TableView& view) : m_view(view) {}
 
     TableView& view() const { return m_view; }
-    // True while a new row is pending, or while the view has no row to edit (the
-    // entries then make a new row as well).
-    bool isNew() const;
+    // True while a new row is pending.
+    bool isNew() const { return m_new.has_value(); }
     // Starts a new row with values of its own that are not on the screen.
     void startNew(const QVariantMap& initial);
     void cancel() { m_new.reset(); }
@@ -28,7 +27,8 @@ public:
     // The values of `fields` to show: the new row's, or the current row's.
     QVariantMap shown(const QStringList& fields) const;
     // Writes the entries: inserts the new row (with its own values) or updates the
-    // current one. The written row becomes current; returns its key.
+    // current one; with neither, the entries make a new row of their own. The
+    // written row becomes current; returns its key.
     int save(const QVariantMap& entries);
 
 private:

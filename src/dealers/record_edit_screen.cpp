@@ -35,7 +35,10 @@ RecordEditScreen::RecordEditScreen(AppContext& ctx, TableView& view, const QStri
     makeButtons(noun);
 }
 
-bool RecordEditScreen::isModified() const { return m_conventions && m_conventions->isModified(); }
+bool RecordEditScreen::isModified() const
+{
+    return m_conventions && m_conventions->isModified();
+}
 
 void RecordEditScreen::makeButtons(const QString& noun)
 {
@@ -85,7 +88,8 @@ QGridLayout* RecordEditScreen::addFieldRows(std::span<const FieldSpec> fields)
     grid->setVerticalSpacing(6);
     int row = 0;
     for (const FieldSpec& f : fields) {
-        QLineEdit* edit = addField(QString::fromLatin1(f.field), f.width, QString::fromLatin1(f.hint), f.upperCase);
+        QLineEdit* edit =
+            addField(QString::fromLatin1(f.field), f.width, QString::fromLatin1(f.hint), f.upperCase);
         grid->addWidget(labelFor(QString::fromLatin1(f.label), edit), row, 0, Qt::AlignRight);
         grid->addWidget(edit, row++, 1, Qt::AlignLeft);
     }
@@ -132,6 +136,9 @@ void RecordEditScreen::finish(QLayout* fields, const QList<QPushButton*>& extraB
 
 void RecordEditScreen::load()
 {
+    // With no record to show, what the clerk types makes a new one.
+    if (!m_record.isNew() && !m_record.view().HasCurrent())
+        m_record.startNew(newRecordValues());
     m_form.load(m_record.shown(m_fields));
 }
 

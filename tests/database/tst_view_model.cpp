@@ -123,8 +123,9 @@ private slots:
         TableView& v = dm.view(view);
         QVERIFY(v.HasCurrent());
         const QVariantMap after = v.CurrentRow();
-        for (const QVariantMap* from : {static_cast<const QVariantMap*>(nullptr), &after}) {
-            const TableView::Statement s = v.PageStatement(from, 50);
+        const std::pair<const QVariantMap*, bool> reads[] = {{nullptr, false}, {&after, false}, {&after, true}};
+        for (const auto& [from, backward] : reads) {
+            const TableView::Statement s = v.PageStatement(from, 50, backward);
             QSqlQuery plan = dm.connection().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
             QString details;
             while (plan.next())

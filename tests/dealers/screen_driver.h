@@ -2,16 +2,34 @@
 
 #include "dealer_fixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 
 namespace dv::test {
 
+// The control of a screen with that long hint.
+template <typename T = QWidget> T* byHint(const QWidget& screen, const QString& hint)
+{
+    for (T* w : screen.findChildren<T*>())
+        if (w->statusTip() == hint)
+            return w;
+    return nullptr;
+}
+
+// With DV_SCREENSHOT_DIR set, saves a picture of the screen there as <name>.png.
+inline void saveScreenshot(QWidget& screen, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("DV_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        screen.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // Opens one of the dealer screens over the fixture's dealers and works its
 // controls, found by their long hints.
-template <typename Screen>
-struct ScreenDriver : DealerFixture
+template <typename Screen> struct ScreenDriver : DealerFixture
 {
     std::unique_ptr<Screen> form;
 
@@ -24,8 +42,7 @@ struct ScreenDriver : DealerFixture
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
-    template <typename T>
-    T* control(const QString& hint) const
+    template <typename T> T* control(const QString& hint) const
     {
         T* found = byHint<T>(*form, hint);
         if (!found)

@@ -1,5 +1,5 @@
-#include "screen_driver.h"
 #include "dealers/contact_edit_screen.h"
+#include "screen_driver.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -83,9 +83,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), name());
         m_s->type(name(), "tomas whitfield");
         m_s->click("Save current changes");
-        QCOMPARE(m_s->rows("DVContct", "DealerID = ? AND Name = 'TOMAS WHITFIELD' AND Phone = '(555) 388-0925' "
-                                        "AND FAX = '(555) 388-0990'",
-                            {m_s->dealers.harlan}),
+        QCOMPARE(m_s->rows("DVContct",
+                           "DealerID = ? AND Name = 'TOMAS WHITFIELD' AND Phone = '(555) 388-0925' "
+                           "AND FAX = '(555) 388-0990'",
+                           {m_s->dealers.harlan}),
                  1);
         QCOMPARE(m_s->prompter.shown, QStringList());
     }
@@ -100,6 +101,11 @@ private slots:
         m_s->click("Cancel current changes");
         QCOMPARE(m_s->contactsOf(m_s->dealers.arden), 0);
         QVERIFY(!m_s->form->isModified());
+
+        // Typed straight into the empty screen, the first contact is the dealer's.
+        m_s->type(name(), "leon praetorius");
+        m_s->click("Save current changes");
+        QCOMPARE(m_s->rows("DVContct", "DealerID = ? AND Name = 'LEON PRAETORIUS'", {m_s->dealers.arden}), 1);
     }
 
     void deletesOnYes()

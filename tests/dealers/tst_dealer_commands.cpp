@@ -29,11 +29,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("zebCode");
         QTest::addColumn<DealerField>("missing");
-        QTest::newRow("both given") << "ACE AUTO" << "D0001" << DealerField::None;
-        QTest::newRow("no name") << "" << "D0001" << DealerField::Name;
-        QTest::newRow("name of blanks") << "   " << "D0001" << DealerField::Name;
-        QTest::newRow("ZEB code of blanks") << "ACE AUTO" << "  " << DealerField::ZEBCode;
-        QTest::newRow("neither") << "" << "" << DealerField::Name;
+        QTest::newRow("both given") << "ACE AUTO"
+                                    << "D0001" << DealerField::None;
+        QTest::newRow("no name") << ""
+                                 << "D0001" << DealerField::Name;
+        QTest::newRow("name of blanks") << "   "
+                                        << "D0001" << DealerField::Name;
+        QTest::newRow("ZEB code of blanks") << "ACE AUTO"
+                                            << "  " << DealerField::ZEBCode;
+        QTest::newRow("neither") << ""
+                                 << "" << DealerField::Name;
     }
     void requiredFields()
     {
@@ -47,11 +52,14 @@ private slots:
     {
         RecordEdit edit(dm().DealerTbl());
         edit.startNew(NewDealerValues(dm()));
-        const DealerSaveOutcome outcome = SaveDealer(m_fx->prompter, edit, {{"Name", "ACE AUTO"}, {"ZEBCode", " "}});
+        const DealerSaveOutcome outcome =
+            SaveDealer(m_fx->prompter, edit, {{"Name", "ACE AUTO"}, {"ZEBCode", " "}});
         QVERIFY(!outcome.saved());
         QCOMPARE(outcome.focus, DealerField::ZEBCode);
-        QCOMPARE(m_fx->prompter.shown,
-                 QStringList{"error: Name and ZEB Code are both required for\nautomated inventory to work correctly"});
+        QCOMPARE(
+            m_fx->prompter.shown,
+            QStringList{
+                "error: Name and ZEB Code are both required for\nautomated inventory to work correctly"});
         QCOMPARE(dealerRows(), 3);
         QVERIFY(edit.isNew()); // still pending: the entries are not lost
     }
@@ -108,7 +116,8 @@ private slots:
         dm().DealerTbl().Locate(m_fx->dealers.bayside);
 
         QVERIFY(!DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
-        QCOMPARE(m_fx->prompter.shown, QStringList{"information: Cannot delete dealers with inventory assigned"});
+        QCOMPARE(m_fx->prompter.shown,
+                 QStringList{"information: Cannot delete dealers with inventory assigned"});
         QCOMPARE(dealerRows(), 3);
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 2);
     }
@@ -139,8 +148,8 @@ private slots:
     // The dealer and its contacts go together or not at all.
     void aFailedDeleteKeepsTheContacts()
     {
-        dm().connection().exec(QStringLiteral(
-            "CREATE TRIGGER keep_dealers BEFORE DELETE ON \"DVDealer\" BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        dm().connection().exec(QStringLiteral("CREATE TRIGGER keep_dealers BEFORE DELETE ON \"DVDealer\" "
+                                              "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         dm().DealerTbl().Locate(m_fx->dealers.bayside);
         m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);
         QVERIFY_THROWS_EXCEPTION(Error, DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
@@ -178,7 +187,8 @@ private slots:
 
     void theContactCaptionNamesTheDealer()
     {
-        QCOMPARE(ContactScreenCaption("BAYSIDE FORD LINCOLN"), QStringLiteral("BAYSIDE FORD LINCOLN (Contact  Names)"));
+        QCOMPARE(ContactScreenCaption("BAYSIDE FORD LINCOLN"),
+                 QStringLiteral("BAYSIDE FORD LINCOLN (Contact  Names)"));
     }
 };
 

@@ -1,5 +1,5 @@
-#include "screen_driver.h"
 #include "dealers/dealer_edit_screen.h"
+#include "screen_driver.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,8 +23,9 @@ private:
     QList<bool> buttonStates() const
     {
         QList<bool> states;
-        for (const char* hint : {"Save current changes", "Cancel current changes", "Add a new dealer",
-                                 "Delete this dealer", "Previous dealer", "Next dealer", "View/Edit Contact Names"})
+        for (const char* hint :
+             {"Save current changes", "Cancel current changes", "Add a new dealer", "Delete this dealer",
+              "Previous dealer", "Next dealer", "View/Edit Contact Names"})
             states.append(m_s->button(hint)->isEnabled());
         return states;
     }
@@ -54,16 +55,25 @@ private slots:
         QTest::addColumn<QString>("hint");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("upperCase");
-        const std::tuple<const char*, int, bool> fields[] = {
-            {"Enter the dealership name", 35, true}, {"Phone number", 15, false}, {"FAX number", 15, false},
-            {"Special code issued by agency", 5, true}, {"Inventory routing 0-4", 5, true},
-            {"Schedule for delivery", 5, true}, {"Dorvia County", 25, true}, {"Dealer Code Issued by ZEB", 8, true},
-            {"ZIV License Number", 11, true}, {"Shipping Address Line 1", 30, true},
-            {"Shipping Address Line 2", 30, true}, {"Shipping Address City", 18, true},
-            {"Shipping Address State", 2, true}, {"Shipping Address Zip Code", 10, true},
-            {"Mailing Address Line 1", 30, true}, {"Mailing Address Line 2", 30, true},
-            {"Mailing Address City", 20, true}, {"Mailing Address State", 2, true},
-            {"Mailing Address Zip Code", 10, true}};
+        const std::tuple<const char*, int, bool> fields[] = {{"Enter the dealership name", 35, true},
+                                                             {"Phone number", 15, false},
+                                                             {"FAX number", 15, false},
+                                                             {"Special code issued by agency", 5, true},
+                                                             {"Inventory routing 0-4", 5, true},
+                                                             {"Schedule for delivery", 5, true},
+                                                             {"Dorvia County", 25, true},
+                                                             {"Dealer Code Issued by ZEB", 8, true},
+                                                             {"ZIV License Number", 11, true},
+                                                             {"Shipping Address Line 1", 30, true},
+                                                             {"Shipping Address Line 2", 30, true},
+                                                             {"Shipping Address City", 18, true},
+                                                             {"Shipping Address State", 2, true},
+                                                             {"Shipping Address Zip Code", 10, true},
+                                                             {"Mailing Address Line 1", 30, true},
+                                                             {"Mailing Address Line 2", 30, true},
+                                                             {"Mailing Address City", 20, true},
+                                                             {"Mailing Address State", 2, true},
+                                                             {"Mailing Address Zip Code", 10, true}};
         for (const auto& [hint, width, upper] : fields)
             QTest::newRow(hint) << QString::fromLatin1(hint) << width << upper;
     }
@@ -116,20 +126,42 @@ private slots:
 
         m_s->type(name(), "cedar ridge auto mall");
         m_s->click("Save current changes");
-        QCOMPARE(m_s->prompter.shown,
-                 QStringList{"error: Name and ZEB Code are both required for\nautomated inventory to work correctly"});
+        QCOMPARE(
+            m_s->prompter.shown,
+            QStringList{
+                "error: Name and ZEB Code are both required for\nautomated inventory to work correctly"});
         QCOMPARE(QApplication::focusWidget(), zebCode());
         QCOMPARE(m_s->rows("DVDealer"), 3);
         QCOMPARE(name()->text(), QStringLiteral("CEDAR RIDGE AUTO MALL"));
 
         m_s->type(zebCode(), "d4410");
         m_s->click("Save current changes");
-        QCOMPARE(m_s->rows("DVDealer", "Name = 'CEDAR RIDGE AUTO MALL' AND ZEBCode = 'D4410' AND VaultID = ? "
-                                        "AND InstallDate = '2026-03-09'",
-                            {m_s->agencyId}),
+        QCOMPARE(m_s->rows("DVDealer",
+                           "Name = 'CEDAR RIDGE AUTO MALL' AND ZEBCode = 'D4410' AND VaultID = ? "
+                           "AND InstallDate = '2026-03-09'",
+                           {m_s->agencyId}),
                  1);
         QCOMPARE(buttonStates(), kBrowsing);
         QCOMPARE(name()->text(), QStringLiteral("CEDAR RIDGE AUTO MALL"));
+    }
+
+    // With no dealer at all the screen starts on a new one; contacts wait for it.
+    void theFirstDealerIsTypedIntoTheEmptyScreen()
+    {
+        m_s->dm->connection().exec(QStringLiteral("DELETE FROM \"DVDealer\""));
+        m_s->dm->DealerTbl().First();
+        m_s->open();
+        QVERIFY(name()->text().isEmpty());
+        QVERIFY(!m_s->form->isModified());
+        m_s->click("View/Edit Contact Names"); // nothing to open: no modal screen runs
+        m_s->type(name(), "bayside ford lincoln");
+        m_s->type(zebCode(), "d1042");
+        m_s->click("Save current changes");
+        QCOMPARE(m_s->rows("DVDealer",
+                           "Name = 'BAYSIDE FORD LINCOLN' AND VaultID = ? AND InstallDate = '2026-03-09'",
+                           {m_s->agencyId}),
+                 1);
+        QCOMPARE(m_s->rows("DVDealer"), 1);
     }
 
     void aNameOfBlanksSendsTheClerkToName()
@@ -137,10 +169,12 @@ private slots:
         m_s->open(m_s->dealers.harlan);
         m_s->type(name(), "   ");
         m_s->click("Save current changes");
-        QCOMPARE(m_s->prompter.texts(),
-                 QStringList{"Name and ZEB Code are both required for\nautomated inventory to work correctly"});
+        QCOMPARE(
+            m_s->prompter.texts(),
+            QStringList{"Name and ZEB Code are both required for\nautomated inventory to work correctly"});
         QCOMPARE(QApplication::focusWidget(), name());
-        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, "Name").toString(), QStringLiteral("HARLAN FALLS CHEVROLET"));
+        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, "Name").toString(),
+                 QStringLiteral("HARLAN FALLS CHEVROLET"));
     }
 
     void aDealerWithGroupsStays()
@@ -148,7 +182,8 @@ private slots:
         m_s->addGroup(m_s->dealers.harlan, "R");
         m_s->open(m_s->dealers.harlan);
         m_s->click("Delete this dealer");
-        QCOMPARE(m_s->prompter.shown, QStringList{"information: Cannot delete dealers with inventory assigned"});
+        QCOMPARE(m_s->prompter.shown,
+                 QStringList{"information: Cannot delete dealers with inventory assigned"});
         QCOMPARE(m_s->rows("DVDealer"), 3);
         QCOMPARE(name()->text(), QStringLiteral("HARLAN FALLS CHEVROLET"));
     }
@@ -184,9 +219,10 @@ private slots:
         m_s->type(zebCode(), " ");
         m_s->prompter.setNextAnswer(Prompter::Answer::Yes);
         QVERIFY(!m_s->form->close());
-        QCOMPARE(m_s->prompter.texts(),
-                 (QStringList{"Save changes ?",
-                              "Name and ZEB Code are both required for\nautomated inventory to work correctly"}));
+        QCOMPARE(
+            m_s->prompter.texts(),
+            (QStringList{"Save changes ?",
+                         "Name and ZEB Code are both required for\nautomated inventory to work correctly"}));
         QCOMPARE(m_s->prompter.buttonSets, QList{Prompter::Buttons::YesNoCancel});
         QVERIFY(m_s->form->isVisible());
         QCOMPARE(zebCode()->text(), QStringLiteral(" "));

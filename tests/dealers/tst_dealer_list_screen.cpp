@@ -1,5 +1,5 @@
-#include "screen_driver.h"
 #include "dealers/dealer_list_screen.h"
+#include "screen_driver.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -41,7 +41,8 @@ private:
     void chooseDealer(int row)
     {
         QTableView* grid = m_s->form->dealerGrid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 0)).center());
     }
     // Runs `open` and reads the caption and the name field of the modal screen it opens.
     QPair<QString, QString> editScreenOpenedBy(const std::function<void()>& action)
@@ -91,8 +92,7 @@ private slots:
     {
         m_s->open();
         chooseDealer(1);
-        const auto seen = editScreenOpenedBy(
-            [&] { m_s->click("Edit/Add Dealers and Contacts"); });
+        const auto seen = editScreenOpenedBy([&] { m_s->click("Edit/Add Dealers and Contacts"); });
         QCOMPARE(seen, (QPair<QString, QString>{"Dealer Edit", "HARLAN FALLS CHEVROLET"}));
     }
 
@@ -102,7 +102,8 @@ private slots:
         QTableView* grid = m_s->form->dealerGrid();
         const QPoint at = grid->visualRect(grid->model()->index(2, 0)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        const auto seen = editScreenOpenedBy([&] { QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at); });
+        const auto seen =
+            editScreenOpenedBy([&] { QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at); });
         QCOMPARE(seen.second, QStringLiteral("NEW ARDEN MOTOR SALES"));
     }
 
