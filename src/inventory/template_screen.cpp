@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -40,15 +39,6 @@ const QList<QPair<QString, int>> kColumns{{QStringLiteral("IvDescription"), 30},
 int textWidth(const QWidget* widget, int characters)
 {
     return widget->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('N')));
-}
-
-QLineEdit* makeField(const QString& hint, int characters)
-{
-    auto* edit = new QLineEdit;
-    edit->setStatusTip(hint);
-    edit->setToolTip(hint);
-    edit->setFixedWidth(textWidth(edit, characters) + 16);
-    return edit;
 }
 
 // Changes the order of the template view, keeping its current template current.
@@ -88,18 +78,18 @@ TfrmTemplateEdit::~TfrmTemplateEdit()
 
 void TfrmTemplateEdit::buildControls()
 {
-    m_description = makeField(QStringLiteral("Enter new or modify description of inventory"), 30);
+    m_description = makeTextField(QStringLiteral("Enter new or modify description of inventory"), 30);
     entry::upperCase(m_description, 30);
-    m_tagType = makeField(QStringLiteral("Enter the tag type assigned by ZEB"), 2);
+    m_tagType = makeTextField(QStringLiteral("Enter the tag type assigned by ZEB"), 2);
     entry::upperCase(m_tagType, 2);
-    m_tagCode = makeField(QStringLiteral("Enter the Tag Code Assigned by ZEB"), 5);
+    m_tagCode = makeTextField(QStringLiteral("Enter the Tag Code Assigned by ZEB"), 5);
     entry::upperCase(m_tagCode, 5);
     m_invType = new QComboBox;
     m_invType->setStatusTip(QStringLiteral("Select inventory tracking method"));
     m_invType->setToolTip(m_invType->statusTip());
-    m_beginTemplate = makeField(QStringLiteral("Enter beginning edit mask provided by ZEB"), 10);
+    m_beginTemplate = makeTextField(QStringLiteral("Enter beginning edit mask provided by ZEB"), 10);
     entry::typedOnly(m_beginTemplate, 10, [](QChar c) { return c == QLatin1Char('9') || c.isLetter(); });
-    m_endTemplate = makeField(QStringLiteral("Enter ending edit mask provided by ZEB"), 10);
+    m_endTemplate = makeTextField(QStringLiteral("Enter ending edit mask provided by ZEB"), 10);
     entry::anyCase(m_endTemplate, 10);
     m_retired = new QCheckBox;
 
