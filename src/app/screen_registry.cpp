@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "dealers/dealer_list_screen.h"
 #include "inventory/agency_screen.h"
 #include "inventory/template_screen.h"
 #include "shell/app_context.h"
@@ -7,13 +8,12 @@
 
 namespace dv {
 
+// One line per screen: the menu command and what it opens.
 void registerScreens(TMain& main, AppContext& ctx)
 {
-    // One line per screen, for example:
-    //   main.commands().setHandler(Command::Dealers, [&] { TfrmDealers(ctx, &main).exec(); });
-    //   main.registerDocumentWindow(TMain::VaultList, [&] { return new TfrmVaultList(ctx); });
-    main.commands().setHandler(Command::InventoryTemplates, [&] { OpenTemplateScreen(ctx, &main); });
     main.commands().setHandler(Command::AgencyInformation, [&] { OpenAgencyScreen(ctx, &main); });
+    main.commands().setHandler(Command::Dealers, [&] { TfrmDealerEdit(ctx, &main).exec(); });
+    main.commands().setHandler(Command::InventoryTemplates, [&] { OpenTemplateScreen(ctx, &main); });
 }
 
 } // namespace dv
