@@ -1,6 +1,7 @@
 #include "inventory/template_screen.h"
 
 #include "database/data_module.h"
+#include "dealers/current_row_grid.h"
 #include "shell/app_context.h"
 #include "shell/app_environment.h"
 #include "shell/dialog_parts.h"
@@ -26,7 +27,6 @@ namespace dv {
 
 namespace {
 
-const QString kKey = QStringLiteral("TemplateIdCode");
 const QString kRetiredOrder = QStringLiteral("byIvRetiredIvDescription");
 
 // Grid columns: field and width in characters.
@@ -122,14 +122,7 @@ void TfrmTemplateEdit::buildGrid()
     for (const auto& column : kColumns)
         fields.append(column.first);
     m_model = new ViewModel(m_templates, fields, this);
-    m_grid = new QTableView;
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = makeCurrentRowGrid(*m_model);
     int total = 0;
     for (int i = 0; i < kColumns.size(); ++i) {
         const QString caption = m_model->headerData(i, Qt::Horizontal).toString();
@@ -208,8 +201,6 @@ void TfrmTemplateEdit::adoptConventions()
 void TfrmTemplateEdit::connectControls()
 {
     connect(&m_templates, &TableView::currentChanged, this, &TfrmTemplateEdit::loadCurrent);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfrmTemplateEdit::rowChosen);
     connect(m_conventions, &ScreenConventions::modifiedChanged, m_grid,
             [this](bool modified) { m_grid->setEnabled(!modified); });
     connect(m_new, &QPushButton::clicked, this, &TfrmTemplateEdit::newTemplate);
@@ -225,32 +216,6 @@ void TfrmTemplateEdit::loadCurrent()
     m_form.load(row);
     m_retired->setChecked(row.value(QStringLiteral("IvRetired")).toString() == RetiredFlag(true));
     m_pendingRetired.reset();
-    selectCurrentRow();
-}
-
-void TfrmTemplateEdit::selectCurrentRow()
-{
-    const int key = m_templates.CurrentKey();
-    for (int row = 0; key != 0; ++row) {
-        if (row == m_model->rowCount()) {
-            if (!m_model->canFetchMore())
-                return;
-            m_model->fetchMore();
-        }
-        if (row < m_model->rowCount() && m_model->rowAt(row).value(kKey).toInt() == key) {
-            m_following = true;
-            m_grid->selectRow(row);
-            m_following = false;
-            return;
-        }
-    }
-}
-
-void TfrmTemplateEdit::rowChosen(const QModelIndex& index)
-{
-    if (m_following || !index.isValid())
-        return;
-    m_ctx.errors->run([&] { m_templates.Locate(m_model->rowAt(index.row()).value(kKey).toInt()); });
 }
 
 void TfrmTemplateEdit::newTemplate()
