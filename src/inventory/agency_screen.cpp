@@ -21,33 +21,23 @@ namespace {
 
 constexpr int kCountyDigits = 8;
 
-// A field wide enough for `characters` typical characters, with its long hint.
-QLineEdit* makeField(const QString& hint, int characters)
-{
-    auto* edit = new QLineEdit;
-    edit->setStatusTip(hint);
-    edit->setToolTip(hint);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('N'))) + 16);
-    return edit;
-}
-
 QLineEdit* upperField(const QString& hint, int maxLength)
 {
-    QLineEdit* edit = makeField(hint, maxLength);
+    QLineEdit* edit = makeTextField(hint, maxLength);
     entry::upperCase(edit, maxLength);
     return edit;
 }
 
 QLineEdit* anyCaseField(const QString& hint, int maxLength)
 {
-    QLineEdit* edit = makeField(hint, maxLength);
+    QLineEdit* edit = makeTextField(hint, maxLength);
     entry::anyCase(edit, maxLength);
     return edit;
 }
 
 QLineEdit* phoneField(const QString& hint)
 {
-    QLineEdit* edit = makeField(hint, 14);
+    QLineEdit* edit = makeTextField(hint, 14);
     entry::phone(edit);
     return edit;
 }
@@ -100,9 +90,9 @@ void TfrmAgencyEdit::buildControls()
     m_address2 = upperField(QStringLiteral("Street address line 2"), 30);
     m_city = upperField(QStringLiteral("City"), 20);
     m_state = upperField(QStringLiteral("State"), 2);
-    m_zip = makeField(QStringLiteral("Zip code"), 10);
+    m_zip = makeTextField(QStringLiteral("Zip code"), 10);
     entry::zip(m_zip);
-    m_county = makeField(QStringLiteral("County or region number"), kCountyDigits);
+    m_county = makeTextField(QStringLiteral("County or region number"), kCountyDigits);
     entry::wholeNumber(m_county, kCountyDigits);
     m_contact = anyCaseField(QStringLiteral("Contact person's name"), 25);
     m_phone = phoneField(QStringLiteral("Phone number"));

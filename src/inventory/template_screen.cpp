@@ -1,6 +1,7 @@
 #include "inventory/template_screen.h"
 
 #include "database/data_module.h"
+#include "dealers/current_row_grid.h"
 #include "shell/app_context.h"
 #include "shell/app_environment.h"
 #include "shell/dialog_parts.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,7 +27,6 @@ namespace dv {
 
 namespace {
 
-const QString kKey = QStringLiteral("TemplateIdCode");
 const QString kRetiredOrder = QStringLiteral("byIvRetiredIvDescription");
 
 // Grid columns: field and width in characters.
@@ -40,15 +39,6 @@ const QList<QPair<QString, int>> kColumns{{QStringLiteral("IvDescription"), 30},
 int textWidth(const QWidget* widget, int characters)
 {
     return widget->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('N')));
-}
-
-QLineEdit* makeField(const QString& hint, int characters)
-{
-    auto* edit = new QLineEdit;
-    edit->setStatusTip(hint);
-    edit->setToolTip(hint);
-    edit->setFixedWidth(textWidth(edit, characters) + 16);
-    return edit;
 }
 
 // Changes the order of the template view, keeping its current template current.
@@ -88,18 +78,18 @@ TfrmTemplateEdit::~TfrmTemplateEdit()
 
 void TfrmTemplateEdit::buildControls()
 {
-    m_description = makeField(QStringLiteral("Enter new or modify description of inventory"), 30);
+    m_description = makeTextField(QStringLiteral("Enter new or modify description of inventory"), 30);
     entry::upperCase(m_description, 30);
-    m_tagType = makeField(QStringLiteral("Enter the tag type assigned by ZEB"), 2);
+    m_tagType = makeTextField(QStringLiteral("Enter the tag type assigned by ZEB"), 2);
     entry::upperCase(m_tagType, 2);
-    m_tagCode = makeField(QStringLiteral("Enter the Tag Code Assigned by ZEB"), 5);
+    m_tagCode = makeTextField(QStringLiteral("Enter the Tag Code Assigned by ZEB"), 5);
     entry::upperCase(m_tagCode, 5);
     m_invType = new QComboBox;
     m_invType->setStatusTip(QStringLiteral("Select inventory tracking method"));
     m_invType->setToolTip(m_invType->statusTip());
-    m_beginTemplate = makeField(QStringLiteral("Enter beginning edit mask provided by ZEB"), 10);
+    m_beginTemplate = makeTextField(QStringLiteral("Enter beginning edit mask provided by ZEB"), 10);
     entry::typedOnly(m_beginTemplate, 10, [](QChar c) { return c == QLatin1Char('9') || c.isLetter(); });
-    m_endTemplate = makeField(QStringLiteral("Enter ending edit mask provided by ZEB"), 10);
+    m_endTemplate = makeTextField(QStringLiteral("Enter ending edit mask provided by ZEB"), 10);
     entry::anyCase(m_endTemplate, 10);
     m_retired = new QCheckBox;
 
@@ -132,14 +122,7 @@ void TfrmTemplateEdit::buildGrid()
     for (const auto& column : kColumns)
         fields.append(column.first);
     m_model = new ViewModel(m_templates, fields, this);
-    m_grid = new QTableView;
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = makeCurrentRowGrid(*m_model);
     int total = 0;
     for (int i = 0; i < kColumns.size(); ++i) {
         const QString caption = m_model->headerData(i, Qt::Horizontal).toString();
@@ -218,8 +201,6 @@ void TfrmTemplateEdit::adoptConventions()
 void TfrmTemplateEdit::connectControls()
 {
     connect(&m_templates, &TableView::currentChanged, this, &TfrmTemplateEdit::loadCurrent);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfrmTemplateEdit::rowChosen);
     connect(m_conventions, &ScreenConventions::modifiedChanged, m_grid,
             [this](bool modified) { m_grid->setEnabled(!modified); });
     connect(m_new, &QPushButton::clicked, this, &TfrmTemplateEdit::newTemplate);
@@ -235,32 +216,6 @@ void TfrmTemplateEdit::loadCurrent()
     m_form.load(row);
     m_retired->setChecked(row.value(QStringLiteral("IvRetired")).toString() == RetiredFlag(true));
     m_pendingRetired.reset();
-    selectCurrentRow();
-}
-
-void TfrmTemplateEdit::selectCurrentRow()
-{
-    const int key = m_templates.CurrentKey();
-    for (int row = 0; key != 0; ++row) {
-        if (row == m_model->rowCount()) {
-            if (!m_model->canFetchMore())
-                return;
-            m_model->fetchMore();
-        }
-        if (row < m_model->rowCount() && m_model->rowAt(row).value(kKey).toInt() == key) {
-            m_following = true;
-            m_grid->selectRow(row);
-            m_following = false;
-            return;
-        }
-    }
-}
-
-void TfrmTemplateEdit::rowChosen(const QModelIndex& index)
-{
-    if (m_following || !index.isValid())
-        return;
-    m_ctx.errors->run([&] { m_templates.Locate(m_model->rowAt(index.row()).value(kKey).toInt()); });
 }
 
 void TfrmTemplateEdit::newTemplate()

@@ -10,7 +10,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QModelIndex;
 class QPushButton;
 class QTableView;
 
@@ -46,8 +45,6 @@ private:
     void connectControls();
 
     void loadCurrent();
-    void selectCurrentRow();
-    void rowChosen(const QModelIndex& index);
     void newTemplate();
     bool saveTemplate();
     bool isNewRow() const;

@@ -158,6 +158,17 @@ private Q_SLOTS:
         QCOMPARE(m_begin->text(), QString("99-999a"));
     }
 
+    void cancellingANewRowShowsTheCurrentTemplateAgain()
+    {
+        fillNew("MOTORCYCLE PLATES", "MC");
+        QTest::keyClick(m_description, Qt::Key_Escape);
+        QCOMPARE(m_description->text(), QString("PASSENGER"));
+        QCOMPARE(m_invType->currentText(), QString("Serialized with Detail"));
+        QCOMPARE(enabling(), QString("N--DG"));
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_screen->vault.rows("IvTplate", "IvDescription = 'MOTORCYCLE PLATES'"), 0);
+    }
+
     void addAnotherStartsANewRow()
     {
         fillNew("MOTORCYCLE PLATES", "MC");
