@@ -8,19 +8,36 @@
 namespace dv {
 
 ViewModel::ViewModel(TableView& view, QObject* parent, int pageSize)
-    : QAbstractTableModel(parent), m_view(&view), m_columns(view.VisibleFields()), m_pageSize(pageSize)
+    : ViewModel(view, view.VisibleFields(), parent, pageSize)
+{
+}
+
+ViewModel::ViewModel(TableView& view, QList<ViewField> columns, QObject* parent, int pageSize)
+    : QAbstractTableModel(parent), m_view(&view), m_columns(std::move(columns)), m_pageSize(pageSize)
 {
     connect(&view, &TableView::rowsChanged, this, &ViewModel::reload);
     m_atEnd = !view.IsOpen();
 }
 
-ViewModel::ViewModel(TableView& view, const QStringList& columns, QObject* parent, int pageSize)
-    : ViewModel(view, parent, pageSize)
+namespace {
+
+QList<ViewField> namedFields(const TableView& view, const QStringList& names)
 {
-    m_columns.clear();
-    for (const QString& name : columns)
-        if (const ViewField* field = view.Field(name))
-            m_columns.append(*field);
+    QList<ViewField> fields;
+    for (const QString& name : names) {
+        const ViewField* field = view.Field(name);
+        ViewField plain;
+        plain.name = name;
+        fields.append(field ? *field : plain);
+    }
+    return fields;
+}
+
+} // namespace
+
+ViewModel::ViewModel(TableView& view, const QStringList& columns, QObject* parent, int pageSize)
+    : ViewModel(view, namedFields(view, columns), parent, pageSize)
+{
 }
 
 void ViewModel::reload()

@@ -1,8 +1,5 @@
 #include "inventory/inv_new_form.h"
-#include "shell/app_context.h"
-#include "shell/auto_log.h"
-#include "shell/error_handler.h"
-#include "vault_fixture.h"
+#include "screen_context.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,49 +11,12 @@
 using namespace dv;
 using namespace dv::test;
 
-namespace {
-
-// The vault with the start-up objects a screen receives.
-struct Screen
-{
-    VaultFixture vault;
-    std::unique_ptr<TAutoLog> errorLog;
-    std::unique_ptr<ErrorHandler> errors;
-    AppContext ctx;
-
-    Screen()
-    {
-        vault.openVault();
-        errorLog = std::make_unique<TAutoLog>(vault.home.path());
-        errors = std::make_unique<ErrorHandler>(*errorLog, vault.prompter, [] { return QString(); });
-        ctx.environment = &vault.environment;
-        ctx.config = &vault.config;
-        ctx.global = &vault.global;
-        ctx.prompter = &vault.prompter;
-        ctx.errorLog = errorLog.get();
-        ctx.errors = errors.get();
-        ctx.dataModule = vault.dm.get();
-        ctx.tables = vault.dm.get();
-    }
-};
-
-template <typename T>
-T* child(QWidget& form, const QString& statusTip)
-{
-    for (T* w : form.findChildren<T*>())
-        if (w->statusTip() == statusTip)
-            return w;
-    return nullptr;
-}
-
-} // namespace
-
 class TestInvNewForm : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Screen> m_screen;
+    std::unique_ptr<ScreenContext> m_screen;
     std::unique_ptr<TInvNewForm> m_form;
     QComboBox* m_series = nullptr;
     QLineEdit* m_begin = nullptr;
@@ -70,11 +30,11 @@ private:
         m_form = std::make_unique<TInvNewForm>(m_screen->ctx);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_series = child<QComboBox>(*m_form, "Select inventory received");
-        m_begin = child<QLineEdit>(*m_form, "Enter beginning serial number");
-        m_end = child<QLineEdit>(*m_form, "Enter the ending serial number");
-        m_quantity = child<QLineEdit>(*m_form, "Enter quantity received");
-        m_save = child<QPushButton>(*m_form, "Save current changes");
+        m_series = childWithHint<QComboBox>(*m_form, "Select inventory received");
+        m_begin = childWithHint<QLineEdit>(*m_form, "Enter beginning serial number");
+        m_end = childWithHint<QLineEdit>(*m_form, "Enter the ending serial number");
+        m_quantity = childWithHint<QLineEdit>(*m_form, "Enter quantity received");
+        m_save = childWithHint<QPushButton>(*m_form, "Save current changes");
         QVERIFY(m_series && m_begin && m_end && m_quantity && m_save);
     }
     QStringList labels() const
@@ -93,7 +53,7 @@ private:
     }
 
 private slots:
-    void init() { m_screen = std::make_unique<Screen>(); }
+    void init() { m_screen = std::make_unique<ScreenContext>(); }
     void cleanup()
     {
         m_form.reset();

@@ -137,4 +137,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestViewModel)
-#include "test_view_model.moc"
+#include "tst_view_model.moc"

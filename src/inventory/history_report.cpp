@@ -1,0 +1,92 @@
+#include "inventory/history_report.h"
+
+#include "database/db_connection.h"
+#include "report/report_fonts.h"
+#include "shell/vocabularies.h"
+
+#include "inventory/vault_sql.h"
+
+#include <QSqlQuery>
+
+namespace dv {
+
+using namespace report;
+
+namespace {
+
+// The report's columns: heading, field, left edge and width in points.
+struct Column
+{
+    const char* heading;
+    const char* field;
+    qreal x;
+    qreal width;
+};
+constexpr Column kColumns[] = {{"Action", "ActionStr", 0, 80},        {"Clerk ID", "IvClerk", 82, 56},
+                               {"Location", "Location", 140, 170},    {"Date/Time", "IvModDate", 312, 100},
+                               {"Old Status", "OldStatStr", 414, 63}, {"New Status", "StatStr", 478, 62}};
+
+} // namespace
+
+int HistoryRowCount(const DbConnection& db, int detailId)
+{
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IvDetailID = ?").arg(vaultTable("IvHistry")),
+                {detailId});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QString NoHistoryText(const QString& description)
+{
+    return QStringLiteral("No History Available for ") + description;
+}
+
+QString HistoryCaption(const QString& serial, const QString& description)
+{
+    return QStringLiteral("Inventory History - %1 %2").arg(serial, description);
+}
+
+QList<QVariantMap> ItemHistoryRows(const DbConnection& db, int detailId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT h.IvAction, h.IvClerk, d.DealerIdCode, d.Name, h.IvModDate, "
+                                         "h.IvOldStat, h.IvNewStat FROM %1 h "
+                                         "LEFT JOIN %2 d ON d.DealerIdCode = h.IvDealerID "
+                                         "WHERE h.IvDetailID = ? ORDER BY h.HistoryIdCode")
+                              .arg(vaultTable("IvHistry"), vaultTable("DVDealer")),
+                          {detailId});
+    QList<QVariantMap> rows;
+    while (q.next())
+        rows.append({{QStringLiteral("ActionStr"), ActionText(q.value(0).toString())},
+                     {QStringLiteral("IvClerk"), q.value(1).toString()},
+                     {QStringLiteral("Location"),
+                      q.value(2).isNull() ? QStringLiteral("Vault") : q.value(3).toString()},
+                     {QStringLiteral("IvModDate"), q.value(4).toString()},
+                     {QStringLiteral("OldStatStr"), StatusText(q.value(5).toString())},
+                     {QStringLiteral("StatStr"), StatusText(q.value(6).toString())}});
+    return rows;
+}
+
+Report HistoryReport(const QString& title, QList<QVariantMap> rows)
+{
+    Report r;
+    r.name = title;
+    r.rows = std::make_shared<RowList>(std::move(rows));
+    const qreal w = r.width();
+    r.title.setHeight(34).add(Item::text(title).at(0, 0, w, 24).font(sansFont(14, true)).center());
+    r.columnHeader.setHeight(20).add(Item::line(0, 17, w, 17));
+    Band& detail = r.addDetail(15);
+    for (const Column& c : kColumns) {
+        r.columnHeader.add(
+            Item::text(QString::fromLatin1(c.heading)).at(c.x, 2, c.width, 14).font(sansFont(10, true)));
+        const QString field = QString::fromLatin1(c.field);
+        Item item = field == QLatin1String("IvModDate") ? Item::date(field) : Item::field(field);
+        detail.add(item.at(c.x, 1, c.width, 13).font(sansFont(9)));
+    }
+    r.pageFooter.setHeight(16)
+        .add(Item::line(0, 1, w, 1))
+        .add(Item::format(QStringLiteral("Printed {date} {time}")).at(0, 3, 250, 12).font(sansFont(8)))
+        .add(Item::format(QStringLiteral("Page {page}")).at(w - 150, 3, 150, 12).font(sansFont(8)).right());
+    return r;
+}
+
+} // namespace dv

@@ -1,0 +1,154 @@
+#include "inventory/vault_commands.h"
+
+#include "database/data_module.h"
+#include "shell/prompter.h"
+
+#include "inventory/vault_sql.h"
+
+#include <QSqlQuery>
+
+namespace dv {
+
+namespace {
+
+// The statuses of the items, in the order given; an unknown item reads as empty.
+QStringList itemStatuses(const DbConnection& db, const QList<int>& detailIds)
+{
+    QSqlQuery q = db.prepare(
+        QStringLiteral("SELECT IvStat FROM %1 WHERE DetailIdCode = ?").arg(vaultTable("IvDetail")));
+    QStringList statuses;
+    statuses.reserve(detailIds.size());
+    for (int id : detailIds) {
+        q.bindValue(0, id);
+        DbConnection::run(q);
+        statuses.append(q.next() ? q.value(0).toString() : QString());
+    }
+    return statuses;
+}
+
+bool changeable(const QString& status)
+{
+    return status == item_status::Available || status == item_status::Shipped ||
+           status == item_status::OnHand;
+}
+
+} // namespace
+
+std::optional<VaultSeries> ReadSeries(const DbConnection& db, int masterId)
+{
+    if (masterId == 0)
+        return std::nullopt;
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT m.MasterIdCode, m.TemplateID, t.IvDescription, m.IvSerialBeg, "
+                               "m.IvSerialEnd, m.IvCount, m.IvAvailable FROM %1 m "
+                               "LEFT JOIN %2 t ON t.TemplateIdCode = m.TemplateID "
+                               "WHERE m.MasterIdCode = ?")
+                    .arg(vaultTable("IvMaster"), vaultTable("IvTplate")),
+                {masterId});
+    if (!q.next())
+        return std::nullopt;
+    return VaultSeries{q.value(0).toInt(),    q.value(1).toInt(),    q.value(2).toString(),
+                       q.value(3).toString(), q.value(4).toString(), q.value(5).toInt(),
+                       q.value(6).toInt()};
+}
+
+QString SeriesLines(const VaultSeries& series)
+{
+    return QStringLiteral("\n\n%1\n%2 - %3").arg(series.description, series.serialBeg, series.serialEnd);
+}
+
+QString ReselectWarning()
+{
+    return QStringLiteral(
+        "Inventory to update must be be in Available, Shipped, or On-Hand status\nPlease reselect");
+}
+
+int ShowMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, const QString& description)
+{
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT SUM(IvAvailable) FROM %1 WHERE TemplateID = ?").arg(vaultTable("IvMaster")),
+        {templateId});
+    const int total = q.next() ? q.value(0).toInt() : 0;
+    prompter.information(QStringLiteral("%1 %2 Available").arg(total).arg(description));
+    return total;
+}
+
+bool DeleteSeries(TDM1& dm, Prompter& prompter, int masterId)
+{
+    const std::optional<VaultSeries> series = ReadSeries(dm.connection(), masterId);
+    if (!series) {
+        prompter.information(QStringLiteral("Nothing to delete"));
+        return false;
+    }
+    if (series->available != series->count) {
+        prompter.warning(QStringLiteral("Cannot delete inventory that is in use"));
+        return false;
+    }
+    if (!prompter.confirmYes(QStringLiteral("Delete ?") + SeriesLines(*series)))
+        return false;
+    dm.RunCommand([&] {
+        // Deleting items records nothing, so one statement removes them all.
+        dm.connection().exec(
+            QStringLiteral("DELETE FROM %1 WHERE IvMasterID = ?").arg(vaultTable("IvDetail")), {masterId});
+        dm.IvMasterTbl().Remove(masterId);
+    });
+    return true;
+}
+
+bool ReturnSeries(TDM1& dm, Prompter& prompter, int masterId)
+{
+    const std::optional<VaultSeries> series = ReadSeries(dm.connection(), masterId);
+    if (!series || series->available < 1) {
+        prompter.information(QStringLiteral("Nothing to return"));
+        return false;
+    }
+    if (!prompter.confirmYes(QStringLiteral("Return all remaining available to RAV ?") +
+                             SeriesLines(*series)))
+        return false;
+    dm.RunCommand([&] {
+        QSqlQuery q = dm.connection().exec(
+            QStringLiteral(
+                "SELECT DetailIdCode FROM %1 WHERE IvMasterID = ? AND IvStat = ? ORDER BY DetailIdCode")
+                .arg(vaultTable("IvDetail")),
+            {masterId, item_status::Available});
+        QList<int> available;
+        while (q.next())
+            available.append(q.value(0).toInt());
+        for (int id : std::as_const(available))
+            dm.IvDetailTbl().Update(id, {{QStringLiteral("IvStat"), item_status::Returned}});
+        dm.IvMasterTbl().Update(masterId, {{QStringLiteral("IvAvailable"), 0}});
+    });
+    return true;
+}
+
+int AvailabilityChange(const QString& oldStatus, const QString& newStatus)
+{
+    const bool wasAvailable = oldStatus == item_status::Available;
+    const bool isAvailable = newStatus == item_status::Available;
+    return int(isAvailable) - int(wasAvailable);
+}
+
+std::optional<int> UpdateDetail(TDM1& dm, Prompter& prompter, int masterId, const QList<int>& detailIds,
+                                const QString& newStatus)
+{
+    const QStringList statuses = itemStatuses(dm.connection(), detailIds);
+    for (const QString& status : statuses)
+        if (!changeable(status)) {
+            prompter.warning(ReselectWarning());
+            return std::nullopt;
+        }
+    return dm.RunCommand([&] {
+        int change = 0;
+        for (qsizetype i = 0; i < detailIds.size(); ++i) {
+            if (statuses[i] == newStatus)
+                continue;
+            dm.IvDetailTbl().Update(detailIds[i], {{QStringLiteral("IvStat"), newStatus}});
+            change += AvailabilityChange(statuses[i], newStatus);
+        }
+        if (const std::optional<VaultSeries> series = ReadSeries(dm.connection(), masterId))
+            dm.IvMasterTbl().Update(masterId, {{QStringLiteral("IvAvailable"), series->available + change}});
+        return change;
+    });
+}
+
+} // namespace dv

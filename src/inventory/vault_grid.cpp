@@ -1,0 +1,102 @@
+#include "inventory/vault_grid.h"
+
+#include "database/view_model.h"
+
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace dv {
+
+ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, QWidget* parent)
+    : QTableView(parent), m_model(model)
+{
+    setModel(&model);
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        setColumnWidth(int(i), widths[i] * digit * 3 / 4 + 12);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ViewGrid::followGrid);
+    connect(&view(), &TableView::currentChanged, this, &ViewGrid::scheduleShowCurrent);
+    scheduleShowCurrent();
+}
+
+TableView& ViewGrid::view() const
+{
+    return m_model.view();
+}
+
+int ViewGrid::keyAt(int row) const
+{
+    return row >= 0 && row < m_model.rowCount() ? m_model.rowAt(row).value(view().Table().key).toInt() : 0;
+}
+
+QList<int> ViewGrid::selectedKeys() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QList<int> keys;
+    for (int row : std::as_const(rows))
+        keys.append(keyAt(row));
+    return keys;
+}
+
+void ViewGrid::followGrid(const QModelIndex& current)
+{
+    if (m_syncing || !current.isValid())
+        return;
+    const int key = keyAt(current.row());
+    if (key != 0 && view().CurrentKey() != key)
+        view().Locate(key);
+}
+
+void ViewGrid::scheduleShowCurrent()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_scheduled = false;
+        showCurrent();
+    });
+}
+
+void ViewGrid::showCurrent()
+{
+    const QScopedValueRollback syncing(m_syncing, true);
+    if (!view().HasCurrent()) {
+        selectionModel()->clearCurrentIndex();
+        return;
+    }
+    const int key = view().CurrentKey();
+    if (keyAt(currentIndex().row()) == key && currentIndex().isValid())
+        return;
+    int row = 0;
+    for (;; ++row) {
+        if (row == m_model.rowCount()) {
+            if (!m_model.canFetchMore())
+                return;
+            m_model.fetchMore();
+            if (row == m_model.rowCount())
+                return;
+        }
+        if (keyAt(row) == key)
+            break;
+    }
+    const QModelIndex index = m_model.index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+} // namespace dv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QTableView>
+
+namespace dv {
+
+class TableView;
+class ViewModel;
+
+// A read-only grid over a data-module view whose current row it shares: moving in
+// the grid moves the view, and a move of the view (its master moved, a search
+// located a row) shows in the grid. The grid follows the view once the pending
+// events have run, so that a command saving many rows through the view costs the
+// grid one move. Rows are read as the grid scrolls.
+class ViewGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // `widths`: the columns' widths in characters.
+    ViewGrid(ViewModel& model, const QList<int>& widths, QWidget* parent = nullptr);
+
+    ViewModel& viewModel() const { return m_model; }
+    TableView& view() const;
+    // The keys of the selected rows, in grid order.
+    QList<int> selectedKeys() const;
+    int keyAt(int row) const;
+    // Puts the grid on the view's current row, reading pages until it is loaded.
+    void showCurrent();
+
+private:
+    void followGrid(const QModelIndex& current);
+    void scheduleShowCurrent();
+
+    ViewModel& m_model;
+    bool m_syncing = false;
+    bool m_scheduled = false;
+};
+
+} // namespace dv
