@@ -2,7 +2,7 @@
 
 #include "database/data_module.h"
 #include "database/sql_dialect.h"
-#include "dealers/record_edit.h"
+#include "database/record_edit.h"
 #include "shell/clock.h"
 #include "shell/prompter.h"
 

@@ -1,7 +1,7 @@
 #include "dealers/dealer_list_screen.h"
 
 #include "database/data_module.h"
-#include "dealers/current_row_grid.h"
+#include "shell/current_row_grid.h"
 #include "dealers/dealer_edit_screen.h"
 #include "shell/app_context.h"
 #include "shell/dialog_parts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dealers/record_edit.h"
+#include "database/record_edit.h"
 #include "shell/record_form.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "inventory/template_screen.h"
 
 #include "database/data_module.h"
-#include "dealers/current_row_grid.h"
+#include "shell/current_row_grid.h"
 #include "shell/app_context.h"
 #include "shell/app_environment.h"
 #include "shell/dialog_parts.h"

@@ -1,7 +1,7 @@
 #include "dealer_fixture.h"
 #include "dealers/contact_commands.h"
 #include "dealers/dealer_commands.h"
-#include "dealers/record_edit.h"
+#include "database/record_edit.h"
 
 #include <QTest>
 

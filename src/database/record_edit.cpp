@@ -1,4 +1,4 @@
-#include "dealers/record_edit.h"
+#include "database/record_edit.h"
 
 #include "database/table_view.h"
 

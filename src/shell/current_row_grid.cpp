@@ -1,4 +1,4 @@
-#include "dealers/current_row_grid.h"
+#include "shell/current_row_grid.h"
 
 #include "database/view_model.h"
 
