@@ -206,7 +206,6 @@ private slots:
         QTRY_VERIFY(!watch);
         QCOMPARE(v().dm->IvTmPlateTbl().RowCount(), 5);
     }
-
 };
 
 QTEST_MAIN(TestInvListForm)
