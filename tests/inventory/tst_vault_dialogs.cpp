@@ -1,7 +1,9 @@
 #include "inventory/edit_detail.h"
 #include "inventory/history_dtl.h"
 #include "inventory/inv_chg_form.h"
+#include "inventory/inv_list_form.h"
 #include "inventory/vault_grid.h"
+#include "shell/help_library.h"
 #include "vault_screen_fixture.h"
 
 #include <QGroupBox>
@@ -34,6 +36,19 @@ private slots:
         m_dealer = v().dm->DealerTbl().Insert({{"Name", "ACME MOTORS"}});
     }
     void cleanup() { m_screen.reset(); }
+
+    void helpTopicsHaveTheirPages_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::newRow("Vault Inventory List") << TfrmInvList::helpTopic;
+        QTest::newRow("Inventory Change") << TInvChgForm::helpTopic;
+        QTest::newRow("Detail View") << TfrmEditDetail::helpTopic;
+    }
+    void helpTopicsHaveTheirPages()
+    {
+        QFETCH(int, topic);
+        QCOMPARE(HelpLibrary::urlForTopic(topic).fileName(), QStringLiteral("%1.html").arg(topic));
+    }
 
     void inventoryChangeOffersThreeStatuses_data()
     {
