@@ -82,9 +82,6 @@ void TfrmInvList::buildControls()
     m_series = new ViewGrid(m_dm.IvMasterSrc(), {10, 10, 6, 6});
     m_items = new ViewGrid(m_dm.IvDetailSrc(), {10, 11});
     m_items->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_templates->setMinimumWidth(300);
-    m_series->setMinimumWidth(330);
-    m_items->setMinimumWidth(240);
 
     addButton(QStringLiteral("Type of Inventory"), QStringLiteral("Type of Inventory Provided by RAV"),
               &TfrmInvList::typeOfInventory);
@@ -161,7 +158,7 @@ void TfrmInvList::layOut()
     layout->setSpacing(0);
     layout->addLayout(body, 1);
     layout->addWidget(m_status);
-    resize(1040, 520);
+    resize(sizeHint().width(), 520);
 }
 
 void TfrmInvList::connectControls()
