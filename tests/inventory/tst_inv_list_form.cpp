@@ -99,14 +99,19 @@ private slots:
         click(items, 0);
         click(items, 2, Qt::ShiftModifier);
         QVERIFY(update->isEnabled());
-        whenModal<TInvChgForm>([](TInvChgForm* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Inventory Change"));
-            QCOMPARE(QApplication::focusWidget(),
-                     child<QPushButton>(*dialog, "Close without changing anything"));
+        // Checks inside a modal dialog only record what they see: the dialog must close.
+        QString changeTitle;
+        bool focusOnCancel = false;
+        whenModal<TInvChgForm>([&](TInvChgForm* dialog) {
+            changeTitle = dialog->windowTitle();
+            focusOnCancel =
+                dialog->focusWidget() == child<QPushButton>(*dialog, "Close without changing anything");
             dialog->choose("On-Hand");
             QTest::mouseClick(child<QPushButton>(*dialog, "Apply the new status"), Qt::LeftButton);
         });
         QTest::mouseClick(update, Qt::LeftButton);
+        QCOMPARE(changeTitle, QStringLiteral("Inventory Change"));
+        QVERIFY(focusOnCancel);
         QCoreApplication::processEvents();
         QCOMPARE(v().statuses(m_decals), QStringLiteral("SSSAAAAAAA"));
         QCOMPARE(column(m_form->seriesGrid(), 3), QStringList{"7"});
@@ -130,7 +135,7 @@ private slots:
             QCoreApplication::processEvents();
             caption = dialog->windowTitle();
             history = column(dialog->grid(), 0) + column(dialog->grid(), 2);
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            dialog->reject();
         });
         QTest::keyClick(searchText, Qt::Key_Return);
         QCOMPARE(caption, QStringLiteral("Inventory History - AB0005 DECAL 2027"));
@@ -166,11 +171,13 @@ private slots:
         QTest::mouseClick(button("Click to display history"), Qt::LeftButton);
         QCOMPARE(v().prompter.last(), QStringLiteral("information: No History Available for DEALER PLATE"));
 
-        whenModal<TInvNewForm>([](TInvNewForm* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("New Vault Inventory"));
-            dialog->close();
+        QString receiving;
+        whenModal<TInvNewForm>([&](TInvNewForm* dialog) {
+            receiving = dialog->windowTitle();
+            dialog->reject();
         });
         QTest::mouseClick(button("Enter a New Batch"), Qt::LeftButton);
+        QCOMPARE(receiving, QStringLiteral("New Vault Inventory"));
         QVERIFY(m_form->isVisible());
 
         v().prompter.clear();
