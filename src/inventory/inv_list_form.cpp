@@ -178,7 +178,12 @@ void TfrmInvList::updateButtons()
 
 void TfrmInvList::runGuarded(const std::function<void()>& command)
 {
-    m_ctx.errors->run(command);
+    if (m_ctx.errors->run(command))
+        return;
+    // A failed command was rolled back: the lists may show rows as the command
+    // left them, so read them again where they were.
+    for (TableView* view : {&m_dm.IvMasterTbl(), &m_dm.IvDetailTbl()})
+        reread(*view);
 }
 
 QString TfrmInvList::currentDescription() const
@@ -288,11 +293,15 @@ void TfrmInvList::updateDetail()
 
 void TfrmInvList::rereadItems()
 {
-    TableView& items = m_dm.IvDetailTbl();
-    const int current = items.CurrentKey();
-    items.SetFiltered(items.Filtered());
+    reread(m_dm.IvDetailTbl());
+}
+
+void TfrmInvList::reread(TableView& view)
+{
+    const int current = view.CurrentKey();
+    view.SetFiltered(view.Filtered());
     if (current != 0)
-        items.Locate(current);
+        view.Locate(current);
 }
 
 void TfrmInvList::showRetired()
