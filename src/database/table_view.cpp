@@ -13,26 +13,30 @@ namespace dv {
 
 namespace {
 
-// The condition "the row comes after `after`" along `fields` then `key`, written so
-// that NULLs (which sort first) are handled and each level can use the index.
-void appendAfter(const QStringList& fields, qsizetype at, const QString& key,
-                 const QVariantMap& after, QString& sql, QVariantList& params)
+// The condition "the row comes after `from`" (or before it, going backward) along
+// `fields` then `key`, written so that NULLs (which sort first) are handled and
+// each level can use the index.
+void appendBeyond(const QStringList& fields, qsizetype at, const QString& key, const QVariantMap& from,
+                  bool backward, QString& sql, QVariantList& params)
 {
+    const QString beyond = backward ? QStringLiteral("<") : QStringLiteral(">");
     if (at == fields.size()) {
-        sql += key + QStringLiteral(" > ?");
-        params.append(after.value(key));
+        sql += key + QLatin1Char(' ') + beyond + QStringLiteral(" ?");
+        params.append(from.value(key));
         return;
     }
     const QString& f = fields[at];
-    const QVariant v = after.value(f);
+    const QVariant v = from.value(f);
     QString rest;
     QVariantList restParams;
-    appendAfter(fields, at + 1, key, after, rest, restParams);
+    appendBeyond(fields, at + 1, key, from, backward, rest, restParams);
     if (v.isNull()) {
-        sql += QStringLiteral("((%1 IS NULL AND (%2)) OR %1 IS NOT NULL)").arg(f, rest);
+        sql += backward ? QStringLiteral("(%1 IS NULL AND (%2))").arg(f, rest)
+                        : QStringLiteral("((%1 IS NULL AND (%2)) OR %1 IS NOT NULL)").arg(f, rest);
         params += restParams;
     } else {
-        sql += QStringLiteral("((%1 = ? AND (%2)) OR %1 > ?)").arg(f, rest);
+        sql += QStringLiteral("((%1 = ? AND (%2)) OR %1 %3 ?%4)")
+                   .arg(f, rest, beyond, backward ? QStringLiteral(" OR %1 IS NULL").arg(f) : QString());
         params.append(v);
         params += restParams;
         params.append(v);
@@ -184,14 +188,14 @@ QStringList TableView::orderFields() const
 
 QString TableView::selectList() const { return m_columns.join(QStringLiteral(", ")); }
 
-TableView::Statement TableView::PageStatement(const QVariantMap* after, int limit) const
+TableView::Statement TableView::PageStatement(const QVariantMap* after, int limit, bool backward) const
 {
     Where w = viewConditions();
     const QStringList order = orderFields();
     if (after) {
         QString cond;
         QVariantList params;
-        appendAfter(order, 0, m_table.key, *after, cond, params);
+        appendBeyond(order, 0, m_table.key, *after, backward, cond, params);
         w.conditions.append(cond);
         w.params += params;
     }
@@ -200,6 +204,9 @@ TableView::Statement TableView::PageStatement(const QVariantMap* after, int limi
         sql += QStringLiteral(" WHERE ") + w.conditions.join(QStringLiteral(" AND "));
     QStringList orderBy = order;
     orderBy.append(m_table.key);
+    if (backward)
+        for (QString& field : orderBy)
+            field += QStringLiteral(" DESC");
     sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
     sql += QStringLiteral(" LIMIT %1").arg(limit);
     return {sql, w.params};
@@ -213,12 +220,12 @@ QVariantMap TableView::readRow(const QSqlQuery& q) const
     return row;
 }
 
-QList<QVariantMap> TableView::FetchPage(const QVariantMap* after, int limit) const
+QList<QVariantMap> TableView::FetchPage(const QVariantMap* after, int limit, bool backward) const
 {
     QList<QVariantMap> rows;
     if (!m_open)
         return rows;
-    const Statement s = PageStatement(after, limit);
+    const Statement s = PageStatement(after, limit, backward);
     QSqlQuery q = m_db.exec(s.sql, s.params);
     while (q.next())
         rows.append(readRow(q));
@@ -264,6 +271,17 @@ bool TableView::Next()
     if (!HasCurrent())
         return false;
     const QList<QVariantMap> rows = FetchPage(&m_current, 1);
+    if (rows.isEmpty())
+        return false;
+    setCurrent(rows.first());
+    return true;
+}
+
+bool TableView::Prior()
+{
+    if (!HasCurrent())
+        return false;
+    const QList<QVariantMap> rows = FetchPage(&m_current, 1, true);
     if (rows.isEmpty())
         return false;
     setCurrent(rows.first());

@@ -75,6 +75,7 @@ public:
     // The current row. Moving emits currentChanged; linked views follow.
     bool First();
     bool Next();
+    bool Prior(); // false at the first row, which stays current
     bool Locate(int key); // false when the row is not among the view's rows
     bool HasCurrent() const { return !m_current.isEmpty(); }
     int CurrentKey() const;
@@ -84,14 +85,15 @@ public:
     QVariant FieldValue(const QVariantMap& row, const QString& field) const;
 
     // Reading in pages along the order (keyset): the rows after `after` (from the
-    // first when null), at most `limit` of them.
+    // first when null), at most `limit` of them; `backward`: the rows before
+    // `after`, nearest first.
     struct Statement
     {
         QString sql;
         QVariantList params;
     };
-    Statement PageStatement(const QVariantMap* after, int limit) const;
-    QList<QVariantMap> FetchPage(const QVariantMap* after, int limit) const;
+    Statement PageStatement(const QVariantMap* after, int limit, bool backward = false) const;
+    QList<QVariantMap> FetchPage(const QVariantMap* after, int limit, bool backward = false) const;
     int RowCount() const;
 
     // Saving through the record rules; each call is one transaction of its own or

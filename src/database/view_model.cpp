@@ -19,6 +19,27 @@ ViewModel::ViewModel(TableView& view, QList<ViewField> columns, QObject* parent,
     m_atEnd = !view.IsOpen();
 }
 
+namespace {
+
+QList<ViewField> namedFields(const TableView& view, const QStringList& names)
+{
+    QList<ViewField> fields;
+    for (const QString& name : names) {
+        const ViewField* field = view.Field(name);
+        ViewField plain;
+        plain.name = name;
+        fields.append(field ? *field : plain);
+    }
+    return fields;
+}
+
+} // namespace
+
+ViewModel::ViewModel(TableView& view, const QStringList& columns, QObject* parent, int pageSize)
+    : ViewModel(view, namedFields(view, columns), parent, pageSize)
+{
+}
+
 void ViewModel::reload()
 {
     // Nothing is fetched while the reset is announced; the grid asks again after.

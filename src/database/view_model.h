@@ -19,6 +19,9 @@ public:
     explicit ViewModel(TableView& view, QObject* parent = nullptr, int pageSize = 200);
     // Shows the given fields of the view (a hidden one too) with their captions.
     ViewModel(TableView& view, QList<ViewField> columns, QObject* parent = nullptr, int pageSize = 200);
+    // Shows the named fields of the view in that order; a name the view lacks shows
+    // the stored value under the field name.
+    ViewModel(TableView& view, const QStringList& columns, QObject* parent = nullptr, int pageSize = 200);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,6 +1,7 @@
 #include "shell/dialog_parts.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,6 +25,16 @@ QPushButton* makeButton(const QString& caption, const QString& hint)
     button->setAutoDefault(false);
     button->setMinimumWidth(88);
     return button;
+}
+
+QLineEdit* makeTextField(const QString& hint, int characters)
+{
+    auto* edit = new QLineEdit;
+    edit->setStatusTip(hint);
+    edit->setToolTip(hint);
+    // Room for the frame and margins of the field besides its text.
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('N'))) + 16);
+    return edit;
 }
 
 void layOutDialog(QWidget* dialog, QLayout* fields, const QList<QPushButton*>& buttons, QLabel* statusLine)

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -16,6 +17,8 @@ namespace dv {
 QLabel* makeStatusLine(const QString& text);
 // A push button with its long hint; never the default unless made so.
 QPushButton* makeButton(const QString& caption, const QString& hint);
+// A one-line text field wide enough for `characters` typical characters, with its long hint.
+QLineEdit* makeTextField(const QString& hint, int characters);
 // Lays out a small dialog: its fields, a row of right-aligned buttons, and the
 // status line along the foot.
 void layOutDialog(QWidget* dialog, QLayout* fields, const QList<QPushButton*>& buttons, QLabel* statusLine);

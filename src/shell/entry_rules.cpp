@@ -62,6 +62,27 @@ private:
     QString m_chars;
 };
 
+// Swallows the key presses of one field that type a character it does not take.
+class TypedFilter : public QObject
+{
+public:
+    TypedFilter(std::function<bool(QChar)> allowed, QObject* parent)
+        : QObject(parent), m_allowed(std::move(allowed)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && text.at(0).isPrint() && !m_allowed(text.at(0)))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QChar)> m_allowed;
+};
+
 bool isLiteralOnly(const QString& text)
 {
     for (const QChar c : text) {
@@ -87,6 +108,12 @@ void upperCase(QLineEdit* edit, int maxLength)
 void anyCase(QLineEdit* edit, int maxLength)
 {
     edit->setMaxLength(maxLength);
+}
+
+void typedOnly(QLineEdit* edit, int maxLength, std::function<bool(QChar)> allowed)
+{
+    edit->setMaxLength(maxLength);
+    edit->installEventFilter(new TypedFilter(std::move(allowed), edit));
 }
 
 void wholeNumber(QLineEdit* edit, int digits)

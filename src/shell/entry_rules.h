@@ -18,6 +18,10 @@ void anyCase(QLineEdit* edit, int maxLength);
 // Text of at most `maxLength` characters that keeps only the characters `allowed`
 // accepts, turned to upper case when `toUpper` is set.
 void filtered(QLineEdit* edit, int maxLength, std::function<bool(QChar)> allowed, bool toUpper);
+// Text of at most `maxLength` characters, any case, into which the keyboard types
+// only the characters `allowed` accepts; text already in the field (a stored value)
+// stays editable whatever it holds.
+void typedOnly(QLineEdit* edit, int maxLength, std::function<bool(QChar)> allowed);
 // A whole number of at most `digits` digits.
 void wholeNumber(QLineEdit* edit, int digits);
 // The pattern (999) 999-9999.

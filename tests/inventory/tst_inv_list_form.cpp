@@ -6,7 +6,7 @@
 #include "inventory/inv_new_form.h"
 #include "inventory/vault_commands.h"
 #include "inventory/vault_grid.h"
-#include "vault_screen_fixture.h"
+#include "screen_context.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -42,12 +42,12 @@ class TestInvListForm : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<VaultScreenFixture> m_screen;
+    std::unique_ptr<ScreenContext> m_screen;
     std::unique_ptr<TfrmInvList> m_form;
     int m_decals = 0;
 
     VaultSeriesFixture& v() { return m_screen->vault; }
-    QPushButton* button(const QString& hint) { return child<QPushButton>(*m_form, hint); }
+    QPushButton* button(const QString& hint) { return childWithHint<QPushButton>(*m_form, hint); }
     void open()
     {
         m_form = std::make_unique<TfrmInvList>(m_screen->ctx);
@@ -66,7 +66,7 @@ private:
 private slots:
     void init()
     {
-        m_screen = std::make_unique<VaultScreenFixture>();
+        m_screen = std::make_unique<ScreenContext>();
         m_decals = v().receive("DECAL 2027", "AB0001", "AB0010", "10");
         v().receive("PASSENGER", "A10BCD", "A59BCD", "1");
         const int old = v().addTemplate("OLD PLATES", "OP", "D", "9999", "9999", "OLD");
@@ -105,9 +105,9 @@ private slots:
         whenModal<TInvChgForm>([&](TInvChgForm* dialog) {
             changeTitle = dialog->windowTitle();
             focusOnCancel =
-                dialog->focusWidget() == child<QPushButton>(*dialog, "Close without changing anything");
+                dialog->focusWidget() == childWithHint<QPushButton>(*dialog, "Close without changing anything");
             dialog->choose("On-Hand");
-            QTest::mouseClick(child<QPushButton>(*dialog, "Apply the new status"), Qt::LeftButton);
+            QTest::mouseClick(childWithHint<QPushButton>(*dialog, "Apply the new status"), Qt::LeftButton);
         });
         QTest::mouseClick(update, Qt::LeftButton);
         QCOMPARE(changeTitle, QStringLiteral("Inventory Change"));
@@ -124,7 +124,7 @@ private slots:
 
         // Search from another template: Enter in the field finds the item and shows its history.
         chooseTemplate("PASSENGER");
-        auto* searchText = child<QLineEdit>(*m_form, "Enter inventory serial number to search for");
+        auto* searchText = childWithHint<QLineEdit>(*m_form, "Enter inventory serial number to search for");
         QVERIFY(!button("Search for serial number")->isEnabled());
         searchText->setFocus();
         QTest::keyClicks(searchText, "ab0005");

@@ -1,8 +1,5 @@
 #include "inventory/inv_new_form.h"
-#include "shell/app_context.h"
-#include "shell/auto_log.h"
-#include "shell/error_handler.h"
-#include "vault_screen_fixture.h"
+#include "screen_context.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,18 +11,12 @@
 using namespace dv;
 using namespace dv::test;
 
-namespace {
-
-using Screen = VaultScreenFixture;
-
-} // namespace
-
 class TestInvNewForm : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Screen> m_screen;
+    std::unique_ptr<ScreenContext> m_screen;
     std::unique_ptr<TInvNewForm> m_form;
     QComboBox* m_series = nullptr;
     QLineEdit* m_begin = nullptr;
@@ -39,11 +30,11 @@ private:
         m_form = std::make_unique<TInvNewForm>(m_screen->ctx);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_series = child<QComboBox>(*m_form, "Select inventory received");
-        m_begin = child<QLineEdit>(*m_form, "Enter beginning serial number");
-        m_end = child<QLineEdit>(*m_form, "Enter the ending serial number");
-        m_quantity = child<QLineEdit>(*m_form, "Enter quantity received");
-        m_save = child<QPushButton>(*m_form, "Save current changes");
+        m_series = childWithHint<QComboBox>(*m_form, "Select inventory received");
+        m_begin = childWithHint<QLineEdit>(*m_form, "Enter beginning serial number");
+        m_end = childWithHint<QLineEdit>(*m_form, "Enter the ending serial number");
+        m_quantity = childWithHint<QLineEdit>(*m_form, "Enter quantity received");
+        m_save = childWithHint<QPushButton>(*m_form, "Save current changes");
         QVERIFY(m_series && m_begin && m_end && m_quantity && m_save);
     }
     QStringList labels() const
@@ -62,7 +53,7 @@ private:
     }
 
 private slots:
-    void init() { m_screen = std::make_unique<Screen>(); }
+    void init() { m_screen = std::make_unique<ScreenContext>(); }
     void cleanup()
     {
         m_form.reset();
@@ -104,8 +95,7 @@ private slots:
         type(m_quantity, "2");
         QTest::mouseClick(m_save, Qt::LeftButton);
         QCOMPARE(m_screen->vault.prompter.last(),
-                 QStringLiteral(
-                     "information: The ending serial number should be B19BCD using a batch count of 2."));
+                 QStringLiteral("information: The ending serial number should be B19BCD using a batch count of 2."));
         QCOMPARE(QApplication::focusWidget(), m_end);
         QCOMPARE(m_end->text(), QStringLiteral("B18BCD"));
         QCOMPARE(m_screen->vault.rows("IvMaster"), 0);
@@ -132,9 +122,8 @@ private slots:
         QTest::keyClicks(m_quantity, "500");
         QVERIFY(m_save->isEnabled());
         QTest::mouseClick(m_save, Qt::LeftButton);
-        QCOMPARE(
-            m_screen->vault.rows("IvMaster", "IvSerialBeg = 'N/A' AND IvSerialEnd = 'N/A' AND IvCount = 500"),
-            1);
+        QCOMPARE(m_screen->vault.rows("IvMaster", "IvSerialBeg = 'N/A' AND IvSerialEnd = 'N/A' AND IvCount = 500"),
+                 1);
     }
 
     void escapeAndAltXClose_data()

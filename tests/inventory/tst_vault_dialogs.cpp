@@ -4,7 +4,7 @@
 #include "inventory/inv_list_form.h"
 #include "inventory/vault_grid.h"
 #include "shell/help_library.h"
-#include "vault_screen_fixture.h"
+#include "screen_context.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +22,7 @@ class TestVaultDialogs : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<VaultScreenFixture> m_screen;
+    std::unique_ptr<ScreenContext> m_screen;
     int m_series = 0;
     int m_dealer = 0;
 
@@ -31,7 +31,7 @@ private:
 private slots:
     void init()
     {
-        m_screen = std::make_unique<VaultScreenFixture>();
+        m_screen = std::make_unique<ScreenContext>();
         m_series = v().receive("DECAL 2027", "AB0001", "AB0003", "3");
         m_dealer = v().dm->DealerTbl().Insert({{"Name", "ACME MOTORS"}});
     }
@@ -66,7 +66,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, letter);
         TInvChgForm form(m_screen->ctx);
-        auto* ok = child<QPushButton>(form, "Apply the new status");
+        auto* ok = childWithHint<QPushButton>(form, "Apply the new status");
         QVERIFY(!ok->isEnabled());
         QVERIFY(form.newStatus().isEmpty());
         form.choose(caption);
@@ -79,9 +79,9 @@ private slots:
         TInvChgForm form(m_screen->ctx);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(form, "Close without changing anything"));
+        QCOMPARE(QApplication::focusWidget(), childWithHint<QPushButton>(form, "Close without changing anything"));
         form.choose("Shipped");
-        QTest::mouseClick(child<QPushButton>(form, "Close without changing anything"), Qt::LeftButton);
+        QTest::mouseClick(childWithHint<QPushButton>(form, "Close without changing anything"), Qt::LeftButton);
         QCOMPARE(form.result(), int(QDialog::Rejected));
     }
 
@@ -114,14 +114,14 @@ private slots:
         dialog.printer().setPrinterCheck([] { return false; });
         dialog.printer().setPdfPathChooser([&](const QString&) { return path; });
         v().prompter.setNextAnswer(Prompter::Answer::Yes);
-        QTest::mouseClick(child<QPushButton>(dialog, "Print a history report"), Qt::LeftButton);
+        QTest::mouseClick(childWithHint<QPushButton>(dialog, "Print a history report"), Qt::LeftButton);
         QProcess text;
         text.start("pdftotext", {path, "-"});
         QVERIFY(text.waitForFinished(30000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(printed.contains("Inventory History - AB0001 DECAL 2027"), qPrintable(printed));
         QVERIFY(printed.contains("ACME MOTORS"));
-        QVERIFY(child<QPushButton>(dialog, "Print a history report")->isEnabled());
+        QVERIFY(childWithHint<QPushButton>(dialog, "Print a history report")->isEnabled());
     }
 
     void detailViewShowsTheDealerItem()
@@ -147,8 +147,8 @@ private slots:
                               view.shown("Modified"), view.shown("Clerk")}),
                  (QStringList{"ACME MOTORS", "DECAL 2027", "AB0002", "On Hand", "PR-2026-118", "L", "",
                               day(10), day(9), day(11), "MROSS"}));
-        QVERIFY(!child<QPushButton>(view, "Save current changes")->isEnabled());
-        QVERIFY(!child<QPushButton>(view, "Cancel current changes")->isEnabled());
+        QVERIFY(!childWithHint<QPushButton>(view, "Save current changes")->isEnabled());
+        QVERIFY(!childWithHint<QPushButton>(view, "Cancel current changes")->isEnabled());
     }
 };
 

@@ -27,6 +27,7 @@ void TestEntryRules::typing_data()
     QTest::newRow("whole number drops letters") << "number" << "12a3-4" << "1234";
     QTest::newRow("phone pattern") << "phone" << "5551234567" << "(555) 123-4567";
     QTest::newRow("zip pattern") << "zip" << "123456789" << "12345-6789";
+    QTest::newRow("typed only nines and letters") << "nines" << "9a-A 9x99x" << "9aA9x9";
 }
 
 void TestEntryRules::typing()
@@ -41,6 +42,8 @@ void TestEntryRules::typing()
         entry::anyCase(&edit, 25);
     else if (rule == QLatin1String("number"))
         entry::wholeNumber(&edit, 8);
+    else if (rule == QLatin1String("nines"))
+        entry::typedOnly(&edit, 6, [](QChar c) { return c == QLatin1Char('9') || c.isLetter(); });
     else if (rule == QLatin1String("phone"))
         entry::phone(&edit);
     else

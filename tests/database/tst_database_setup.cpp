@@ -225,4 +225,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseSetup)
-#include "test_database_setup.moc"
+#include "tst_database_setup.moc"

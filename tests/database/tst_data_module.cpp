@@ -275,4 +275,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDataModule)
-#include "test_data_module.moc"
+#include "tst_data_module.moc"

@@ -6,21 +6,23 @@
 #include "vault_series.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 namespace dv::test {
 
-// The vault with the start-up objects a screen receives.
-struct VaultScreenFixture
+// The small vault with the start-up objects a screen receives.
+struct ScreenContext
 {
     VaultSeriesFixture vault;
     std::unique_ptr<TAutoLog> errorLog;
     std::unique_ptr<ErrorHandler> errors;
     AppContext ctx;
 
-    VaultScreenFixture()
+    ScreenContext()
     {
         vault.openVault();
         errorLog = std::make_unique<TAutoLog>(vault.home.path());
@@ -36,10 +38,10 @@ struct VaultScreenFixture
     }
 };
 
-// The control of type T on `form` with that hint.
-template <typename T> T* child(QWidget& form, const QString& statusTip)
+// The control of a screen that shows the given long hint.
+template <typename T> T* childWithHint(const QWidget& screen, const QString& statusTip)
 {
-    for (T* w : form.findChildren<T*>())
+    for (T* w : screen.findChildren<T*>())
         if (w->statusTip() == statusTip)
             return w;
     return nullptr;

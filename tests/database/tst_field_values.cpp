@@ -61,4 +61,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestFieldValues)
-#include "test_field_values.moc"
+#include "tst_field_values.moc"

@@ -71,6 +71,32 @@ private slots:
         for (int r = 0; r < model.rowCount(); ++r)
             keys.append(model.rowAt(r).value("DealerIdCode").toInt());
         QCOMPARE(keys, expected);
+
+        // The cursor walks the same order forward and back, and stays at either end.
+        TableView& dealers = dm.DealerTbl();
+        QVERIFY(dealers.First());
+        QList<int> forward{dealers.CurrentKey()};
+        while (dealers.Next())
+            forward.append(dealers.CurrentKey());
+        QCOMPARE(forward, expected);
+        QList<int> backward{dealers.CurrentKey()};
+        while (dealers.Prior())
+            backward.prepend(dealers.CurrentKey());
+        QCOMPARE(backward, expected);
+        QCOMPARE(dealers.CurrentKey(), expected.first());
+    }
+
+    void showsTheChosenColumns()
+    {
+        DataModuleFixture fx;
+        TDM1& dm = fx.openSignedIn();
+        dm.DealerTbl().Insert({{"Name", "ACE MOTORS"}, {"PhoneFax", "555-0100"}});
+        ViewModel model(dm.DealerTbl(), QStringList{"PhoneFax", "Name"});
+        model.fetchMore();
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("FAX"));
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("555-0100"));
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("ACE MOTORS"));
     }
 
     void readsUseTheNamedIndexes_data()
@@ -97,8 +123,9 @@ private slots:
         TableView& v = dm.view(view);
         QVERIFY(v.HasCurrent());
         const QVariantMap after = v.CurrentRow();
-        for (const QVariantMap* from : {static_cast<const QVariantMap*>(nullptr), &after}) {
-            const TableView::Statement s = v.PageStatement(from, 50);
+        const std::pair<const QVariantMap*, bool> reads[] = {{nullptr, false}, {&after, false}, {&after, true}};
+        for (const auto& [from, backward] : reads) {
+            const TableView::Statement s = v.PageStatement(from, 50, backward);
             QSqlQuery plan = dm.connection().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
             QString details;
             while (plan.next())
@@ -110,4 +137,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestViewModel)
-#include "test_view_model.moc"
+#include "tst_view_model.moc"

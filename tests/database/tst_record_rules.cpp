@@ -102,4 +102,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestRecordRules)
-#include "test_record_rules.moc"
+#include "tst_record_rules.moc"

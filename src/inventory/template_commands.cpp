@@ -1,0 +1,150 @@
+#include "inventory/template_commands.h"
+
+#include "database/data_module.h"
+#include "database/table_setup.h"
+#include "shell/prompter.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+namespace dv {
+
+namespace {
+
+const QString kDescription = QStringLiteral("IvDescription");
+const QString kInvType = QStringLiteral("IvType");
+const QString kTagCode = QStringLiteral("IvTagCode");
+const QString kRetired = QStringLiteral("IvRetired");
+
+bool isEmpty(const QVariantMap& values, TemplateField field)
+{
+    return values.value(TemplateFieldName(field)).toString().trimmed().isEmpty();
+}
+
+// The first of description and tag code that another template already holds.
+std::optional<TemplateField> takenField(const DbConnection& db, const QVariantMap& values, int key)
+{
+    for (const TemplateField field : {TemplateField::Description, TemplateField::TagCode}) {
+        const QString name = TemplateFieldName(field);
+        if (TemplateValueTaken(db, name, values.value(name).toString(), key))
+            return field;
+    }
+    return std::nullopt;
+}
+
+QString duplicateMessage(TemplateField field)
+{
+    return field == TemplateField::Description ? QStringLiteral("Duplicate Description's are not allowed.")
+                                               : QStringLiteral("Duplicate Tag Code's are not allowed.");
+}
+
+} // namespace
+
+QString TemplateFieldName(TemplateField field)
+{
+    switch (field) {
+    case TemplateField::Description:
+        return kDescription;
+    case TemplateField::TagType:
+        return QStringLiteral("IvTagType");
+    case TemplateField::TagCode:
+        return kTagCode;
+    case TemplateField::InvType:
+        return kInvType;
+    case TemplateField::BeginTemplate:
+        return QStringLiteral("IvBeginTemplate");
+    case TemplateField::EndTemplate:
+        return QStringLiteral("IvEndTemplate");
+    }
+    return {};
+}
+
+std::optional<TemplateField> FirstEmptyTemplateField(const QVariantMap& values)
+{
+    QList<TemplateField> required{TemplateField::Description, TemplateField::TagCode, TemplateField::InvType};
+    if (values.value(kInvType).toString() == QLatin1String("D"))
+        required += {TemplateField::BeginTemplate, TemplateField::EndTemplate};
+    for (const TemplateField field : std::as_const(required))
+        if (isEmpty(values, field))
+            return field;
+    return std::nullopt;
+}
+
+bool TemplateValueTaken(const DbConnection& db, const QString& field, const QString& value, int ownKey)
+{
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT 1 FROM \"IvTplate\" WHERE %1 = ? AND TemplateIdCode <> ? LIMIT 1").arg(field),
+        {value, ownKey});
+    return q.next();
+}
+
+TemplateSaveOutcome SaveTemplate(TDM1& dm, Prompter& prompter, int key, const QVariantMap& values)
+{
+    TemplateSaveOutcome outcome;
+    if (const auto empty = FirstEmptyTemplateField(values)) {
+        prompter.error(QStringLiteral("Field cannot be empty"));
+        outcome.focus = empty;
+        return outcome;
+    }
+    if (const auto taken = takenField(dm.connection(), values, key)) {
+        prompter.error(duplicateMessage(*taken));
+        outcome.focus = taken;
+        outcome.selectField = true;
+        return outcome;
+    }
+    TableView& templates = dm.IvTmPlateTbl();
+    if (key == 0) {
+        outcome.key = templates.Insert(values);
+        outcome.addAnother = prompter.confirmYes(QStringLiteral("Add another new template ?"));
+    } else {
+        templates.Update(key, values);
+        outcome.key = key;
+    }
+    return outcome;
+}
+
+bool TemplateInUse(const DbConnection& db, int templateId)
+{
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT 1 FROM \"IvMaster\" WHERE TemplateID = ? LIMIT 1"), {templateId});
+    return q.next();
+}
+
+bool DeleteTemplate(TDM1& dm, Prompter& prompter, int key, const QString& description)
+{
+    if (TemplateInUse(dm.connection(), key)) {
+        prompter.information(QStringLiteral("You cannot delete a template that is in use"));
+        return false;
+    }
+    if (!prompter.confirmYes(QStringLiteral("Delete ") + description))
+        return false;
+    dm.IvTmPlateTbl().Remove(key);
+    return true;
+}
+
+bool ConfirmRetire(Prompter& prompter, bool retire)
+{
+    return prompter.confirmYes(
+        QStringLiteral("Do you want to ") +
+        (retire ? QStringLiteral("retire") : QStringLiteral("Un-Retire")) +
+        QStringLiteral(" this Inventory Item Type and all associated records with it?"));
+}
+
+QString RetiredFlag(bool retired)
+{
+    return retired ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void SetTemplateRetired(TDM1& dm, int key, bool retired)
+{
+    dm.IvTmPlateTbl().Update(key, {{kRetired, RetiredFlag(retired)}});
+}
+
+QString ExportTemplateFile(TDM1& dm, const QString& exportFolder)
+{
+    QDir().mkpath(exportFolder);
+    ExportTemplates(dm.connection(), exportFolder);
+    return QDir(exportFolder).filePath(QStringLiteral("IvTplate.TXT"));
+}
+
+} // namespace dv

@@ -1,0 +1,196 @@
+#include "dealer_fixture.h"
+#include "dealers/contact_commands.h"
+#include "dealers/dealer_commands.h"
+#include "dealers/record_edit.h"
+
+#include <QTest>
+
+using namespace dv;
+using namespace dv::test;
+
+Q_DECLARE_METATYPE(dv::DealerField)
+
+class TestDealerCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DealerFixture> m_fx;
+
+    TDM1& dm() { return *m_fx->dm; }
+    int dealerRows() const { return m_fx->rows(QStringLiteral("DVDealer")); }
+
+private slots:
+    void init() { m_fx = std::make_unique<DealerFixture>(); }
+    void cleanup() { m_fx.reset(); }
+
+    void requiredFields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("zebCode");
+        QTest::addColumn<DealerField>("missing");
+        QTest::newRow("both given") << "ACE AUTO"
+                                    << "D0001" << DealerField::None;
+        QTest::newRow("no name") << ""
+                                 << "D0001" << DealerField::Name;
+        QTest::newRow("name of blanks") << "   "
+                                        << "D0001" << DealerField::Name;
+        QTest::newRow("ZEB code of blanks") << "ACE AUTO"
+                                            << "  " << DealerField::ZEBCode;
+        QTest::newRow("neither") << ""
+                                 << "" << DealerField::Name;
+    }
+    void requiredFields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, zebCode);
+        QFETCH(DealerField, missing);
+        QCOMPARE(MissingDealerField({{"Name", name}, {"ZEBCode", zebCode}}), missing);
+    }
+
+    void aRefusedDealerIsNotWritten()
+    {
+        RecordEdit edit(dm().DealerTbl());
+        edit.startNew(NewDealerValues(dm()));
+        const DealerSaveOutcome outcome =
+            SaveDealer(m_fx->prompter, edit, {{"Name", "ACE AUTO"}, {"ZEBCode", " "}});
+        QVERIFY(!outcome.saved());
+        QCOMPARE(outcome.focus, DealerField::ZEBCode);
+        QCOMPARE(
+            m_fx->prompter.shown,
+            QStringList{
+                "error: Name and ZEB Code are both required for\nautomated inventory to work correctly"});
+        QCOMPARE(dealerRows(), 3);
+        QVERIFY(edit.isNew()); // still pending: the entries are not lost
+    }
+
+    void aNewDealerBelongsToTheAgencyFromToday()
+    {
+        RecordEdit edit(dm().DealerTbl());
+        edit.startNew(NewDealerValues(dm()));
+        const DealerSaveOutcome outcome =
+            SaveDealer(m_fx->prompter, edit, {{"Name", "CEDAR RIDGE AUTO MALL"}, {"ZEBCode", "D4410"}});
+        QVERIFY(outcome.saved());
+        QCOMPARE(dealerRows(), 4);
+        QCOMPARE(m_fx->dealerField(outcome.dealerId, "VaultID").toInt(), m_fx->agencyId);
+        QCOMPARE(m_fx->dealerField(outcome.dealerId, "InstallDate").toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(dm().DealerTbl().CurrentKey(), outcome.dealerId);
+        QVERIFY(!edit.isNew());
+    }
+
+    void savingChangesTheCurrentDealer()
+    {
+        dm().DealerTbl().Locate(m_fx->dealers.harlan);
+        RecordEdit edit(dm().DealerTbl());
+        const DealerSaveOutcome outcome = SaveDealer(
+            m_fx->prompter, edit, {{"Name", "HARLAN FALLS CHEVROLET"}, {"ZEBCode", "D2217"}, {"Route", "3"}});
+        QCOMPARE(outcome.dealerId, m_fx->dealers.harlan);
+        QCOMPARE(dealerRows(), 3);
+        QCOMPARE(m_fx->dealerField(m_fx->dealers.harlan, "Route").toString(), QStringLiteral("3"));
+        QCOMPARE(m_fx->dealerField(m_fx->dealers.harlan, "City").toString(), QStringLiteral("HARLAN FALLS"));
+    }
+
+    // A dealer with groups keeps them whatever their status, also when its only
+    // group is of a retired series that the group view hides.
+    void aDealerWithGroupsIsNotDeleted_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("retiredSeries");
+        QTest::newRow("shipped") << "G" << false;
+        QTest::newRow("received") << "S" << false;
+        QTest::newRow("returned") << "R" << false;
+        QTest::newRow("retired series, groups filtered") << "S" << true;
+    }
+    void aDealerWithGroupsIsNotDeleted()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, retiredSeries);
+        QString description = QStringLiteral("PASSENGER");
+        if (retiredSeries) {
+            description = QStringLiteral("DECAL 2019");
+            const int id = m_fx->addTemplate(description, "D", "D", "aa9999", "aa9999", "DC19");
+            dm().TmPlateTbl().Update(id, {{"IvRetired", "Y"}});
+            dm().SetGroupFilter(true);
+        }
+        m_fx->addGroup(m_fx->dealers.bayside, status, description);
+        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+
+        QVERIFY(!DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
+        QCOMPARE(m_fx->prompter.shown,
+                 QStringList{"information: Cannot delete dealers with inventory assigned"});
+        QCOMPARE(dealerRows(), 3);
+        QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 2);
+    }
+
+    void aDealerIsDeletedWithItsContacts()
+    {
+        m_fx->addGroup(m_fx->dealers.harlan, "G"); // another dealer's stock does not matter
+        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);
+        QVERIFY(DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
+        QCOMPARE(m_fx->prompter.shown, QStringList{"confirm: Delete BAYSIDE FORD LINCOLN"});
+        QCOMPARE(m_fx->prompter.buttonSets, QList{Prompter::Buttons::YesNo});
+        QCOMPARE(m_fx->rows("DVDealer", "DealerIdCode = ?", {m_fx->dealers.bayside}), 0);
+        QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 0);
+        QCOMPARE(m_fx->contactsOf(m_fx->dealers.harlan), 1);
+        QCOMPARE(dm().DealerTbl().CurrentKey(), m_fx->dealers.harlan); // the next by name
+    }
+
+    void answeringNoKeepsTheDealer()
+    {
+        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        m_fx->prompter.setNextAnswer(Prompter::Answer::No);
+        QVERIFY(!DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
+        QCOMPARE(dealerRows(), 3);
+        QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 2);
+    }
+
+    // The dealer and its contacts go together or not at all.
+    void aFailedDeleteKeepsTheContacts()
+    {
+        dm().connection().exec(QStringLiteral("CREATE TRIGGER keep_dealers BEFORE DELETE ON \"DVDealer\" "
+                                              "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);
+        QVERIFY_THROWS_EXCEPTION(Error, DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
+        QCOMPARE(dealerRows(), 3);
+        QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 2);
+        QCOMPARE(dm().DealerTbl().CurrentKey(), m_fx->dealers.bayside);
+        QCOMPARE(dm().ContactTbl().RowCount(), 2);
+    }
+
+    void aNewContactStartsWithTheCurrentContactsNumbers()
+    {
+        TableView& contacts = dm().ContactTbl();
+        dm().DealerTbl().Locate(m_fx->dealers.arden);
+        QCOMPARE(NewContactValues(contacts), (QVariantMap{{"Phone", ""}, {"FAX", ""}}));
+
+        RecordEdit edit(contacts);
+        edit.startNew(NewContactValues(contacts));
+        edit.save({{"Name", "LEON PRAETORIUS"}, {"Phone", "(555) 742-1160"}, {"FAX", "(555) 742-1199"}});
+        QCOMPARE(m_fx->contactsOf(m_fx->dealers.arden), 1);
+        QCOMPARE(NewContactValues(contacts),
+                 (QVariantMap{{"Phone", "(555) 742-1160"}, {"FAX", "(555) 742-1199"}}));
+    }
+
+    void aContactIsDeletedOnYes()
+    {
+        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        m_fx->prompter.setNextAnswer(Prompter::Answer::No);
+        QVERIFY(!DeleteContact(dm(), m_fx->prompter, "MARGARET HOLLOWAY"));
+        m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);
+        QVERIFY(DeleteContact(dm(), m_fx->prompter, "MARGARET HOLLOWAY"));
+        QCOMPARE(m_fx->prompter.texts(), QStringList(2, "Delete MARGARET HOLLOWAY"));
+        QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 1);
+        QCOMPARE(dm().ContactTbl().Value("Name").toString(), QStringLiteral("DEREK OYELARAN"));
+    }
+
+    void theContactCaptionNamesTheDealer()
+    {
+        QCOMPARE(ContactScreenCaption("BAYSIDE FORD LINCOLN"),
+                 QStringLiteral("BAYSIDE FORD LINCOLN (Contact  Names)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDealerCommands)
+#include "tst_dealer_commands.moc"
