@@ -7,10 +7,12 @@
 #include "shell/errors.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace dv {
 
@@ -72,9 +74,11 @@ QVariantMap templateRow(const TableDef& table, const QString& line, int lineNumb
     }
 }
 
+// Inserts `rows` with every transfer field, and the key where a row carries one
+// (a row without a key gets a new one).
 void insertRows(DbConnection& db, const TableDef& table, const QList<QVariantMap>& rows)
 {
-    const QStringList fields = transferFields(table);
+    const QStringList fields = QStringList{table.key} + transferFields(table);
     const QStringList marks(fields.size(), QStringLiteral("?"));
     QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(SqlDialect::quoteName(table.name),
@@ -85,6 +89,25 @@ void insertRows(DbConnection& db, const TableDef& table, const QList<QVariantMap
             insert.bindValue(int(i), row.value(fields[i], QVariant(QMetaType::fromType<QString>())));
         DbConnection::run(insert);
     }
+}
+
+// A template that the file names again keeps its key, so that the series, titles
+// and orders pointing at it still find it after the table is refilled. Rows that
+// keep a key go first; the new ones then get keys above every key used before.
+void keepTemplateKeys(DbConnection& db, const TableDef& table, QList<QVariantMap>& rows)
+{
+    QHash<QString, QVariant> keys;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1, IvDescription FROM %2")
+                              .arg(table.key, SqlDialect::quoteName(table.name)));
+    while (q.next())
+        keys.insert(q.value(1).toString(), q.value(0));
+    for (QVariantMap& row : rows) {
+        const QString description = row.value(QStringLiteral("IvDescription")).toString();
+        if (keys.contains(description))
+            row.insert(table.key, keys.take(description));
+    }
+    std::stable_partition(rows.begin(), rows.end(),
+                          [&](const QVariantMap& row) { return row.contains(table.key); });
 }
 
 } // namespace
@@ -154,6 +177,7 @@ bool ImportTemplates(DbConnection& db, const QString& exportFolder)
         rows.append(templateRow(table, lines[i], int(i + 1), fileName));
 
     RunInTransaction(db, [&] {
+        keepTemplateKeys(db, table, rows);
         db.exec(QStringLiteral("DELETE FROM %1").arg(SqlDialect::quoteName(table.name)));
         insertRows(db, table, rows);
     });

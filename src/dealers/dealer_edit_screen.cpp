@@ -76,18 +76,21 @@ QGroupBox* TfrmDlrEdit::addressBox(const QString& title, const QString& prefix, 
                                    title + QStringLiteral(" Line %1").arg(line));
         grid->addWidget(edit, line - 1, 1, 1, 5, Qt::AlignLeft);
     }
-    const FieldSpec parts[] = {{"City", "City", cityWidth, " City"},
+    // Both city fields are as wide as the widest, so that State and Zip stand at
+    // the same place in both boxes; each takes only its own number of characters.
+    const FieldSpec parts[] = {{"City", "City", kWidestCity, " City"},
                                {"State", "State", 2, " State"},
                                {"Zip", "Zip", 10, " Zip Code"}};
     int column = 0;
+    QList<QLineEdit*> cityStateZip;
     for (const auto& part : parts) {
         QLineEdit* edit = addField(prefix + QString::fromLatin1(part.field), part.width,
                                    title + QString::fromLatin1(part.hint));
         grid->addWidget(labelFor(QString::fromLatin1(part.label), edit), 2, column++, Qt::AlignRight);
         grid->addWidget(edit, 2, column++, Qt::AlignLeft);
+        cityStateZip.append(edit);
     }
-    // State and Zip stand at the same place in both boxes.
-    grid->setColumnMinimumWidth(1, fieldWidth(kWidestCity));
+    cityStateZip.first()->setMaxLength(cityWidth);
     grid->setColumnStretch(5, 1);
     return box;
 }

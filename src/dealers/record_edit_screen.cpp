@@ -54,21 +54,13 @@ void RecordEditScreen::makeButtons(const QString& noun)
     m_status->setMinimumHeight(m_status->fontMetrics().height() + 6); // one line even while empty
 }
 
-int RecordEditScreen::fieldWidth(int characters) const
-{
-    return fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('N'))) + 14;
-}
-
 QLineEdit* RecordEditScreen::addField(const QString& field, int width, const QString& hint, bool upperCase)
 {
-    auto* edit = new QLineEdit;
+    QLineEdit* edit = makeTextField(hint, width);
     if (upperCase)
         entry::upperCase(edit, width);
     else
         entry::anyCase(edit, width);
-    edit->setStatusTip(hint);
-    edit->setToolTip(hint);
-    edit->setFixedWidth(fieldWidth(width));
     m_form.bind(field, edit);
     m_fields.append(field);
     return edit;

@@ -48,8 +48,6 @@ protected:
     // An entry field bound to `field` that takes at most `width` characters, turned
     // to upper case as typed unless `upperCase` is false, with its long hint.
     QLineEdit* addField(const QString& field, int width, const QString& hint, bool upperCase = true);
-    // The width of a field for `characters` upper-case characters and its frame.
-    int fieldWidth(int characters) const;
     // A label for a field; Alt+letter of an "&" in the caption moves to the field.
     static QLabel* labelFor(const QString& caption, QWidget* field);
 

@@ -32,6 +32,15 @@ void createOldShape(DbConnection& db, const QString& table, const QString& missi
         db.exec(s);
 }
 
+QList<int> templateKeys(DbConnection& db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode FROM \"IvTplate\" ORDER BY TemplateIdCode"));
+    QList<int> keys;
+    while (q.next())
+        keys.append(q.value(0).toInt());
+    return keys;
+}
+
 QStringList templateRows(DbConnection& db)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT IvDescription, IvType, IvTagType, IvTagCode, IvCounty, "
@@ -149,13 +158,27 @@ private slots:
         QVERIFY(dm.OpenInventoryTables());
         QCOMPARE(templateRows(dm.connection()), lines);
 
-        // What the export writes, the import reads back unchanged (under new keys).
+        // What the export writes, the import reads back unchanged, and every template
+        // it names again keeps its key (series point at it by that key).
+        const QList<int> keys = templateKeys(dm.connection());
         ExportTemplates(dm.connection(), folder);
         dm.TmPlateTbl().Insert({{"IvDescription", "Dropped by the next import"}});
         dm.CloseInventoryTables();
         QVERIFY(dm.OpenInventoryTables());
         QCOMPARE(templateRows(dm.connection()), lines);
+        QCOMPARE(templateKeys(dm.connection()), keys);
         QVERIFY(!QFile::exists(folder + "IvTplate.TXT"));
+
+        // A file with a new template and without an old one: the new one gets a key
+        // never used before, the one left out is gone.
+        const int highest = keys.last();
+        writeFile(folder + "IvTplate.TXT", (lines[1] + "\n" + FormatCommaText({"Trailer Plate", "D"})).toLocal8Bit());
+        dm.CloseInventoryTables();
+        QVERIFY(dm.OpenInventoryTables());
+        const QList<int> after = templateKeys(dm.connection());
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.first(), keys[1]);
+        QVERIFY(after.last() > highest + 1);
     }
 
     void malformedTemplateLineLeavesTheTable_data()

@@ -2,8 +2,10 @@
 #include "screen_driver.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -96,6 +98,23 @@ private slots:
         QCOMPARE(m_s->field("Dorvia County")->text(), QStringLiteral("ASHFORD"));
         QCOMPARE(buttonStates(), kBrowsing);
         QVERIFY(m_s->form->isVisible());
+    }
+
+    // The long hint of the control under the mouse shows on the screen's own status line.
+    void hintsShowOnTheStatusLine()
+    {
+        m_s->open(m_s->dealers.harlan);
+        QLabel* status = nullptr;
+        for (QLabel* label : m_s->form->findChildren<QLabel*>())
+            if (label->frameShape() == QFrame::Panel)
+                status = label;
+        QVERIFY(status);
+        for (QWidget* control : {static_cast<QWidget*>(zebCode()),
+                                 static_cast<QWidget*>(m_s->button("View/Edit Contact Names"))}) {
+            QStatusTipEvent hover(control->statusTip()); // what Qt sends as the mouse enters
+            QApplication::sendEvent(control, &hover);
+            QCOMPARE(status->text(), control->statusTip());
+        }
     }
 
     void enterMovesToTheNextField()
