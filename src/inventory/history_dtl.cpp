@@ -31,9 +31,8 @@ TfrmHistoryDtl::TfrmHistoryDtl(AppContext& ctx, const QString& caption, QWidget*
     if (!dm.DealerLookupTbl().IsOpen())
         m_openedDealerLookup = dm.DealerLookupTbl().Open();
 
-    m_grid = new ViewGrid(dm.IvHistorySrc(), {12, 16, 30, 9, 9, 8});
+    m_grid = new ViewGrid(dm.IvHistorySrc(), {12, 20, 30, 9, 9, 8});
     m_grid->setStatusTip(QStringLiteral("History of inventory item"));
-    m_grid->setMinimumWidth(620);
 
     auto* statusBox = new QGroupBox(QStringLiteral("&Status"));
     auto* statusLayout = new QHBoxLayout(statusBox);
@@ -57,7 +56,7 @@ TfrmHistoryDtl::TfrmHistoryDtl(AppContext& ctx, const QString& caption, QWidget*
     adoptConventions(this, *ctx.prompter, ScreenConventions::Kind::Dialog, closingWith(m_exit), m_status,
                      helpTopic, m_help);
     connect(m_print, &QPushButton::clicked, this, &TfrmHistoryDtl::print);
-    resize(700, 320);
+    resize(sizeHint().width(), 320);
 }
 
 TfrmHistoryDtl::~TfrmHistoryDtl()

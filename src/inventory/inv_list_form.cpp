@@ -82,9 +82,6 @@ void TfrmInvList::buildControls()
     m_series = new ViewGrid(m_dm.IvMasterSrc(), {10, 10, 6, 6});
     m_items = new ViewGrid(m_dm.IvDetailSrc(), {10, 11});
     m_items->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_templates->setMinimumWidth(300);
-    m_series->setMinimumWidth(330);
-    m_items->setMinimumWidth(240);
 
     addButton(QStringLiteral("Type of Inventory"), QStringLiteral("Type of Inventory Provided by RAV"),
               &TfrmInvList::typeOfInventory);
@@ -161,7 +158,7 @@ void TfrmInvList::layOut()
     layout->setSpacing(0);
     layout->addLayout(body, 1);
     layout->addWidget(m_status);
-    resize(1040, 520);
+    resize(sizeHint().width(), 520);
 }
 
 void TfrmInvList::connectControls()
@@ -181,7 +178,12 @@ void TfrmInvList::updateButtons()
 
 void TfrmInvList::runGuarded(const std::function<void()>& command)
 {
-    m_ctx.errors->run(command);
+    if (m_ctx.errors->run(command))
+        return;
+    // A failed command was rolled back: the lists may show rows as the command
+    // left them, so read them again where they were.
+    for (TableView* view : {&m_dm.IvMasterTbl(), &m_dm.IvDetailTbl()})
+        reread(*view);
 }
 
 QString TfrmInvList::currentDescription() const
@@ -291,11 +293,15 @@ void TfrmInvList::updateDetail()
 
 void TfrmInvList::rereadItems()
 {
-    TableView& items = m_dm.IvDetailTbl();
-    const int current = items.CurrentKey();
-    items.SetFiltered(items.Filtered());
+    reread(m_dm.IvDetailTbl());
+}
+
+void TfrmInvList::reread(TableView& view)
+{
+    const int current = view.CurrentKey();
+    view.SetFiltered(view.Filtered());
     if (current != 0)
-        items.Locate(current);
+        view.Locate(current);
 }
 
 void TfrmInvList::showRetired()

@@ -11,6 +11,7 @@ namespace dv {
 
 struct AppContext;
 class TDM1;
+class TableView;
 class ViewGrid;
 
 // Vault Inventory List: the templates, the series received under the current one
@@ -59,7 +60,9 @@ private:
     void layOut();
     void connectControls();
     QPushButton* addButton(const QString& caption, const QString& hint, void (TfrmInvList::*command)());
+    // Runs a command through the error handler; after a failure the lists are read again.
     void runGuarded(const std::function<void()>& command);
+    void reread(TableView& view);
     QString currentDescription() const;
     void showRetired();
     void updateButtons();

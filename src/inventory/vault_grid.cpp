@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace dv {
@@ -21,9 +22,18 @@ ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('W'));
-    for (qsizetype i = 0; i < widths.size(); ++i)
-        setColumnWidth(int(i), widths[i] * digit * 3 / 4 + 12);
+    // Each column as wide as its characters or its heading; the grid as wide as its columns.
+    const int character =
+        fontMetrics().horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) / 36;
+    const QFontMetrics heading(horizontalHeader()->font());
+    int total = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const QString caption = model.headerData(int(i), Qt::Horizontal).toString();
+        const int width = std::max(widths[i] * character, heading.horizontalAdvance(caption)) + 16;
+        setColumnWidth(int(i), width);
+        total += width;
+    }
+    setMinimumWidth(total);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ViewGrid::followGrid);
     connect(&view(), &TableView::currentChanged, this, &ViewGrid::scheduleShowCurrent);

@@ -1,8 +1,10 @@
 #include "database/view_model.h"
+#include "inventory/edit_detail.h"
 #include "inventory/history_dtl.h"
 #include "inventory/inv_chg_form.h"
 #include "inventory/inv_list_form.h"
 #include "inventory/inv_new_form.h"
+#include "inventory/vault_commands.h"
 #include "inventory/vault_grid.h"
 #include "screen_context.h"
 
@@ -97,14 +99,19 @@ private slots:
         click(items, 0);
         click(items, 2, Qt::ShiftModifier);
         QVERIFY(update->isEnabled());
-        whenModal<TInvChgForm>([](TInvChgForm* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Inventory Change"));
-            QCOMPARE(QApplication::focusWidget(),
-                     childWithHint<QPushButton>(*dialog, "Close without changing anything"));
+        // Checks inside a modal dialog only record what they see: the dialog must close.
+        QString changeTitle;
+        bool focusOnCancel = false;
+        whenModal<TInvChgForm>([&](TInvChgForm* dialog) {
+            changeTitle = dialog->windowTitle();
+            focusOnCancel =
+                dialog->focusWidget() == childWithHint<QPushButton>(*dialog, "Close without changing anything");
             dialog->choose("On-Hand");
             QTest::mouseClick(childWithHint<QPushButton>(*dialog, "Apply the new status"), Qt::LeftButton);
         });
         QTest::mouseClick(update, Qt::LeftButton);
+        QCOMPARE(changeTitle, QStringLiteral("Inventory Change"));
+        QVERIFY(focusOnCancel);
         QCoreApplication::processEvents();
         QCOMPARE(v().statuses(m_decals), QStringLiteral("SSSAAAAAAA"));
         QCOMPARE(column(m_form->seriesGrid(), 3), QStringList{"7"});
@@ -128,7 +135,7 @@ private slots:
             QCoreApplication::processEvents();
             caption = dialog->windowTitle();
             history = column(dialog->grid(), 0) + column(dialog->grid(), 2);
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            dialog->reject();
         });
         QTest::keyClick(searchText, Qt::Key_Return);
         QCOMPARE(caption, QStringLiteral("Inventory History - AB0005 DECAL 2027"));
@@ -164,11 +171,13 @@ private slots:
         QTest::mouseClick(button("Click to display history"), Qt::LeftButton);
         QCOMPARE(v().prompter.last(), QStringLiteral("information: No History Available for DEALER PLATE"));
 
-        whenModal<TInvNewForm>([](TInvNewForm* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("New Vault Inventory"));
-            dialog->close();
+        QString receiving;
+        whenModal<TInvNewForm>([&](TInvNewForm* dialog) {
+            receiving = dialog->windowTitle();
+            dialog->reject();
         });
         QTest::mouseClick(button("Enter a New Batch"), Qt::LeftButton);
+        QCOMPARE(receiving, QStringLiteral("New Vault Inventory"));
         QVERIFY(m_form->isVisible());
 
         v().prompter.clear();
@@ -207,6 +216,52 @@ private slots:
         QCOMPARE(v().dm->IvTmPlateTbl().RowCount(), 5);
     }
 
+    // With DV_SCREENSHOT_DIR set: pictures of the browser and its dialogs on a
+    // realistic vault, for a look at their layout.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("DV_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("DV_SCREENSHOT_DIR not set");
+        v().receive("DECAL 2027", "AB0011", "AB0030", "20");
+        v().receive("PASSENGER", "B10BCD", "B59BCD", "1");
+        v().receive("DEALER PLATE", "0001AA", "0100AA", "100");
+        v().receive("TEMP TAG FORMS", "", "", "500");
+        const int acme = v().dm->DealerTbl().Insert({{"Name", "ACME MOTORS OF GRANT COUNTY"}});
+        const int bolt = v().dm->DealerTbl().Insert({{"Name", "BOLT AUTO SALES"}});
+        const QList<int> items = v().items(m_decals);
+        UpdateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 4), "G");
+        for (int i = 0; i < 4; ++i)
+            v().dm->IvDetailTbl().Update(items[i], {{"IvDealerID", i < 2 ? acme : bolt}});
+        v().global.SetClerk("JDOE");
+        UpdateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 1), "S");
+        v().global.SetClerk("MROSS");
+
+        open();
+        chooseTemplate("DECAL 2027");
+        click(m_form->itemGrid(), 4);
+        click(m_form->itemGrid(), 6, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        m_form->grab().save(dir + "/vault_list.png");
+
+        v().dm->IvDetailTbl().Locate(items[0]);
+        TfrmHistoryDtl history(m_screen->ctx, "Inventory History - AB0001 DECAL 2027", m_form.get());
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QCoreApplication::processEvents();
+        history.grab().save(dir + "/history_dtl.png");
+
+        TInvChgForm change(m_screen->ctx, m_form.get());
+        change.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&change));
+        change.grab().save(dir + "/inv_chg.png");
+
+        v().dm->IvDetailTbl().Update(items[1], {{"IvPoliceID", "PR-2026-118"}, {"IvReasonCode", "L"}});
+        TfrmEditDetail detail(m_screen->ctx, items[1], m_form.get());
+        detail.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+        detail.grab().save(dir + "/edit_detail.png");
+    }
 };
 
 QTEST_MAIN(TestInvListForm)
