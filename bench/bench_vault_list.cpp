@@ -9,7 +9,7 @@
 #include "database/view_model.h"
 #include "inventory/inv_list_form.h"
 #include "inventory/vault_commands.h"
-#include "inventory/vault_grid.h"
+#include "shell/view_grid.h"
 #include "shell/app_context.h"
 #include "shell/auto_log.h"
 #include "shell/error_handler.h"

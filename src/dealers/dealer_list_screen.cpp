@@ -1,11 +1,11 @@
 #include "dealers/dealer_list_screen.h"
 
 #include "database/data_module.h"
-#include "shell/current_row_grid.h"
 #include "dealers/dealer_edit_screen.h"
 #include "shell/app_context.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
+#include "shell/view_grid.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -35,10 +35,8 @@ TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("Dealers"));
     removeBorderIcons(this);
 
-    m_dealers = makeCurrentRowGrid(*m_dealerModel);
-    m_contacts = makeCurrentRowGrid(ctx.dataModule->ContactSrc());
-    sizeColumns(m_dealers, kDealerWidths);
-    sizeColumns(m_contacts, kContactWidths);
+    m_dealers = new ViewGrid(*m_dealerModel, kDealerWidths);
+    m_contacts = new ViewGrid(ctx.dataModule->ContactSrc(), kContactWidths);
     m_dealers->setStatusTip(QStringLiteral("Double click a dealer to edit it"));
     m_contacts->setStatusTip(QStringLiteral("Contact people of the dealer"));
     m_edit = makeButton(QStringLiteral("&Edit/New"), QStringLiteral("Edit/Add Dealers and Contacts"));
@@ -70,13 +68,6 @@ TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
 
 TfrmDealerEdit::~TfrmDealerEdit() = default;
 
-void TfrmDealerEdit::sizeColumns(QTableView* grid, const QList<int>& characters)
-{
-    const int average = grid->fontMetrics().averageCharWidth();
-    for (int column = 0; column < characters.size(); ++column)
-        grid->setColumnWidth(column, std::max(characters[column] * average + 12,
-                                              grid->horizontalHeader()->sectionSizeHint(column)));
-}
 
 void TfrmDealerEdit::editDealer()
 {

@@ -29,7 +29,6 @@ public:
     QTableView* contactGrid() const { return m_contacts; }
 
 private:
-    void sizeColumns(QTableView* grid, const QList<int>& characters);
     void editDealer();
 
     AppContext& m_ctx;

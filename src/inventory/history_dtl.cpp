@@ -2,7 +2,7 @@
 
 #include "database/data_module.h"
 #include "inventory/history_report.h"
-#include "inventory/vault_grid.h"
+#include "shell/view_grid.h"
 #include "inventory/vault_screen_parts.h"
 #include "report/report_layout.h"
 #include "shell/app_context.h"

@@ -7,7 +7,7 @@
 #include "inventory/inv_new_form.h"
 #include "inventory/receiving.h"
 #include "inventory/vault_commands.h"
-#include "inventory/vault_grid.h"
+#include "shell/view_grid.h"
 #include "inventory/vault_screen_parts.h"
 #include "inventory/vault_search.h"
 #include "shell/app_context.h"
@@ -78,9 +78,9 @@ void TfrmInvList::buildControls()
             *m_dm.IvTmPlateTbl().Field(QStringLiteral("IvDescription")),
             ViewField{QStringLiteral("IvRetired"), QStringLiteral("Retired"), false, true, 1, {}}},
         this);
-    m_templates = new ViewGrid(*templateModel, {30, 7});
-    m_series = new ViewGrid(m_dm.IvMasterSrc(), {10, 10, 6, 6});
-    m_items = new ViewGrid(m_dm.IvDetailSrc(), {10, 11});
+    m_templates = new ViewGrid(*templateModel, {30, 7}, ViewGrid::Follow::AfterPendingEvents);
+    m_series = new ViewGrid(m_dm.IvMasterSrc(), {10, 10, 6, 6}, ViewGrid::Follow::AfterPendingEvents);
+    m_items = new ViewGrid(m_dm.IvDetailSrc(), {10, 11}, ViewGrid::Follow::AfterPendingEvents);
     m_items->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     addButton(QStringLiteral("Type of Inventory"), QStringLiteral("Type of Inventory Provided by RAV"),

@@ -1,7 +1,6 @@
 #include "inventory/template_screen.h"
 
 #include "database/data_module.h"
-#include "shell/current_row_grid.h"
 #include "shell/app_context.h"
 #include "shell/app_environment.h"
 #include "shell/dialog_parts.h"
@@ -9,6 +8,7 @@
 #include "shell/error_handler.h"
 #include "shell/prompter.h"
 #include "shell/screen_conventions.h"
+#include "shell/view_grid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,11 +35,6 @@ const QList<QPair<QString, int>> kColumns{{QStringLiteral("IvDescription"), 30},
                                           {QStringLiteral("IvTagCode"), 5},
                                           {QStringLiteral("IvBeginTemplate"), 10},
                                           {QStringLiteral("IvEndTemplate"), 10}};
-
-int textWidth(const QWidget* widget, int characters)
-{
-    return widget->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('N')));
-}
 
 // Changes the order of the template view, keeping its current template current.
 void orderTemplates(TableView& templates, const QString& order)
@@ -122,17 +117,11 @@ void TfrmTemplateEdit::buildGrid()
     for (const auto& column : kColumns)
         fields.append(column.first);
     m_model = new ViewModel(m_templates, fields, this);
-    m_grid = makeCurrentRowGrid(*m_model);
-    int total = 0;
-    for (int i = 0; i < kColumns.size(); ++i) {
-        const QString caption = m_model->headerData(i, Qt::Horizontal).toString();
-        const int width = std::max(textWidth(m_grid, kColumns[i].second),
-                                   m_grid->fontMetrics().horizontalAdvance(caption)) +
-                          20;
-        m_grid->setColumnWidth(i, width);
-        total += width;
-    }
-    m_grid->setMinimumSize(total + 24, m_grid->verticalHeader()->defaultSectionSize() * 12);
+    QList<int> widths;
+    for (const auto& column : kColumns)
+        widths.append(column.second);
+    m_grid = new ViewGrid(*m_model, widths);
+    m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 12);
     m_grid->setStatusTip(QStringLiteral("Select the template to change"));
 }
 

@@ -5,7 +5,7 @@
 #include "inventory/inv_list_form.h"
 #include "inventory/inv_new_form.h"
 #include "inventory/vault_commands.h"
-#include "inventory/vault_grid.h"
+#include "shell/view_grid.h"
 #include "screen_context.h"
 
 #include <QLineEdit>

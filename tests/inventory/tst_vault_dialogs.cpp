@@ -2,7 +2,7 @@
 #include "inventory/history_dtl.h"
 #include "inventory/inv_chg_form.h"
 #include "inventory/inv_list_form.h"
-#include "inventory/vault_grid.h"
+#include "shell/view_grid.h"
 #include "shell/help_library.h"
 #include "screen_context.h"
 

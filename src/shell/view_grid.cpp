@@ -1,4 +1,4 @@
-#include "inventory/vault_grid.h"
+#include "shell/view_grid.h"
 
 #include "database/view_model.h"
 
@@ -9,8 +9,8 @@
 
 namespace dv {
 
-ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, QWidget* parent)
-    : QTableView(parent), m_model(model)
+ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, Follow follow, QWidget* parent)
+    : QTableView(parent), m_model(model), m_follow(follow)
 {
     setModel(&model);
     setEditTriggers(NoEditTriggers);
@@ -36,8 +36,9 @@ ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, QWidget* parent)
     setMinimumWidth(total);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ViewGrid::followGrid);
-    connect(&view(), &TableView::currentChanged, this, &ViewGrid::scheduleShowCurrent);
-    scheduleShowCurrent();
+    connect(&view(), &TableView::currentChanged, this, &ViewGrid::followView);
+    connect(&model, &QAbstractItemModel::modelReset, this, &ViewGrid::followView);
+    followView();
 }
 
 TableView& ViewGrid::view() const
@@ -71,8 +72,12 @@ void ViewGrid::followGrid(const QModelIndex& current)
         view().Locate(key);
 }
 
-void ViewGrid::scheduleShowCurrent()
+void ViewGrid::followView()
 {
+    if (m_follow == Follow::AtOnce) {
+        showCurrent();
+        return;
+    }
     if (m_scheduled)
         return;
     m_scheduled = true;

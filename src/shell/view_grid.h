@@ -10,16 +10,20 @@ class ViewModel;
 
 // A read-only grid over a data-module view whose current row it shares: moving in
 // the grid moves the view, and a move of the view (its master moved, a search
-// located a row) shows in the grid. The grid follows the view once the pending
-// events have run, so that a command saving many rows through the view costs the
-// grid one move. Rows are read as the grid scrolls.
+// located a row) shows in the grid. Rows are read as the grid scrolls.
 class ViewGrid : public QTableView
 {
     Q_OBJECT
 
 public:
+    // When the grid shows a move of the view: at once, or once the pending events
+    // have run, so that a command saving many rows through the view costs the grid
+    // one move.
+    enum class Follow { AtOnce, AfterPendingEvents };
+
     // `widths`: the columns' widths in characters.
-    ViewGrid(ViewModel& model, const QList<int>& widths, QWidget* parent = nullptr);
+    ViewGrid(ViewModel& model, const QList<int>& widths, Follow follow = Follow::AtOnce,
+             QWidget* parent = nullptr);
 
     ViewModel& viewModel() const { return m_model; }
     TableView& view() const;
@@ -31,9 +35,10 @@ public:
 
 private:
     void followGrid(const QModelIndex& current);
-    void scheduleShowCurrent();
+    void followView();
 
     ViewModel& m_model;
+    Follow m_follow;
     bool m_syncing = false;
     bool m_scheduled = false;
 };
