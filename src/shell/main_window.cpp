@@ -207,22 +207,33 @@ void TMain::signIn()
     m_ctx.global->SetClerk(userId);
     {
         WaitCursor wait;
-        const bool opened = m_ctx.tables->OpenDealerTables() && m_ctx.tables->OpenInventoryTables();
-        if (!opened) {
-            m_ctx.prompter->error(QStringLiteral("Error Opening Data Tables"));
-            // The menus follow the stored clerk, so that closing signs the clerk out
-            // again and the next start does not find a session without tables.
-            SetMenuItems();
-            close();
+        if (!openSessionTables())
             return;
-        }
-        SetMenuItems();
         // The host transfer and the shipped/on-hand report of every dealer follow
         // each sign-in once their screens exist.
         m_commands.runIfRegistered(Command::HostTransfer);
         m_commands.runIfRegistered(Command::SignInDealerReport);
     }
     QCoreApplication::processEvents();
+}
+
+bool TMain::openSessionTables()
+{
+    const bool opened = m_ctx.tables->OpenDealerTables() && m_ctx.tables->OpenInventoryTables();
+    // The menus follow the stored clerk, so that closing after a failure signs the
+    // clerk out again and the next start does not find a session without tables.
+    SetMenuItems();
+    if (!opened) {
+        m_ctx.prompter->error(QStringLiteral("Error Opening Data Tables"));
+        close();
+    }
+    return opened;
+}
+
+void TMain::resumeSession()
+{
+    WaitCursor wait;
+    openSessionTables();
 }
 
 bool TMain::signOut()
@@ -321,7 +332,12 @@ void TMain::setSplash(std::unique_ptr<QWidget> splash) { m_splash = std::move(sp
 
 void TMain::firstActivation()
 {
-    runCommand(Command::LogIn);
+    // A clerk left signed in by a run that ended without signing out keeps the
+    // session: the tables open for that clerk, as at sign-in, without the dialog.
+    if (m_ctx.global->GetClerk().isEmpty())
+        runCommand(Command::LogIn);
+    else
+        guarded([this] { resumeSession(); });
     // The set-up dialog of the automatic backup, once it exists.
     if (m_ctx.autoBackup && !m_ctx.autoBackup->wasSetUp())
         m_commands.runIfRegistered(Command::SetupAutomaticBackup);

@@ -93,6 +93,11 @@ private:
     // Runs a step, reporting a failure through the error handler.
     void guarded(const std::function<void()>& step);
     void firstActivation();
+    // Opens the dealer and inventory tables of a session; on failure reports
+    // "Error Opening Data Tables" and closes the window.
+    bool openSessionTables();
+    // Opens the tables for a clerk left signed in by an earlier run.
+    void resumeSession();
     void tableMaintenance();
     void showHint(const QString& hint);
 

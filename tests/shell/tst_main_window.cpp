@@ -426,6 +426,9 @@ void TestMainWindow::firstActivationSignsInThenSetsUpTheBackup()
     session.main->show();
     QVERIFY(QTest::qWaitForWindowActive(session.main.get()));
     QTRY_COMPARE(done, steps);
+    // Either way the session's tables are open: a clerk left signed in by a run
+    // that ended without signing out keeps the session, tables and all.
+    QCOMPARE(session.tables.calls, QStringList({"OpenDealerTables", "OpenInventoryTables"}));
     // Later activations run nothing again.
     session.main->activateWindow();
     QTest::qWait(50);
