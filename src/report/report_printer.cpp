@@ -28,7 +28,10 @@ ReportPrinter::ReportPrinter(Prompter& prompter, QWidget* parent)
 {
     m_hasPrinter = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
     m_choosePdfPath = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(m_parent, QStringLiteral("Save as PDF"), suggested,
+        // Offered in the clerk's documents folder, not wherever the program was started.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileDialog::getSaveFileName(m_parent, QStringLiteral("Save as PDF"),
+                                            QDir(folder).filePath(suggested),
                                             QStringLiteral("PDF Files (*.pdf)"));
     };
 }
