@@ -376,36 +376,44 @@ QList<int> TableView::InsertMany(const QList<QVariantMap>& rows)
     return keys;
 }
 
-void TableView::Update(int key, const QVariantMap& changes)
+void TableView::Update(int key, const QVariantMap& changes) { UpdateMany({key}, changes); }
+
+void TableView::UpdateMany(const QList<int>& keys, const QVariantMap& changes)
 {
     const QString clerkId = clerk();
     const QVariantMap values = ToStorage(m_table, stamped(changes, clerkId));
-    if (values.isEmpty())
+    if (values.isEmpty() || keys.isEmpty())
         return;
+    const QDateTime now = Clock::currentDateTime();
     HistoryRecorder history(m_db, m_history);
     RunInTransaction(m_db, [&] {
-        QSqlQuery old = m_db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                      .arg(selectList(), SqlDialect::quoteName(m_table.name), m_table.key),
-                                  {key});
-        if (!old.next())
-            throw Error(QStringLiteral("%1 has no row %2.").arg(m_table.name).arg(key));
-        const QVariantMap before = readRow(old);
+        QSqlQuery old = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                         .arg(selectList(), SqlDialect::quoteName(m_table.name), m_table.key));
         QStringList sets;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
             sets.append(it.key() + QStringLiteral(" = ?"));
-            params.append(it.value());
+        QSqlQuery update = m_db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                            .arg(SqlDialect::quoteName(m_table.name),
+                                                 sets.join(QStringLiteral(", ")), m_table.key));
+        for (int key : keys) {
+            old.bindValue(0, key);
+            DbConnection::run(old);
+            if (!old.next())
+                throw Error(QStringLiteral("%1 has no row %2.").arg(m_table.name).arg(key));
+            const QVariantMap before = readRow(old);
+            old.finish();
+            int column = 0;
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                update.bindValue(column++, it.value());
+            update.bindValue(column, key);
+            DbConnection::run(update);
+            QVariantMap after = before;
+            after.insert(values);
+            if (history.Changes(&before, after))
+                history.Record(&before, after, key, clerkId, now);
         }
-        params.append(key);
-        m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(SqlDialect::quoteName(m_table.name), sets.join(QStringLiteral(", ")), m_table.key),
-                  params);
-        QVariantMap after = before;
-        after.insert(values);
-        if (history.Changes(&before, after))
-            history.Record(&before, after, key, clerkId, Clock::currentDateTime());
     });
-    afterWrite(key);
+    afterWrite(keys.last());
 }
 
 bool TableView::Remove(int key)

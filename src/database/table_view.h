@@ -101,6 +101,9 @@ public:
     int Insert(const QVariantMap& values);
     QList<int> InsertMany(const QList<QVariantMap>& rows); // one statement reused
     void Update(int key, const QVariantMap& changes);
+    // The same changes to many rows (statements reused); the view moves once, to
+    // the last of them.
+    void UpdateMany(const QList<int>& keys, const QVariantMap& changes);
     // Deleting the current row moves to the row that followed it and returns true;
     // with none following, the view goes back to its first row and returns false.
     // Deleting another row leaves the current one and returns true.

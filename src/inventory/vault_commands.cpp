@@ -114,8 +114,7 @@ bool ReturnSeries(TDM1& dm, Prompter& prompter, int masterId)
         QList<int> available;
         while (q.next())
             available.append(q.value(0).toInt());
-        for (int id : std::as_const(available))
-            dm.IvDetailTbl().Update(id, {{QStringLiteral("IvStat"), item_status::Returned}});
+        dm.IvDetailTbl().UpdateMany(available, {{QStringLiteral("IvStat"), item_status::Returned}});
         dm.IvMasterTbl().Update(masterId, {{QStringLiteral("IvAvailable"), 0}});
     });
     return true;
@@ -139,12 +138,14 @@ std::optional<int> UpdateDetail(TDM1& dm, Prompter& prompter, int masterId, cons
         }
     return dm.RunCommand([&] {
         int change = 0;
+        QList<int> changed;
         for (qsizetype i = 0; i < detailIds.size(); ++i) {
             if (statuses[i] == newStatus)
                 continue;
-            dm.IvDetailTbl().Update(detailIds[i], {{QStringLiteral("IvStat"), newStatus}});
+            changed.append(detailIds[i]);
             change += AvailabilityChange(statuses[i], newStatus);
         }
+        dm.IvDetailTbl().UpdateMany(changed, {{QStringLiteral("IvStat"), newStatus}});
         if (const std::optional<VaultSeries> series = ReadSeries(dm.connection(), masterId))
             dm.IvMasterTbl().Update(masterId, {{QStringLiteral("IvAvailable"), series->available + change}});
         return change;

@@ -122,6 +122,15 @@ private slots:
                                                             {{"IvSerial", "B2"}, {"IvStat", "A"}}});
         QCOMPARE(historyOf(db, "IvHistry", bulk[1]), QStringList{"|A|A|JDOE|"});
 
+        // Changing many rows at once: each row gets its own history, and the view
+        // announces its new rows and moves once, to the last of them.
+        QSignalSpy rowsChanged(&items, &TableView::rowsChanged);
+        items.UpdateMany({id, bulk[0], bulk[1]}, {{"IvStat", "R"}});
+        QCOMPARE(historyOf(db, "IvHistry", bulk[0]), (QStringList{"|A|A|JDOE|", "A|R|R|JDOE|"}));
+        QCOMPARE(historyOf(db, "IvHistry", id).constLast(), QStringLiteral("A|R|R|JDOE|8"));
+        QCOMPARE(rowsChanged.count(), 1);
+        QCOMPARE(items.CurrentKey(), bulk[1]);
+
         QVERIFY(dm.OpenTitleTables());
         TableView& forms = dm.TitleDetailTbl();
         const int form = forms.Insert({{"IvSerial", "T1"}, {"IvStat", "A"}});
