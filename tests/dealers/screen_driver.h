@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dealer_fixture.h"
+#include "support/screenshots.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -17,14 +18,6 @@ template <typename T = QWidget> T* byHint(const QWidget& screen, const QString& 
         if (w->statusTip() == hint)
             return w;
     return nullptr;
-}
-
-// With DV_SCREENSHOT_DIR set, saves a picture of the screen there as <name>.png.
-inline void saveScreenshot(QWidget& screen, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("DV_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        screen.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Opens one of the dealer screens over the fixture's dealers and works its

@@ -1,5 +1,6 @@
 #include "inventory/agency_screen.h"
 #include "screen_context.h"
+#include "support/screenshots.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,12 +94,11 @@ private Q_SLOTS:
                  1);
     }
 
-    // DV_SCREENSHOTS=folder saves a picture of the screen with a full profile.
+    // A picture of the screen with a full profile (DV_SCREENSHOT_DIR).
     void screenshot()
     {
-        const QString folder = qEnvironmentVariable("DV_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("DV_SCREENSHOTS not set");
+        if (screenshotFolder().isEmpty())
+            QSKIP("DV_SCREENSHOT_DIR not set");
         VaultFixture& vault = m_screen->vault;
         vault.dm->AgencyTbl().Update(vault.agencyId, {{"ZEBCode", "V0012345"},
                                                       {"Address1", "1400 COURTHOUSE SQUARE"},
@@ -111,7 +111,7 @@ private Q_SLOTS:
                                                       {"FaxPhone", "(502) 555-0148"},
                                                       {"EMail", "tags@lakeview-county.example"}});
         open();
-        QVERIFY(m_form->grab().save(folder + "/agency_screen.png"));
+        QVERIFY(saveScreenshot(*m_form, "agency_screen"));
     }
 
     void countyShowsWithLeadingZeros()

@@ -7,6 +7,7 @@
 #include "inventory/vault_commands.h"
 #include "shell/view_grid.h"
 #include "screen_context.h"
+#include "support/screenshots.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -220,8 +221,7 @@ private slots:
     // realistic vault, for a look at their layout.
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("DV_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        if (screenshotFolder().isEmpty())
             QSKIP("DV_SCREENSHOT_DIR not set");
         v().receive("DECAL 2027", "AB0011", "AB0030", "20");
         v().receive("PASSENGER", "B10BCD", "B59BCD", "1");
@@ -242,25 +242,25 @@ private slots:
         click(m_form->itemGrid(), 4);
         click(m_form->itemGrid(), 6, Qt::ShiftModifier);
         QCoreApplication::processEvents();
-        m_form->grab().save(dir + "/vault_list.png");
+        saveScreenshot(*m_form, "vault_list");
 
         v().dm->IvDetailTbl().Locate(items[0]);
         TfrmHistoryDtl history(m_screen->ctx, "Inventory History - AB0001 DECAL 2027", m_form.get());
         history.show();
         QVERIFY(QTest::qWaitForWindowExposed(&history));
         QCoreApplication::processEvents();
-        history.grab().save(dir + "/history_dtl.png");
+        saveScreenshot(history, "history_dtl");
 
         TInvChgForm change(m_screen->ctx, m_form.get());
         change.show();
         QVERIFY(QTest::qWaitForWindowExposed(&change));
-        change.grab().save(dir + "/inv_chg.png");
+        saveScreenshot(change, "inv_chg");
 
         v().dm->IvDetailTbl().Update(items[1], {{"IvPoliceID", "PR-2026-118"}, {"IvReasonCode", "L"}});
         TfrmEditDetail detail(m_screen->ctx, items[1], m_form.get());
         detail.show();
         QVERIFY(QTest::qWaitForWindowExposed(&detail));
-        detail.grab().save(dir + "/edit_detail.png");
+        saveScreenshot(detail, "edit_detail");
     }
 };
 

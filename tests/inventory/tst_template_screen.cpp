@@ -1,5 +1,6 @@
 #include "inventory/template_screen.h"
 #include "screen_context.h"
+#include "support/screenshots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -324,12 +325,11 @@ private Q_SLOTS:
         QVERIFY(text.contains("\"TITLE FORMS\",D,T,TTL,12,99999999,99999999,\r\n"));
     }
 
-    // DV_SCREENSHOTS=folder saves a picture of the screen with a realistic list.
+    // A picture of the screen with a realistic list (DV_SCREENSHOT_DIR).
     void screenshot()
     {
-        const QString folder = qEnvironmentVariable("DV_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("DV_SCREENSHOTS not set");
+        if (screenshotFolder().isEmpty())
+            QSKIP("DV_SCREENSHOT_DIR not set");
         m_form.reset();
         VaultFixture& vault = m_screen->vault;
         vault.addTemplate("PASSENGER PLATES", "P", "D", "9aaa999", "9zzz999", "PP");
@@ -338,7 +338,7 @@ private Q_SLOTS:
         vault.addTemplate("DISABLED VETERAN PLATES", "DV", "D", "DV9999", "DV9999", "DVP");
         templates().Locate(vault.tpl("PASSENGER PLATES").id);
         openScreen();
-        QVERIFY(m_form->grab().save(folder + "/template_screen.png"));
+        QVERIFY(saveScreenshot(*m_form, "template_screen"));
     }
 };
 
