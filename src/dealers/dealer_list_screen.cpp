@@ -43,7 +43,6 @@ TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
     m_status = makeStatusLine(QString());
-    m_status->setMinimumHeight(m_status->fontMetrics().height() + 6);
 
     auto* grids = new QVBoxLayout;
     grids->addWidget(m_dealers, 3);

@@ -51,7 +51,6 @@ void RecordEditScreen::makeButtons(const QString& noun)
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
     m_status = makeStatusLine(QString());
-    m_status->setMinimumHeight(m_status->fontMetrics().height() + 6); // one line even while empty
 }
 
 QLineEdit* RecordEditScreen::addField(const QString& field, int width, const QString& hint, bool upperCase)

@@ -118,7 +118,6 @@ void TfrmAgencyEdit::buildControls()
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
     m_status = makeStatusLine(QString());
-    m_status->setMinimumHeight(m_status->fontMetrics().height() + 6); // one line even while empty
 }
 
 void TfrmAgencyEdit::layOut()

@@ -56,7 +56,7 @@ TfrmEditDetail::TfrmEditDetail(AppContext& ctx, int detailId, QWidget* parent) :
     m_cancel = makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel current changes"));
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
-    m_status = makeScreenStatusLine();
+    m_status = makeStatusLine(QString());
     layOutDialog(this, fields, {m_save, m_cancel, m_help, m_exit}, m_status);
 
     // An edit screen with nothing to edit: the modified flag never sets, so Save

@@ -43,7 +43,7 @@ TfrmHistoryDtl::TfrmHistoryDtl(AppContext& ctx, const QString& caption, QWidget*
     m_print = makeButton(QStringLiteral("&Print"), QStringLiteral("Print a history report"));
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
-    m_status = makeScreenStatusLine();
+    m_status = makeStatusLine(QString());
 
     auto* fields = new QVBoxLayout;
     fields->addWidget(m_grid, 1);

@@ -43,7 +43,7 @@ TInvChgForm::TInvChgForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
     m_ok->setEnabled(false);
     m_cancel = makeButton(QStringLiteral("&Cancel"), QStringLiteral("Close without changing anything"));
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
-    m_status = makeScreenStatusLine();
+    m_status = makeStatusLine(QString());
 
     auto* fields = new QVBoxLayout;
     auto* text = new QLabel(

@@ -104,7 +104,7 @@ void TfrmInvList::buildControls()
                          &TfrmInvList::updateDetail);
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help Information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
-    m_status = makeScreenStatusLine();
+    m_status = makeStatusLine(QString());
 }
 
 QPushButton* TfrmInvList::addButton(const QString& caption, const QString& hint,

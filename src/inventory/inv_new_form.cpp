@@ -100,7 +100,6 @@ void TInvNewForm::buildControls()
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
     m_status = makeStatusLine(QString());
-    m_status->setMinimumHeight(m_status->fontMetrics().height() + 6); // one line even while empty
 }
 
 void TInvNewForm::layOut()

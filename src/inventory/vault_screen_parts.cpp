@@ -6,13 +6,6 @@
 
 namespace dv {
 
-QLabel* makeScreenStatusLine()
-{
-    QLabel* line = makeStatusLine(QString());
-    line->setMinimumHeight(line->fontMetrics().height() + 6);
-    return line;
-}
-
 ScreenConventions::Buttons closingWith(QAbstractButton* exit)
 {
     ScreenConventions::Buttons buttons;

@@ -11,8 +11,6 @@ class Prompter;
 
 // Pieces the vault's screens share.
 
-// A status line that stays one line high while it is empty.
-QLabel* makeScreenStatusLine();
 // Buttons of a screen whose only own button is the one that closes it.
 ScreenConventions::Buttons closingWith(QAbstractButton* exit);
 // The shared conventions on a screen with its buttons: Escape and Alt+X, the

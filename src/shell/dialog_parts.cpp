@@ -14,6 +14,7 @@ QLabel* makeStatusLine(const QString& text)
     line->setFrameShape(QFrame::Panel);
     line->setFrameShadow(QFrame::Sunken);
     line->setContentsMargins(4, 1, 4, 1);
+    line->setMinimumHeight(line->fontMetrics().height() + 6); // one line high even while empty
     return line;
 }
 

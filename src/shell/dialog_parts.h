@@ -13,7 +13,7 @@ namespace dv {
 
 // Pieces shared by the small dialogs of the shell.
 
-// A sunken one-line status line at the foot of a dialog.
+// A sunken status line at the foot of a screen, one line high even while empty.
 QLabel* makeStatusLine(const QString& text);
 // A push button with its long hint; never the default unless made so.
 QPushButton* makeButton(const QString& caption, const QString& hint);
