@@ -49,12 +49,8 @@ TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
     grids->addWidget(m_contacts, 1);
     layOutDialog(this, grids, {m_edit, m_help, m_exit}, m_status);
 
-    auto* conventions = new ScreenConventions(this, *ctx.prompter, ScreenConventions::Kind::List);
-    ScreenConventions::Buttons buttons;
-    buttons.exit = m_exit;
-    conventions->setButtons(buttons);
-    conventions->setStatusLine(m_status);
-    conventions->setHelpTopic(helpTopic, m_help);
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::List, {.exit = m_exit}, m_status,
+                             helpTopic, m_help);
 
     connect(m_edit, &QPushButton::clicked, this, &TfrmDealerEdit::editDealer);
     connect(m_dealers, &QTableView::doubleClicked, this, &TfrmDealerEdit::editDealer);

@@ -96,20 +96,17 @@ void RecordEditScreen::finish(QLayout* fields, const QList<QPushButton*>& extraB
     buttons += {m_help, m_exit};
     layOutDialog(this, fields, buttons, m_status);
 
-    m_conventions = new ScreenConventions(this, *m_ctx.prompter, ScreenConventions::Kind::Edit);
-    ScreenConventions::Buttons roles;
-    roles.save = m_save;
-    roles.cancel = m_cancel;
-    roles.newRecord = m_new;
-    roles.remove = m_delete;
-    roles.navigation = {m_prior, m_next};
+    ScreenConventions::Buttons roles{.save = m_save,
+                                     .cancel = m_cancel,
+                                     .newRecord = m_new,
+                                     .remove = m_delete,
+                                     .navigation = {m_prior, m_next},
+                                     .exit = m_exit};
     for (QPushButton* extra : extraButtons)
         roles.navigation.append(extra);
-    roles.exit = m_exit;
-    m_conventions->setButtons(roles);
+    m_conventions = ScreenConventions::adopt(this, *m_ctx.prompter, ScreenConventions::Kind::Edit, roles, m_status,
+                                             helpTopic, m_help);
     m_conventions->setActions([this] { return save(); }, [this] { cancelEdit(); });
-    m_conventions->setStatusLine(m_status);
-    m_conventions->setHelpTopic(helpTopic, m_help);
     m_conventions->watchEdits();
 
     connect(m_new, &QPushButton::clicked, this, &RecordEditScreen::newRecord);

@@ -149,15 +149,10 @@ void TfrmAgencyEdit::layOut()
 
 void TfrmAgencyEdit::adoptConventions()
 {
-    m_conventions = new ScreenConventions(this, *m_ctx.prompter, ScreenConventions::Kind::Edit);
-    ScreenConventions::Buttons buttons;
-    buttons.save = m_save;
-    buttons.cancel = m_cancel;
-    buttons.exit = m_exit;
-    m_conventions->setButtons(buttons);
+    m_conventions = ScreenConventions::adopt(this, *m_ctx.prompter, ScreenConventions::Kind::Edit,
+                                             {.save = m_save, .cancel = m_cancel, .exit = m_exit}, m_status,
+                                             helpTopic, m_help);
     m_conventions->setActions([this] { return saveProfile(); }, [this] { loadProfile(); });
-    m_conventions->setStatusLine(m_status);
-    m_conventions->setHelpTopic(helpTopic, m_help);
     m_conventions->watchEdits();
 }
 

@@ -2,9 +2,9 @@
 
 #include "database/data_module.h"
 #include "inventory/vault_item_detail.h"
-#include "inventory/vault_screen_parts.h"
 #include "shell/app_context.h"
 #include "shell/dialog_parts.h"
+#include "shell/screen_conventions.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,11 +61,9 @@ TfrmEditDetail::TfrmEditDetail(AppContext& ctx, int detailId, QWidget* parent) :
 
     // An edit screen with nothing to edit: the modified flag never sets, so Save
     // and Cancel stay disabled.
-    ScreenConventions::Buttons buttons = closingWith(m_exit);
-    buttons.save = m_save;
-    buttons.cancel = m_cancel;
-    ScreenConventions* conventions = adoptConventions(this, *ctx.prompter, ScreenConventions::Kind::Edit,
-                                                      buttons, m_status, helpTopic, m_help);
+    ScreenConventions* conventions =
+        ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Edit,
+                                 {.save = m_save, .cancel = m_cancel, .exit = m_exit}, m_status, helpTopic, m_help);
     conventions->setActions([] { return true; }, [] {});
     conventions->setModified(false);
 

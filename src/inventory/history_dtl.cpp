@@ -2,13 +2,13 @@
 
 #include "database/data_module.h"
 #include "inventory/history_report.h"
-#include "shell/view_grid.h"
-#include "inventory/vault_screen_parts.h"
 #include "report/report_layout.h"
 #include "shell/app_context.h"
 #include "shell/clock.h"
 #include "shell/dialog_parts.h"
 #include "shell/error_handler.h"
+#include "shell/screen_conventions.h"
+#include "shell/view_grid.h"
 #include "shell/vocabularies.h"
 
 #include <QGroupBox>
@@ -53,8 +53,8 @@ TfrmHistoryDtl::TfrmHistoryDtl(AppContext& ctx, const QString& caption, QWidget*
     fields->addLayout(foot);
     layOutDialog(this, fields, {m_print, m_help, m_exit}, m_status);
 
-    adoptConventions(this, *ctx.prompter, ScreenConventions::Kind::Dialog, closingWith(m_exit), m_status,
-                     helpTopic, m_help);
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
+                             helpTopic, m_help);
     connect(m_print, &QPushButton::clicked, this, &TfrmHistoryDtl::print);
     resize(sizeHint().width(), 320);
 }

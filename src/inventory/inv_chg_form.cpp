@@ -1,9 +1,9 @@
 #include "inventory/inv_chg_form.h"
 
 #include "inventory/vault_commands.h"
-#include "inventory/vault_screen_parts.h"
 #include "shell/app_context.h"
 #include "shell/dialog_parts.h"
+#include "shell/screen_conventions.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -53,8 +53,8 @@ TInvChgForm::TInvChgForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
     fields->addWidget(box);
     layOutDialog(this, fields, {m_ok, m_cancel, m_help}, m_status);
 
-    adoptConventions(this, *ctx.prompter, ScreenConventions::Kind::Dialog, closingWith(m_cancel), m_status,
-                     helpTopic, m_help)
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_cancel}, m_status,
+                             helpTopic, m_help)
         ->setEnterMovesFocus(false);
 
     for (QRadioButton* choice : std::as_const(m_choices))

@@ -7,8 +7,6 @@
 #include "inventory/inv_new_form.h"
 #include "inventory/receiving.h"
 #include "inventory/vault_commands.h"
-#include "shell/view_grid.h"
-#include "inventory/vault_screen_parts.h"
 #include "inventory/vault_search.h"
 #include "shell/app_context.h"
 #include "shell/command_registry.h"
@@ -16,6 +14,8 @@
 #include "shell/entry_rules.h"
 #include "shell/error_handler.h"
 #include "shell/prompter.h"
+#include "shell/screen_conventions.h"
+#include "shell/view_grid.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,8 +58,8 @@ TfrmInvList::TfrmInvList(AppContext& ctx, TemplateScreen templateScreen, QWidget
     buildControls();
     layOut();
 
-    adoptConventions(this, *ctx.prompter, ScreenConventions::Kind::List, closingWith(m_exit), m_status,
-                     helpTopic, m_help);
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::List, {.exit = m_exit}, m_status,
+                             helpTopic, m_help);
 
     connectControls();
     updateButtons();

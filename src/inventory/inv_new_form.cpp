@@ -50,12 +50,8 @@ TInvNewForm::TInvNewForm(AppContext& ctx, QWidget* parent)
     buildControls();
     layOut();
 
-    auto* conventions = new ScreenConventions(this, *ctx.prompter, ScreenConventions::Kind::Dialog);
-    ScreenConventions::Buttons buttons;
-    buttons.exit = m_exit;
-    conventions->setButtons(buttons);
-    conventions->setStatusLine(m_status);
-    conventions->setHelpTopic(helpTopic, m_help);
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
+                             helpTopic, m_help);
 
     connectControls();
     // The series opens on the template that is current in the data module.

@@ -168,17 +168,11 @@ void TfrmTemplateEdit::layOut()
 
 void TfrmTemplateEdit::adoptConventions()
 {
-    m_conventions = new ScreenConventions(this, *m_ctx.prompter, ScreenConventions::Kind::Edit);
-    ScreenConventions::Buttons buttons;
-    buttons.save = m_save;
-    buttons.cancel = m_cancel;
-    buttons.newRecord = m_new;
-    buttons.remove = m_delete;
-    buttons.exit = m_exit;
-    m_conventions->setButtons(buttons);
+    m_conventions = ScreenConventions::adopt(
+        this, *m_ctx.prompter, ScreenConventions::Kind::Edit,
+        {.save = m_save, .cancel = m_cancel, .newRecord = m_new, .remove = m_delete, .exit = m_exit}, m_status,
+        helpTopic, m_help);
     m_conventions->setActions([this] { return saveTemplate(); }, [this] { cancelEdit(); });
-    m_conventions->setStatusLine(m_status);
-    m_conventions->setHelpTopic(helpTopic, m_help);
     m_conventions->watchEdits();
     // The retire box follows its own rule: it asks first, and writes at once unless
     // the row is being edited.

@@ -95,6 +95,17 @@ void ScreenConventions::setStatusLine(QLabel* line)
     m_statusText = line ? line->text() : QString();
 }
 
+ScreenConventions* ScreenConventions::adopt(QWidget* screen, Prompter& prompter, Kind kind,
+                                            const Buttons& buttons, QLabel* statusLine, int helpTopic,
+                                            QAbstractButton* helpButton)
+{
+    auto* conventions = new ScreenConventions(screen, prompter, kind);
+    conventions->setButtons(buttons);
+    conventions->setStatusLine(statusLine);
+    conventions->setHelpTopic(helpTopic, helpButton);
+    return conventions;
+}
+
 void ScreenConventions::setHelpTopic(int topic, QAbstractButton* helpButton)
 {
     setHelpPage(HelpLibrary::urlForTopic(topic), helpButton);

@@ -3,12 +3,12 @@
 // The keyboard, hint and modified-flag conventions that every screen shares.
 // A screen adopts them in a few lines, after its widgets are built:
 //
-//   auto* conventions = new ScreenConventions(this, *ctx.prompter, ScreenConventions::Kind::Edit);
-//   conventions->setButtons({.save = m_save, .cancel = m_cancel, .newRecord = m_new,
-//                            .remove = m_delete, .navigation = {m_first, m_next}, .exit = m_exit});
+//   auto* conventions = ScreenConventions::adopt(
+//       this, *ctx.prompter, ScreenConventions::Kind::Edit,
+//       {.save = m_save, .cancel = m_cancel, .newRecord = m_new, .remove = m_delete,
+//        .navigation = {m_first, m_next}, .exit = m_exit},
+//       m_statusLabel, 100, m_helpButton);
 //   conventions->setActions([this] { return saveRecord(); }, [this] { cancelEdit(); });
-//   conventions->setStatusLine(m_statusLabel);
-//   conventions->setHelpTopic(100, m_helpButton);
 //   conventions->watchEdits(); // typing into any field of the screen sets the modified flag
 //
 // What it then does:
@@ -57,12 +57,16 @@ public:
         QAbstractButton* cancel = nullptr;
         QAbstractButton* newRecord = nullptr;
         QAbstractButton* remove = nullptr;
-        QList<QAbstractButton*> navigation;
+        QList<QAbstractButton*> navigation = {};
         QAbstractButton* exit = nullptr;
     };
 
     // Installs itself on `screen` (and is freed with it).
     ScreenConventions(QWidget* screen, Prompter& prompter, Kind kind);
+    // The usual adoption in one call: installs the conventions on `screen` with its
+    // buttons, its status line and its help topic.
+    static ScreenConventions* adopt(QWidget* screen, Prompter& prompter, Kind kind, const Buttons& buttons,
+                                    QLabel* statusLine, int helpTopic, QAbstractButton* helpButton);
 
     void setButtons(const Buttons& buttons);
     // `save` returns false when the record could not be saved (the flag stays set).
