@@ -3,6 +3,7 @@
 #include "database/data_module.h"
 #include "shell/clock.h"
 #include "shell/prompter.h"
+#include "shell/vocabularies.h"
 
 #include <QSqlQuery>
 
@@ -31,7 +32,7 @@ QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& pla
     for (const QString& serial : serials)
         rows.append({{QStringLiteral("IvSerial"), serial},
                      {QStringLiteral("IvGroupID"), -1},
-                     {QStringLiteral("IvStat"), QStringLiteral("A")},
+                     {QStringLiteral("IvStat"), item_status::Available},
                      {QStringLiteral("IvRcvdDate"), today}});
     return rows;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/vocabularies.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -25,14 +27,6 @@ struct VaultSeries
 
 // The series with that MasterIdCode; none for 0 or an unknown ID.
 std::optional<VaultSeries> ReadSeries(const DbConnection& db, int masterId);
-
-// The item statuses the Inventory Change dialog offers, as stored letters.
-namespace item_status {
-inline const QString Available = QStringLiteral("A");
-inline const QString Shipped = QStringLiteral("G");
-inline const QString OnHand = QStringLiteral("S");
-inline const QString Returned = QStringLiteral("R");
-} // namespace item_status
 
 // Master total: the available units over every series of the template, shown as
 // "<total> <description> Available". Returns the total.

@@ -4,6 +4,14 @@
 
 namespace dv {
 
+// Item statuses as stored, for the commands that set them.
+namespace item_status {
+inline const QString Available = QStringLiteral("A");
+inline const QString Shipped = QStringLiteral("G");
+inline const QString OnHand = QStringLiteral("S");
+inline const QString Returned = QStringLiteral("R");
+} // namespace item_status
+
 // Display texts of the one-letter codes stored in the tables. Only the first
 // character of the stored text is compared.
 
