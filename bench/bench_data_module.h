@@ -1,11 +1,11 @@
 #pragma once
 
 #include "database/data_module.h"
-#include "shell/app_environment.h"
-#include "shell/errors.h"
-#include "shell/global.h"
-#include "shell/ini_file.h"
-#include "shell/string_resources.h"
+#include "core/app_environment.h"
+#include "core/errors.h"
+#include "core/product_texts.h"
+#include "core/ini_file.h"
+#include "core/string_resources.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 

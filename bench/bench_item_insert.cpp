@@ -3,7 +3,7 @@
 // holds a million items, against the same rows through bare prepared statements
 // in one transaction. Usage: bench_item_insert [existing items] [new items]
 #include "bench_data_module.h"
-#include "shell/clock.h"
+#include "core/clock.h"
 
 #include <QCoreApplication>
 #include <QDate>

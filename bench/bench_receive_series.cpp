@@ -7,7 +7,7 @@
 #include "bench_data_module.h"
 #include "inventory/receiving.h"
 #include "inventory/serial_advance.h"
-#include "shell/clock.h"
+#include "core/clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,12 +7,12 @@
 // Usage: bench_vault_list [items] [items per series]
 #include "bench_data_module.h"
 #include "database/view_model.h"
-#include "inventory/inv_list_form.h"
+#include "inventory/screens/vault_list_window.h"
 #include "inventory/vault_commands.h"
 #include "shell/view_grid.h"
-#include "shell/app_context.h"
-#include "shell/auto_log.h"
-#include "shell/error_handler.h"
+#include "core/app_context.h"
+#include "core/log_file.h"
+#include "core/error_handler.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

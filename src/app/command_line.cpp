@@ -1,11 +1,11 @@
 #include "app/command_line.h"
 
 #include "app/console_prompter.h"
-#include "shell/access_code.h"
-#include "shell/app_environment.h"
-#include "shell/clock.h"
-#include "shell/errors.h"
-#include "shell/site_settings.h"
+#include "core/access_code.h"
+#include "core/app_environment.h"
+#include "core/clock.h"
+#include "core/errors.h"
+#include "core/site_settings.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 #include "app/dv_application.h"
 
-#include "shell/error_handler.h"
-#include "shell/errors.h"
+#include "core/error_handler.h"
+#include "core/errors.h"
 
 namespace dv {
 

@@ -4,12 +4,12 @@
 #include "app/dv_application.h"
 #include "app/screen_registry.h"
 #include "app/startup_sequence.h"
-#include "shell/app_environment.h"
-#include "shell/errors.h"
-#include "shell/ini_file.h"
+#include "core/app_environment.h"
+#include "core/errors.h"
+#include "core/ini_file.h"
 #include "shell/main_window.h"
 #include "shell/message_box_prompter.h"
-#include "shell/single_instance.h"
+#include "core/single_instance.h"
 
 #include <QDir>
 #include <QFileInfo>

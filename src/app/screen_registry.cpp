@@ -1,10 +1,10 @@
 #include "app/screen_registry.h"
 
-#include "dealers/dealer_list_screen.h"
-#include "inventory/agency_screen.h"
-#include "inventory/inv_list_form.h"
-#include "inventory/template_screen.h"
-#include "shell/app_context.h"
+#include "dealers/screens/dealer_list_screen.h"
+#include "inventory/screens/agency_screen.h"
+#include "inventory/screens/vault_list_window.h"
+#include "inventory/screens/templates_screen.h"
+#include "core/app_context.h"
 #include "shell/main_window.h"
 
 namespace dv {

@@ -1,6 +1,6 @@
 #include "app/stand_ins.h"
 
-#include "shell/config_keys.h"
+#include "core/config_keys.h"
 
 namespace dv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/app_context.h"
-#include "shell/automatic_backup.h"
+#include "core/app_context.h"
+#include "core/automatic_backup.h"
 
 namespace dv {
 

@@ -2,17 +2,17 @@
 
 #include "app/stand_ins.h"
 #include "database/data_module.h"
-#include "shell/about_box.h"
-#include "shell/activity_log.h"
-#include "shell/app_environment.h"
-#include "shell/auto_log.h"
-#include "shell/config_keys.h"
-#include "shell/error_handler.h"
-#include "shell/errors.h"
-#include "shell/global.h"
-#include "shell/ini_file.h"
-#include "shell/site_settings.h"
-#include "shell/string_resources.h"
+#include "shell/about_dialog.h"
+#include "core/activity_logs.h"
+#include "core/app_environment.h"
+#include "core/log_file.h"
+#include "core/config_keys.h"
+#include "core/error_handler.h"
+#include "core/errors.h"
+#include "core/product_texts.h"
+#include "core/ini_file.h"
+#include "core/site_settings.h"
+#include "core/string_resources.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

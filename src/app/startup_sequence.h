@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/app_context.h"
+#include "core/app_context.h"
 
 #include <QString>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "database/record_rules.h"
 #include "database/table_setup.h"
-#include "shell/app_environment.h"
-#include "shell/errors.h"
-#include "shell/global.h"
+#include "core/app_environment.h"
+#include "core/errors.h"
+#include "core/product_texts.h"
 
 #include <QDir>
 #include <QSqlQuery>

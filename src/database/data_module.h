@@ -1,9 +1,9 @@
 #pragma once
 
 #include "database/db_connection.h"
-#include "database/table_view.h"
+#include "database/table_cursor.h"
 #include "database/view_model.h"
-#include "shell/app_context.h"
+#include "core/app_context.h"
 
 #include <QHash>
 #include <QObject>

@@ -2,7 +2,7 @@
 // history rules, orders, filters and master links.
 #include "database/data_module.h"
 
-#include "shell/vocabularies.h"
+#include "core/vocabularies.h"
 
 namespace dv {
 

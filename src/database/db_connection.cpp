@@ -1,6 +1,6 @@
 #include "database/db_connection.h"
 
-#include "shell/errors.h"
+#include "core/errors.h"
 
 #include <QAtomicInt>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "database/field_values.h"
 
-#include "shell/errors.h"
+#include "core/errors.h"
 
 #include <QDate>
 #include <QDateTime>

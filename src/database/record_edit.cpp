@@ -1,6 +1,6 @@
 #include "database/record_edit.h"
 
-#include "database/table_view.h"
+#include "database/table_cursor.h"
 
 namespace dv {
 

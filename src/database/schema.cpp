@@ -1,6 +1,6 @@
 #include "database/schema.h"
 
-#include "shell/errors.h"
+#include "core/errors.h"
 
 namespace dv {
 

@@ -4,7 +4,7 @@
 #include "database/db_connection.h"
 #include "database/field_values.h"
 #include "database/schema.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 #include <QDir>
 #include <QHash>

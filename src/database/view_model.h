@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/table_view.h"
+#include "database/table_cursor.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

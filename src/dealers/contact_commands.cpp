@@ -1,7 +1,7 @@
 #include "dealers/contact_commands.h"
 
 #include "database/data_module.h"
-#include "shell/prompter.h"
+#include "core/prompter.h"
 
 namespace dv {
 

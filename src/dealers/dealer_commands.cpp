@@ -3,8 +3,8 @@
 #include "database/data_module.h"
 #include "database/sql_dialect.h"
 #include "database/record_edit.h"
-#include "shell/clock.h"
-#include "shell/prompter.h"
+#include "core/clock.h"
+#include "core/prompter.h"
 
 #include <QSqlQuery>
 

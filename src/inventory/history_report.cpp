@@ -2,7 +2,7 @@
 
 #include "database/db_connection.h"
 #include "report/report_fonts.h"
-#include "shell/vocabularies.h"
+#include "core/vocabularies.h"
 
 #include "inventory/vault_sql.h"
 

@@ -1,9 +1,9 @@
 #include "inventory/receiving.h"
 
 #include "database/data_module.h"
-#include "shell/clock.h"
-#include "shell/prompter.h"
-#include "shell/vocabularies.h"
+#include "core/clock.h"
+#include "core/prompter.h"
+#include "core/vocabularies.h"
 
 #include <QSqlQuery>
 

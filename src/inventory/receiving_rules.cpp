@@ -1,8 +1,8 @@
 #include "inventory/receiving_rules.h"
 
 #include "inventory/serial_advance.h"
-#include "shell/errors.h"
-#include "shell/vocabularies.h"
+#include "core/errors.h"
+#include "core/vocabularies.h"
 
 namespace dv {
 

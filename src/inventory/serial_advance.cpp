@@ -2,8 +2,8 @@
 
 #include "inventory/serial_chars.h"
 #include "inventory/serial_mask.h"
-#include "shell/errors.h"
-#include "shell/vocabularies.h"
+#include "core/errors.h"
+#include "core/vocabularies.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "inventory/serial_mask.h"
 
 #include "inventory/serial_chars.h"
-#include "shell/vocabularies.h"
+#include "core/vocabularies.h"
 
 namespace dv {
 

@@ -2,7 +2,7 @@
 
 #include "database/data_module.h"
 #include "database/table_setup.h"
-#include "shell/prompter.h"
+#include "core/prompter.h"
 
 #include <QDir>
 #include <QSqlQuery>

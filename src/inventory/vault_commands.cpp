@@ -1,7 +1,7 @@
 #include "inventory/vault_commands.h"
 
 #include "database/data_module.h"
-#include "shell/prompter.h"
+#include "core/prompter.h"
 
 #include "inventory/vault_sql.h"
 

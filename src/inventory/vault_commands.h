@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/vocabularies.h"
+#include "core/vocabularies.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "inventory/vault_item_detail.h"
 
 #include "database/data_module.h"
-#include "shell/vocabularies.h"
+#include "core/vocabularies.h"
 
 #include <QSqlQuery>
 

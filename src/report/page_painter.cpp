@@ -1,7 +1,7 @@
 #include "report/page_painter.h"
 
 #include "report/page_model.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 #include <QFileInfo>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/help_library.h"
+#include "core/help_library.h"
 
 #include <QUrl>
 #include <QWidget>

@@ -1,16 +1,16 @@
 #include "shell/main_window.h"
 
-#include "shell/about_box.h"
-#include "shell/app_context.h"
-#include "shell/automatic_backup.h"
-#include "shell/clock.h"
-#include "shell/error_handler.h"
-#include "shell/global.h"
+#include "shell/about_dialog.h"
+#include "core/app_context.h"
+#include "core/automatic_backup.h"
+#include "core/clock.h"
+#include "core/error_handler.h"
+#include "core/product_texts.h"
 #include "shell/help_window.h"
-#include "shell/login_form.h"
-#include "shell/password_dlg.h"
+#include "shell/logon_dialog.h"
+#include "shell/password_dialog.h"
 #include "shell/program_picture.h"
-#include "shell/prompter.h"
+#include "core/prompter.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/command_registry.h"
-#include "shell/main_menu.h"
+#include "core/command_registry.h"
+#include "core/main_menu.h"
 
 #include <QHash>
 #include <QMainWindow>

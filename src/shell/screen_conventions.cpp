@@ -1,8 +1,8 @@
 #include "shell/screen_conventions.h"
 
-#include "shell/help_library.h"
+#include "core/help_library.h"
 #include "shell/help_window.h"
-#include "shell/prompter.h"
+#include "core/prompter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

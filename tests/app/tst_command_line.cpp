@@ -1,5 +1,5 @@
 #include "program_process.h"
-#include "shell/access_code.h"
+#include "core/access_code.h"
 #include "support/temp_home.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "data_module_fixture.h"
-#include "shell/clock.h"
+#include "database/data_module_fixture.h"
+#include "core/clock.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>

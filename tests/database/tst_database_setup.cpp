@@ -1,8 +1,8 @@
-#include "data_module_fixture.h"
+#include "database/data_module_fixture.h"
 #include "database/comma_text.h"
 #include "database/schema.h"
 #include "database/table_setup.h"
-#include "database/table_view.h"
+#include "database/table_cursor.h"
 
 #include <QDir>
 #include <QFile>

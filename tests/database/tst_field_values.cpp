@@ -1,5 +1,5 @@
 #include "database/field_values.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 #include <QDate>
 #include <QTest>

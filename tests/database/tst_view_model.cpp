@@ -1,6 +1,6 @@
-#include "data_module_fixture.h"
+#include "database/data_module_fixture.h"
 #include "database/view_model.h"
-#include "shell/vocabularies.h"
+#include "core/vocabularies.h"
 
 #include <QAbstractItemModelTester>
 #include <QSqlQuery>

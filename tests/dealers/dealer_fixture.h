@@ -1,9 +1,9 @@
 #pragma once
 
 #include "inventory/vault_fixture.h"
-#include "shell/app_context.h"
-#include "shell/auto_log.h"
-#include "shell/error_handler.h"
+#include "core/app_context.h"
+#include "core/log_file.h"
+#include "core/error_handler.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "dealer_fixture.h"
+#include "dealers/dealer_fixture.h"
 #include "dealers/contact_commands.h"
 #include "dealers/dealer_commands.h"
 #include "database/record_edit.h"

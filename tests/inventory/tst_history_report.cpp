@@ -1,7 +1,7 @@
 #include "inventory/history_report.h"
 #include "report/page_painter.h"
 #include "report/report_layout.h"
-#include "vault_series.h"
+#include "inventory/vault_series.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

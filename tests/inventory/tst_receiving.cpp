@@ -1,5 +1,5 @@
 #include "inventory/receiving.h"
-#include "vault_fixture.h"
+#include "inventory/vault_fixture.h"
 
 #include <QSqlRecord>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "inventory/receiving_rules.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 #include <QTest>
 

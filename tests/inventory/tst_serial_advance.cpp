@@ -1,6 +1,6 @@
 #include "inventory/serial_advance.h"
 #include "inventory/serial_mask.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "database/table_setup.h"
 #include "inventory/template_commands.h"
-#include "vault_fixture.h"
+#include "inventory/vault_fixture.h"
 
 #include <QFile>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #include "inventory/vault_commands.h"
 #include "inventory/vault_search.h"
-#include "vault_series.h"
+#include "inventory/vault_series.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 
 #include "database/data_module_fixture.h"
 #include "inventory/receiving.h"
-#include "shell/clock.h"
+#include "core/clock.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inventory/receiving.h"
-#include "vault_fixture.h"
+#include "inventory/vault_fixture.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "sample_report.h"
+#include "report/sample_report.h"
 
 #include "report/report_fonts.h"
 

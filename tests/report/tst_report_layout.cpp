@@ -1,6 +1,6 @@
 #include "report/report.h"
 #include "report/report_layout.h"
-#include "sample_report.h"
+#include "report/sample_report.h"
 
 #include <QtTest>
 

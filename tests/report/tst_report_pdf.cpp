@@ -1,8 +1,8 @@
 #include "report/page_painter.h"
 #include "report/report_fonts.h"
 #include "report/report_layout.h"
-#include "sample_report.h"
-#include "shell/errors.h"
+#include "report/sample_report.h"
+#include "core/errors.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

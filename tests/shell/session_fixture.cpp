@@ -1,13 +1,13 @@
-#include "session_fixture.h"
+#include "shell/session_fixture.h"
 
-#include "shell/activity_log.h"
-#include "shell/app_environment.h"
-#include "shell/auto_log.h"
-#include "shell/error_handler.h"
-#include "shell/global.h"
-#include "shell/ini_file.h"
-#include "shell/site_settings.h"
-#include "shell/string_resources.h"
+#include "core/activity_logs.h"
+#include "core/app_environment.h"
+#include "core/log_file.h"
+#include "core/error_handler.h"
+#include "core/product_texts.h"
+#include "core/ini_file.h"
+#include "core/site_settings.h"
+#include "core/string_resources.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "session_fixture.h"
+#include "shell/session_fixture.h"
 
-#include "shell/clock.h"
-#include "shell/command_registry.h"
-#include "shell/errors.h"
+#include "core/clock.h"
+#include "core/command_registry.h"
+#include "core/errors.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/screen_conventions.h"

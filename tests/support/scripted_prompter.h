@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/prompter.h"
+#include "core/prompter.h"
 
 #include <QList>
 #include <QString>

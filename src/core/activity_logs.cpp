@@ -1,0 +1,66 @@
+#include "core/activity_logs.h"
+
+#include "core/log_file.h"
+#include "core/file_utils.h"
+#include "core/prompter.h"
+
+namespace dv {
+
+TLog::TLog(const QString& logsFolder, Prompter& prompter)
+    : m_logsFolder(withTrailingSlash(logsFolder)), m_prompter(prompter)
+{
+}
+
+QString TLog::title(int number)
+{
+    switch (number) {
+    case Backups: return QStringLiteral("Backups.Zip");
+    case Restore: return QStringLiteral("Restore Log");
+    case Daily: return QStringLiteral("Daily Log");
+    case ErrorLog: return QStringLiteral("Error Log");
+    default: return QString();
+    }
+}
+
+QString TLog::fileName(int number) const
+{
+    switch (number) {
+    case Restore: return m_logsFolder + QStringLiteral("Restore.Log");
+    case Daily: return m_logsFolder + QStringLiteral("OvrNight.Log");
+    case ErrorLog: return m_logsFolder + errorLogName();
+    default: return QString();
+    }
+}
+
+bool TLog::OpenLog(int number)
+{
+    if (m_file.isOpen())
+        return false;
+    m_file.setFileName(fileName(number));
+    if (m_file.fileName().isEmpty()
+        || !m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        m_prompter.information(QStringLiteral("Can't Create/Open Log File"));
+        return false;
+    }
+    return true;
+}
+
+void TLog::CloseLog()
+{
+    m_file.close();
+}
+
+void TLog::WriteLine(const QString& text)
+{
+    if (!m_file.isOpen())
+        return;
+    m_file.write(text.toUtf8() + '\n');
+    m_file.flush();
+}
+
+void TLog::WriteStamped(const QString& text)
+{
+    WriteLine(logTimeStamp() + QStringLiteral(": ") + text);
+}
+
+} // namespace dv

@@ -1,0 +1,41 @@
+#include "core/log_file.h"
+
+#include "core/clock.h"
+#include "core/errors.h"
+#include "core/file_utils.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dv {
+
+QString logTimeStamp()
+{
+    return Clock::currentDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+}
+
+TAutoLog::TAutoLog(const QString& programDirectory)
+    : LogFileName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                  + QStringLiteral(".LOG"))
+    , LogFilePath(programDirectory)
+{
+}
+
+QString TAutoLog::filePath() const
+{
+    return withTrailingSlash(LogFilePath) + LogFileName;
+}
+
+void TAutoLog::Add(const QString& text) const
+{
+    QFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        throw Error(QStringLiteral("Can't write log file %1: %2").arg(filePath(), file.errorString()));
+    const QString line = TimeStamp ? logTimeStamp() + QLatin1Char(' ') + text : text;
+    const QByteArray data = line.toUtf8() + '\n';
+    if (file.write(data) != data.size() || !file.flush())
+        throw Error(QStringLiteral("Can't write log file %1: %2").arg(filePath(), file.errorString()));
+}
+
+} // namespace dv

@@ -1,0 +1,75 @@
+#include "core/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace dv {
+
+namespace {
+const QByteArray raiseRequest = "raise\n";
+}
+
+SingleInstance::SingleInstance(const QString& applicationDataDirectory, QObject* parent)
+    : QObject(parent)
+    , m_lock(QDir(applicationDataDirectory).filePath(QStringLiteral("dvapc.lock")))
+{
+    // One name per data directory, so that copies working on other data folders
+    // (and tests running side by side) do not meet.
+    const QByteArray key = QDir(applicationDataDirectory).absolutePath().toUtf8();
+    m_serverName = QLatin1String(baseName) + QLatin1Char('-')
+        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::claim()
+{
+    QDir().mkpath(QFileInfo(m_lock.fileName()).absolutePath());
+    if (m_lock.tryLock(0)) {
+        listen();
+        return true;
+    }
+    askRunningCopyToRaise();
+    return false;
+}
+
+void SingleInstance::listen()
+{
+    QLocalServer::removeServer(m_serverName);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->readAll().startsWith(raiseRequest.trimmed()))
+                    Q_EMIT raiseRequested();
+                socket->disconnectFromServer();
+            });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    m_server->listen(m_serverName);
+}
+
+bool SingleInstance::askRunningCopyToRaise() const
+{
+    // The running copy may hold the lock a moment before it listens: try for two seconds.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QLocalSocket socket;
+        socket.connectToServer(m_serverName);
+        if (socket.waitForConnected(100)) {
+            socket.write(raiseRequest);
+            const bool sent = socket.waitForBytesWritten(1000);
+            socket.disconnectFromServer();
+            return sent;
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+} // namespace dv

@@ -1,0 +1,436 @@
+#include "database/table_cursor.h"
+
+#include "database/db_connection.h"
+#include "database/field_values.h"
+#include "database/history_recorder.h"
+#include "core/clock.h"
+#include "core/errors.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace dv {
+
+namespace {
+
+// The condition "the row comes after `from`" (or before it, going backward) along
+// `fields` then `key`, written so that NULLs (which sort first) are handled and
+// each level can use the index.
+void appendBeyond(const QStringList& fields, qsizetype at, const QString& key, const QVariantMap& from,
+                  bool backward, QString& sql, QVariantList& params)
+{
+    const QString beyond = backward ? QStringLiteral("<") : QStringLiteral(">");
+    if (at == fields.size()) {
+        sql += key + QLatin1Char(' ') + beyond + QStringLiteral(" ?");
+        params.append(from.value(key));
+        return;
+    }
+    const QString& f = fields[at];
+    const QVariant v = from.value(f);
+    QString rest;
+    QVariantList restParams;
+    appendBeyond(fields, at + 1, key, from, backward, rest, restParams);
+    if (v.isNull()) {
+        sql += backward ? QStringLiteral("(%1 IS NULL AND (%2))").arg(f, rest)
+                        : QStringLiteral("((%1 IS NULL AND (%2)) OR %1 IS NOT NULL)").arg(f, rest);
+        params += restParams;
+    } else {
+        sql += QStringLiteral("((%1 = ? AND (%2)) OR %1 %3 ?%4)")
+                   .arg(f, rest, beyond, backward ? QStringLiteral(" OR %1 IS NULL").arg(f) : QString());
+        params.append(v);
+        params += restParams;
+        params.append(v);
+    }
+}
+
+} // namespace
+
+TableView::TableView(DbConnection& db, const QString& name, const QString& table, QObject* parent)
+    : QObject(parent), m_db(db), m_name(name), m_table(TableDefinition(table)), m_columns(m_table.fieldNames())
+{
+    for (const FieldDef& f : m_table.fields)
+        m_fields.append(ViewField{f.name, {}, false, f.type == FieldType::AutoInc, 0, {}});
+}
+
+QList<ViewField> TableView::VisibleFields() const
+{
+    QList<ViewField> out;
+    for (const ViewField& f : m_fields)
+        if (!f.hidden)
+            out.append(f);
+    return out;
+}
+
+const ViewField* TableView::Field(const QString& name) const
+{
+    for (const ViewField& f : m_fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+void TableView::SetOrder(const QString& indexName)
+{
+    if (!indexName.isEmpty() && !m_table.index(indexName))
+        throw Error(QStringLiteral("%1 has no index %2.").arg(m_table.name, indexName));
+    m_order = indexName;
+    if (m_open) {
+        emit rowsChanged();
+        First();
+    }
+}
+
+void TableView::SetMasterLink(TableView* master, const QString& masterField, const QString& linkField)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    m_masterField = masterField;
+    m_linkField = linkField;
+    if (master) {
+        connect(master, &TableView::currentChanged, this, &TableView::onMasterMoved);
+        connect(master, &TableView::openChanged, this, &TableView::onMasterMoved);
+    }
+    onMasterMoved();
+}
+
+bool TableView::LinkActive() const { return m_master && m_master->IsOpen(); }
+
+void TableView::SetFilter(const QString& sql, const QVariantList& params)
+{
+    m_filter = sql;
+    m_filterParams = params;
+    if (m_filtered && m_open) {
+        emit rowsChanged();
+        First();
+    }
+}
+
+void TableView::SetFiltered(bool on)
+{
+    m_filtered = on;
+    if (m_open) {
+        emit rowsChanged();
+        First();
+    }
+}
+
+void TableView::SetStampRule(StampRule rule, ClerkSource clerk)
+{
+    m_stamp = rule;
+    m_clerk = std::move(clerk);
+}
+
+bool TableView::Open()
+{
+    if (m_open)
+        return true;
+    if (!m_db.tableExists(m_table.name))
+        return false;
+    // A table of an older shape may lack a field that a failed upgrade did not add;
+    // the view then reads that field as blank.
+    const QStringList present = m_db.columnNames(m_table.name);
+    m_columns.clear();
+    for (const QString& field : m_table.fieldNames())
+        if (present.contains(field, Qt::CaseInsensitive))
+            m_columns.append(field);
+    m_open = true;
+    emit openChanged(true);
+    emit rowsChanged();
+    First();
+    return true;
+}
+
+void TableView::Close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_current.clear();
+    emit openChanged(false);
+    emit rowsChanged();
+    emit currentChanged();
+}
+
+void TableView::onMasterMoved()
+{
+    if (!m_open)
+        return;
+    emit rowsChanged();
+    First();
+}
+
+TableView::Where TableView::viewConditions() const
+{
+    Where w;
+    if (LinkActive()) {
+        if (m_master->HasCurrent()) {
+            w.conditions.append(m_linkField + QStringLiteral(" = ?"));
+            w.params.append(m_master->Value(m_masterField));
+        } else {
+            w.conditions.append(QStringLiteral("1 = 0"));
+        }
+    }
+    if (m_filtered && !m_filter.isEmpty()) {
+        w.conditions.append(QLatin1Char('(') + m_filter + QLatin1Char(')'));
+        w.params += m_filterParams;
+    }
+    return w;
+}
+
+QStringList TableView::orderFields() const
+{
+    QStringList fields = m_order.isEmpty() ? QStringList() : m_table.index(m_order)->fields;
+    if (LinkActive())
+        fields.removeAll(m_linkField); // one value throughout: the key orders the rest
+    return fields;
+}
+
+QString TableView::selectList() const { return m_columns.join(QStringLiteral(", ")); }
+
+TableView::Statement TableView::PageStatement(const QVariantMap* after, int limit, bool backward) const
+{
+    Where w = viewConditions();
+    const QStringList order = orderFields();
+    if (after) {
+        QString cond;
+        QVariantList params;
+        appendBeyond(order, 0, m_table.key, *after, backward, cond, params);
+        w.conditions.append(cond);
+        w.params += params;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quoteName(m_table.name));
+    if (!w.conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + w.conditions.join(QStringLiteral(" AND "));
+    QStringList orderBy = order;
+    orderBy.append(m_table.key);
+    if (backward)
+        for (QString& field : orderBy)
+            field += QStringLiteral(" DESC");
+    sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
+    sql += QStringLiteral(" LIMIT %1").arg(limit);
+    return {sql, w.params};
+}
+
+QVariantMap TableView::readRow(const QSqlQuery& q) const
+{
+    QVariantMap row;
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        row.insert(m_columns[i], q.value(int(i)));
+    return row;
+}
+
+QList<QVariantMap> TableView::FetchPage(const QVariantMap* after, int limit, bool backward) const
+{
+    QList<QVariantMap> rows;
+    if (!m_open)
+        return rows;
+    const Statement s = PageStatement(after, limit, backward);
+    QSqlQuery q = m_db.exec(s.sql, s.params);
+    while (q.next())
+        rows.append(readRow(q));
+    return rows;
+}
+
+int TableView::RowCount() const
+{
+    if (!m_open)
+        return 0;
+    const Where w = viewConditions();
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlDialect::quoteName(m_table.name));
+    if (!w.conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + w.conditions.join(QStringLiteral(" AND "));
+    QSqlQuery q = m_db.exec(sql, w.params);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QVariant TableView::FieldValue(const QVariantMap& row, const QString& field) const
+{
+    if (const ViewField* f = Field(field); f && f->isCalculated())
+        return f->calculate(row);
+    if (const FieldDef* def = m_table.field(field))
+        return FromStorage(*def, row.value(def->name));
+    return {};
+}
+
+void TableView::setCurrent(const QVariantMap& row)
+{
+    m_current = row;
+    emit currentChanged();
+}
+
+bool TableView::First()
+{
+    const QList<QVariantMap> rows = FetchPage(nullptr, 1);
+    setCurrent(rows.isEmpty() ? QVariantMap() : rows.first());
+    return HasCurrent();
+}
+
+bool TableView::Next()
+{
+    if (!HasCurrent())
+        return false;
+    const QList<QVariantMap> rows = FetchPage(&m_current, 1);
+    if (rows.isEmpty())
+        return false;
+    setCurrent(rows.first());
+    return true;
+}
+
+bool TableView::Prior()
+{
+    if (!HasCurrent())
+        return false;
+    const QList<QVariantMap> rows = FetchPage(&m_current, 1, true);
+    if (rows.isEmpty())
+        return false;
+    setCurrent(rows.first());
+    return true;
+}
+
+bool TableView::Locate(int key)
+{
+    if (!m_open)
+        return false;
+    Where w = viewConditions();
+    w.conditions.append(m_table.key + QStringLiteral(" = ?"));
+    w.params.append(key);
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                .arg(selectList(), SqlDialect::quoteName(m_table.name),
+                                     w.conditions.join(QStringLiteral(" AND "))),
+                            w.params);
+    if (!q.next())
+        return false;
+    setCurrent(readRow(q));
+    return true;
+}
+
+int TableView::CurrentKey() const { return m_current.value(m_table.key).toInt(); }
+
+QVariantMap TableView::stamped(QVariantMap values, const QString& clerkId) const
+{
+    const QDate today = Clock::currentDateTime().date();
+    switch (m_stamp) {
+    case StampRule::None: break;
+    case StampRule::DateAndClerk:
+        values.insert(QStringLiteral("IvModDate"), today);
+        values.insert(QStringLiteral("IvClerk"), clerkId);
+        break;
+    case StampRule::DateOnly: values.insert(QStringLiteral("IvModDate"), today); break;
+    case StampRule::Clerk: values.insert(QStringLiteral("Clerk"), clerkId); break;
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (it.key().compare(m_table.key, Qt::CaseInsensitive) == 0)
+            throw Error(QStringLiteral("%1 is counted by the database and never written.").arg(m_table.key));
+    return values;
+}
+
+void TableView::afterWrite(int key)
+{
+    if (!m_open)
+        return;
+    emit rowsChanged();
+    if (key == 0 || !Locate(key))
+        First();
+}
+
+int TableView::Insert(const QVariantMap& values) { return InsertMany({values}).constFirst(); }
+
+QList<int> TableView::InsertMany(const QList<QVariantMap>& rows)
+{
+    QList<int> keys;
+    if (rows.isEmpty())
+        return keys;
+    const QString clerkId = clerk();
+    const QDateTime now = Clock::currentDateTime();
+    const bool linked = LinkActive() && m_master->HasCurrent();
+    QList<QVariantMap> stored;
+    QStringList columns;
+    for (const QVariantMap& values : rows) {
+        QVariantMap row = stamped(values, clerkId);
+        if (linked && !row.contains(m_linkField))
+            row.insert(m_linkField, m_master->Value(m_masterField));
+        stored.append(ToStorage(m_table, row));
+        for (auto it = stored.last().cbegin(); it != stored.last().cend(); ++it)
+            if (!columns.contains(it.key()))
+                columns.append(it.key());
+    }
+    QStringList marks(columns.size(), QStringLiteral("?"));
+    HistoryRecorder history(m_db, m_history);
+    RunInTransaction(m_db, [&] {
+        QSqlQuery insert = m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(SqlDialect::quoteName(m_table.name),
+                                                 columns.join(QStringLiteral(", ")),
+                                                 marks.join(QStringLiteral(", "))));
+        for (const QVariantMap& row : std::as_const(stored)) {
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                insert.bindValue(int(i), row.value(columns[i], QVariant(QMetaType::fromType<QString>())));
+            DbConnection::run(insert);
+            const int key = insert.lastInsertId().toInt();
+            keys.append(key);
+            if (history.Changes(nullptr, row))
+                history.Record(nullptr, row, key, clerkId, now);
+        }
+    });
+    afterWrite(rows.size() == 1 ? keys.first() : CurrentKey());
+    return keys;
+}
+
+void TableView::Update(int key, const QVariantMap& changes) { UpdateMany({key}, changes); }
+
+void TableView::UpdateMany(const QList<int>& keys, const QVariantMap& changes)
+{
+    const QString clerkId = clerk();
+    const QVariantMap values = ToStorage(m_table, stamped(changes, clerkId));
+    if (values.isEmpty() || keys.isEmpty())
+        return;
+    const QDateTime now = Clock::currentDateTime();
+    HistoryRecorder history(m_db, m_history);
+    RunInTransaction(m_db, [&] {
+        QSqlQuery old = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                         .arg(selectList(), SqlDialect::quoteName(m_table.name), m_table.key));
+        QStringList sets;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            sets.append(it.key() + QStringLiteral(" = ?"));
+        QSqlQuery update = m_db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                            .arg(SqlDialect::quoteName(m_table.name),
+                                                 sets.join(QStringLiteral(", ")), m_table.key));
+        for (int key : keys) {
+            old.bindValue(0, key);
+            DbConnection::run(old);
+            if (!old.next())
+                throw Error(QStringLiteral("%1 has no row %2.").arg(m_table.name).arg(key));
+            const QVariantMap before = readRow(old);
+            old.finish();
+            int column = 0;
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                update.bindValue(column++, it.value());
+            update.bindValue(column, key);
+            DbConnection::run(update);
+            QVariantMap after = before;
+            after.insert(values);
+            if (history.Changes(&before, after))
+                history.Record(&before, after, key, clerkId, now);
+        }
+    });
+    afterWrite(keys.last());
+}
+
+bool TableView::Remove(int key)
+{
+    const bool removingCurrent = HasCurrent() && CurrentKey() == key;
+    const QList<QVariantMap> following = removingCurrent ? FetchPage(&m_current, 1) : QList<QVariantMap>();
+    RunInTransaction(m_db, [&] {
+        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(SqlDialect::quoteName(m_table.name), m_table.key),
+                  {key});
+    });
+    if (!removingCurrent) {
+        afterWrite(CurrentKey());
+        return true;
+    }
+    afterWrite(following.isEmpty() ? 0 : following.first().value(m_table.key).toInt());
+    return !following.isEmpty();
+}
+
+} // namespace dv

@@ -1,0 +1,124 @@
+#include "dealers/screens/dealer_edit_screen.h"
+
+#include "database/data_module.h"
+#include "dealers/contact_commands.h"
+#include "dealers/screens/contact_edit_screen.h"
+#include "dealers/dealer_commands.h"
+#include "core/app_context.h"
+#include "shell/dialog_parts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+
+constexpr RecordEditScreen::FieldSpec kDealerFields[] = {
+    {"Name", "Name", 35, "Enter the dealership name"},
+    {"Phone", "Phone", 15, "Phone number", false},
+    {"FAX", "PhoneFax", 15, "FAX number", false},
+    {"Agency ID", "AgencyID", 5, "Special code issued by agency"},
+    {"Route", "Route", 5, "Inventory routing 0-4"},
+    {"Sched. Code", "SchedCode", 5, "Schedule for delivery"},
+    {"County", "County", 25, "Dorvia County"},
+    {"ZEB Code", "ZEBCode", 8, "Dealer Code Issued by ZEB"},
+    {"RAV License", "DMVLicense", 11, "ZIV License Number"},
+};
+
+constexpr int kWidestCity = 20;
+
+} // namespace
+
+TfrmDlrEdit::TfrmDlrEdit(AppContext& ctx, QWidget* parent)
+    : RecordEditScreen(ctx, ctx.dataModule->DealerTbl(), QStringLiteral("dealer"), parent)
+{
+    setWindowTitle(QStringLiteral("Dealer Edit"));
+    auto* contacts = makeButton(kContactNamesCaption, QStringLiteral("View/Edit Contact Names"));
+    connect(contacts, &QPushButton::clicked, this, &TfrmDlrEdit::showContacts);
+    finish(dealerFields(), {contacts}, helpTopic);
+    setFixedSize(sizeHint());
+}
+
+QLayout* TfrmDlrEdit::dealerFields()
+{
+    QGridLayout* own = addFieldRows(kDealerFields);
+
+    auto* addresses = new QVBoxLayout;
+    // The shipping city takes 18 characters, although the table holds 20.
+    addresses->addWidget(addressBox(QStringLiteral("Shipping Address"), QString(), 18));
+    addresses->addWidget(addressBox(QStringLiteral("Mailing Address"), QStringLiteral("Mail"), kWidestCity));
+    addresses->addStretch();
+
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(16);
+    fields->addLayout(own);
+    fields->addLayout(addresses);
+    return fields;
+}
+
+// One address box: lines 1 and 2, then City, State and Zip on one row. The
+// shipping and mailing fields differ by their prefix ("" or "Mail"); the hints
+// begin with the box's title.
+QGroupBox* TfrmDlrEdit::addressBox(const QString& title, const QString& prefix, int cityWidth)
+{
+    auto* box = new QGroupBox(title);
+    auto* grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    for (int line = 1; line <= 2; ++line) {
+        QLineEdit* edit = addField(prefix + QStringLiteral("Address%1").arg(line), 30,
+                                   title + QStringLiteral(" Line %1").arg(line));
+        grid->addWidget(edit, line - 1, 1, 1, 5, Qt::AlignLeft);
+    }
+    // Both city fields are as wide as the widest, so that State and Zip stand at
+    // the same place in both boxes; each takes only its own number of characters.
+    const FieldSpec parts[] = {{"City", "City", kWidestCity, " City"},
+                               {"State", "State", 2, " State"},
+                               {"Zip", "Zip", 10, " Zip Code"}};
+    int column = 0;
+    QList<QLineEdit*> cityStateZip;
+    for (const auto& part : parts) {
+        QLineEdit* edit = addField(prefix + QString::fromLatin1(part.field), part.width,
+                                   title + QString::fromLatin1(part.hint));
+        grid->addWidget(labelFor(QString::fromLatin1(part.label), edit), 2, column++, Qt::AlignRight);
+        grid->addWidget(edit, 2, column++, Qt::AlignLeft);
+        cityStateZip.append(edit);
+    }
+    cityStateZip.first()->setMaxLength(cityWidth);
+    grid->setColumnStretch(5, 1);
+    return box;
+}
+
+bool TfrmDlrEdit::saveEntries(const QVariantMap& entries)
+{
+    const DealerSaveOutcome outcome = SaveDealer(*m_ctx.prompter, m_record, entries);
+    if (outcome.focus != DealerField::None)
+        fieldWidget(outcome.focus == DealerField::Name ? QStringLiteral("Name") : QStringLiteral("ZEBCode"))
+            ->setFocus();
+    return outcome.saved();
+}
+
+QVariantMap TfrmDlrEdit::newRecordValues()
+{
+    return NewDealerValues(*m_ctx.dataModule);
+}
+
+bool TfrmDlrEdit::deleteRecord(const QVariantMap& entries)
+{
+    return DeleteDealer(*m_ctx.dataModule, *m_ctx.prompter, entries.value(QStringLiteral("Name")).toString());
+}
+
+void TfrmDlrEdit::showContacts()
+{
+    // Contacts belong to a saved dealer.
+    if (m_ctx.dataModule->DealerTbl().HasCurrent())
+        TfrmContactEdit(m_ctx, this).exec();
+}
+
+} // namespace dv

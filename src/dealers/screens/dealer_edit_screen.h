@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/record_edit_screen.h"
+
+class QGroupBox;
+
+namespace dv {
+
+// Dealer Edit: every field of the data module's current dealer, with New, Delete,
+// previous/next and the dealer's contacts. Opened modal from the Dealers screen:
+//   TfrmDlrEdit(ctx, this).exec();
+class TfrmDlrEdit : public RecordEditScreen
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDlrEdit(AppContext& ctx, QWidget* parent = nullptr);
+
+    static constexpr int helpTopic = 465;
+
+protected:
+    bool saveEntries(const QVariantMap& entries) override;
+    QVariantMap newRecordValues() override;
+    bool deleteRecord(const QVariantMap& entries) override;
+
+private:
+    QLayout* dealerFields();
+    QGroupBox* addressBox(const QString& title, const QString& prefix, int cityWidth);
+    void showContacts();
+};
+
+} // namespace dv

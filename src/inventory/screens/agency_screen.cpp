@@ -1,0 +1,179 @@
+#include "inventory/screens/agency_screen.h"
+
+#include "inventory/agency_commands.h"
+#include "core/app_context.h"
+#include "shell/dialog_parts.h"
+#include "shell/entry_rules.h"
+#include "core/error_handler.h"
+#include "shell/screen_conventions.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+
+constexpr int kCountyDigits = 8;
+
+QLineEdit* upperField(const QString& hint, int maxLength)
+{
+    QLineEdit* edit = makeTextField(hint, maxLength);
+    entry::upperCase(edit, maxLength);
+    return edit;
+}
+
+QLineEdit* anyCaseField(const QString& hint, int maxLength)
+{
+    QLineEdit* edit = makeTextField(hint, maxLength);
+    entry::anyCase(edit, maxLength);
+    return edit;
+}
+
+QLineEdit* phoneField(const QString& hint)
+{
+    QLineEdit* edit = makeTextField(hint, 14);
+    entry::phone(edit);
+    return edit;
+}
+
+// Adds a caption, right-aligned, and its fields in one row of `grid`.
+void addRow(QGridLayout* grid, int row, const QString& caption, const QList<QWidget*>& fields)
+{
+    auto* label = new QLabel(caption);
+    label->setBuddy(fields.first());
+    grid->addWidget(label, row, 0, Qt::AlignRight);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    for (QWidget* field : fields)
+        line->addWidget(field);
+    line->addStretch();
+    grid->addLayout(line, row, 1);
+}
+
+// A grid of captioned rows whose captions take `labelWidth`, so that the rows of
+// the agency and of its contact frame line up.
+QGridLayout* makeGrid(int labelWidth)
+{
+    auto* grid = new QGridLayout;
+    grid->setColumnMinimumWidth(0, labelWidth);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+} // namespace
+
+TfrmAgencyEdit::TfrmAgencyEdit(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+{
+    setWindowTitle(QStringLiteral("Agency Information"));
+    removeBorderIcons(this);
+    buildControls();
+    layOut();
+    adoptConventions();
+    loadProfile();
+    m_zebCode->setFocus();
+    setFixedSize(sizeHint());
+}
+
+void TfrmAgencyEdit::buildControls()
+{
+    m_zebCode = upperField(QStringLiteral("ZEB code"), 8);
+    m_name = upperField(QStringLiteral("Enter the agency name here"), 35);
+    m_address1 = upperField(QStringLiteral("Street address line 1"), 30);
+    m_address2 = upperField(QStringLiteral("Street address line 2"), 30);
+    m_city = upperField(QStringLiteral("City"), 20);
+    m_state = upperField(QStringLiteral("State"), 2);
+    m_zip = makeTextField(QStringLiteral("Zip code"), 10);
+    entry::zip(m_zip);
+    m_county = makeTextField(QStringLiteral("County or region number"), kCountyDigits);
+    entry::wholeNumber(m_county, kCountyDigits);
+    m_contact = anyCaseField(QStringLiteral("Contact person's name"), 25);
+    m_phone = phoneField(QStringLiteral("Phone number"));
+    m_fax = phoneField(QStringLiteral("FAX number"));
+    m_email = anyCaseField(QStringLiteral("Enter agency E-mail address"), 40);
+
+    for (const auto& [field, edit] : {std::pair{"ZEBCode", m_zebCode},
+                                      {"Name", m_name},
+                                      {"Address1", m_address1},
+                                      {"Address2", m_address2},
+                                      {"City", m_city},
+                                      {"State", m_state},
+                                      {"Zip", m_zip},
+                                      {"Contact", m_contact},
+                                      {"Phone", m_phone},
+                                      {"FaxPhone", m_fax},
+                                      {"EMail", m_email}})
+        m_form.bind(QLatin1String(field), edit);
+    m_form.bind(QStringLiteral("County"), m_county, zeroPadded(kCountyDigits), storeInteger);
+
+    m_save = makeButton(QStringLiteral("&Save"), QStringLiteral("Save current changes"));
+    m_cancel = makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel current changes"));
+    m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
+    m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
+    m_status = makeStatusLine(QString());
+}
+
+void TfrmAgencyEdit::layOut()
+{
+    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("City State, Zip"));
+    QGridLayout* agency = makeGrid(labelWidth);
+    addRow(agency, 0, QStringLiteral("Vault Number"), {m_zebCode});
+    addRow(agency, 1, QStringLiteral("Name"), {m_name});
+    addRow(agency, 2, QStringLiteral("Address 1"), {m_address1});
+    addRow(agency, 3, QStringLiteral("Address 2"), {m_address2});
+    addRow(agency, 4, QStringLiteral("City State, Zip"), {m_city, m_state, m_zip});
+    addRow(agency, 5, QStringLiteral("County"), {m_county});
+
+    auto* contactFrame = new QGroupBox(QStringLiteral("Contact"));
+    QGridLayout* contact = makeGrid(labelWidth);
+    contact->setContentsMargins(0, 8, 10, 10);
+    contactFrame->setLayout(contact);
+    addRow(contact, 0, QStringLiteral("Person"), {m_contact});
+    addRow(contact, 1, QStringLiteral("Phone"), {m_phone});
+    addRow(contact, 2, QStringLiteral("FAX"), {m_fax});
+    addRow(contact, 3, QStringLiteral("E-Mail"), {m_email});
+
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(12);
+    fields->addLayout(agency);
+    fields->addWidget(contactFrame);
+    layOutDialog(this, fields, {m_save, m_cancel, m_help, m_exit}, m_status);
+}
+
+void TfrmAgencyEdit::adoptConventions()
+{
+    m_conventions = ScreenConventions::adopt(this, *m_ctx.prompter, ScreenConventions::Kind::Edit,
+                                             {.save = m_save, .cancel = m_cancel, .exit = m_exit}, m_status,
+                                             helpTopic, m_help);
+    m_conventions->setActions([this] { return saveProfile(); }, [this] { loadProfile(); });
+    m_conventions->watchEdits();
+}
+
+void TfrmAgencyEdit::loadProfile()
+{
+    QVariantMap row;
+    m_ctx.errors->run([&] { row = AgencyProfile(*m_ctx.dataModule); });
+    m_key = row.value(QStringLiteral("AgencyIdCode")).toInt();
+    m_form.load(row);
+}
+
+bool TfrmAgencyEdit::saveProfile()
+{
+    const QVariantMap values = m_form.values();
+    return m_ctx.errors->run([&] { m_key = SaveAgencyProfile(*m_ctx.dataModule, m_key, values); });
+}
+
+void OpenAgencyScreen(AppContext& ctx, QWidget* parent)
+{
+    TfrmAgencyEdit screen(ctx, parent);
+    screen.exec();
+}
+
+} // namespace dv

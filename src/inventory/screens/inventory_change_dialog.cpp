@@ -1,0 +1,83 @@
+#include "inventory/screens/inventory_change_dialog.h"
+
+#include "inventory/vault_commands.h"
+#include "core/app_context.h"
+#include "shell/dialog_parts.h"
+#include "shell/screen_conventions.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+
+const char* const kStatusProperty = "statusLetter";
+
+} // namespace
+
+TInvChgForm::TInvChgForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Inventory Change"));
+    removeBorderIcons(this);
+
+    auto* box = new QGroupBox(QStringLiteral(" New Status"));
+    const QString hint = QStringLiteral("Click to change current item status");
+    box->setStatusTip(hint);
+    auto* choices = new QVBoxLayout(box);
+    for (const auto& [caption, letter] :
+         {std::pair{"Available", &item_status::Available}, std::pair{"On-Hand", &item_status::OnHand},
+          std::pair{"Shipped", &item_status::Shipped}}) {
+        auto* choice = new QRadioButton(QString::fromLatin1(caption));
+        choice->setProperty(kStatusProperty, *letter);
+        choice->setStatusTip(hint);
+        choice->setToolTip(hint);
+        choices->addWidget(choice);
+        m_choices.append(choice);
+    }
+
+    m_ok = makeButton(QStringLiteral("&OK"), QStringLiteral("Apply the new status"));
+    m_ok->setEnabled(false);
+    m_cancel = makeButton(QStringLiteral("&Cancel"), QStringLiteral("Close without changing anything"));
+    m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
+    m_status = makeStatusLine(QString());
+
+    auto* fields = new QVBoxLayout;
+    auto* text = new QLabel(
+        QStringLiteral("Select a new status to apply to the selected detail items that are not in use"));
+    text->setWordWrap(true);
+    fields->addWidget(text);
+    fields->addWidget(box);
+    layOutDialog(this, fields, {m_ok, m_cancel, m_help}, m_status);
+
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_cancel}, m_status,
+                             helpTopic, m_help)
+        ->setEnterMovesFocus(false);
+
+    for (QRadioButton* choice : std::as_const(m_choices))
+        connect(choice, &QRadioButton::toggled, m_ok, [this] { m_ok->setEnabled(!newStatus().isEmpty()); });
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedWidth(360);
+    m_cancel->setFocus();
+}
+
+QString TInvChgForm::newStatus() const
+{
+    for (const QRadioButton* choice : m_choices)
+        if (choice->isChecked())
+            return choice->property(kStatusProperty).toString();
+    return {};
+}
+
+void TInvChgForm::choose(const QString& caption)
+{
+    for (QRadioButton* choice : std::as_const(m_choices))
+        if (choice->text() == caption)
+            choice->setChecked(true);
+}
+
+} // namespace dv

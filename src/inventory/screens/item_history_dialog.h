@@ -1,0 +1,47 @@
+#pragma once
+
+#include "report/screens/report_printer.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace dv {
+
+struct AppContext;
+class ViewGrid;
+
+// Inventory Detail History: the history rows of the vault's current item, oldest
+// first, with its current status, and the printed history report. The caller
+// sets the caption, which is also the report's title.
+class TfrmHistoryDtl : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TfrmHistoryDtl(AppContext& ctx, const QString& caption, QWidget* parent = nullptr);
+    ~TfrmHistoryDtl() override;
+
+    static constexpr int helpTopic = 1210;
+
+    ViewGrid* grid() const { return m_grid; }
+    // Where Print sends the report (tests replace the printer check and the PDF path).
+    ReportPrinter& printer() { return m_printer; }
+    // Prints the history report at once.
+    void print();
+
+private:
+    AppContext& m_ctx;
+    ReportPrinter m_printer;
+    int m_detailId = 0;
+    bool m_openedDealerLookup = false;
+    ViewGrid* m_grid = nullptr;
+    QLabel* m_itemStatus = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_help = nullptr;
+    QPushButton* m_exit = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+} // namespace dv

@@ -1,0 +1,217 @@
+#include "inventory/screens/new_vault_inventory_dialog.h"
+
+#include "database/data_module.h"
+#include "inventory/receiving.h"
+#include "core/app_context.h"
+#include "shell/dialog_parts.h"
+#include "shell/entry_rules.h"
+#include "core/error_handler.h"
+#include "shell/screen_conventions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace dv {
+
+namespace {
+
+constexpr int kQuantityDigits = 6;
+constexpr int kSeriesRows = 12;
+constexpr int kDescriptionWidth = 30;
+
+QLineEdit* makeSerialField(const QString& hint)
+{
+    auto* edit = new QLineEdit;
+    entry::upperCase(edit, kSerialWidth);
+    edit->setStatusTip(hint);
+    edit->setToolTip(hint);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(kSerialWidth + 2, QLatin1Char('W'))));
+    return edit;
+}
+
+QLabel* makeTemplateLabel()
+{
+    auto* label = new QLabel;
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("xxxxxx /WWWWWWWWWW")));
+    return label;
+}
+
+} // namespace
+
+TInvNewForm::TInvNewForm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_templates(ReceivingTemplates(ctx.dataModule->IvTmPlateTbl()))
+{
+    setWindowTitle(QStringLiteral("New Vault Inventory"));
+    removeBorderIcons(this);
+    buildControls();
+    layOut();
+
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
+                             helpTopic, m_help);
+
+    connectControls();
+    // The series opens on the template that is current in the data module.
+    const int current = ctx.dataModule->IvTmPlateTbl().CurrentKey();
+    for (qsizetype i = 0; i < m_templates.size(); ++i)
+        if (m_templates[i].id == current)
+            m_series->setCurrentIndex(int(i));
+    refresh(true);
+    m_series->setFocus();
+    setFixedSize(sizeHint());
+}
+
+// Hiding the dialog on destruction moves the focus; by then the fields are gone.
+TInvNewForm::~TInvNewForm() { disconnect(qApp, nullptr, this, nullptr); }
+
+void TInvNewForm::buildControls()
+{
+    m_series = new QComboBox;
+    for (const ReceivingTemplate& tpl : std::as_const(m_templates))
+        m_series->addItem(tpl.serial.description);
+    m_series->setCurrentIndex(-1);
+    m_series->setMaxVisibleItems(kSeriesRows);
+    m_series->setMinimumContentsLength(kDescriptionWidth);
+    m_series->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_series->setStatusTip(QStringLiteral("Select inventory received"));
+    m_series->setToolTip(m_series->statusTip());
+
+    m_serialBeg = makeSerialField(QStringLiteral("Enter beginning serial number"));
+    m_serialEnd = makeSerialField(QStringLiteral("Enter the ending serial number"));
+    m_quantity = new QLineEdit;
+    entry::wholeNumber(m_quantity, kQuantityDigits);
+    m_quantity->setAlignment(Qt::AlignRight);
+    m_quantity->setFixedWidth(m_serialBeg->width());
+    m_quantity->setStatusTip(QStringLiteral("Enter quantity received"));
+    m_quantity->setToolTip(m_quantity->statusTip());
+    m_beginTemplate = makeTemplateLabel();
+    m_endTemplate = makeTemplateLabel();
+    m_unit = new QLabel;
+
+    m_save = makeButton(QStringLiteral("&Save"), QStringLiteral("Save current changes"));
+    m_save->setEnabled(false);
+    m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
+    m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
+    m_status = makeStatusLine(QString());
+}
+
+void TInvNewForm::layOut()
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    const auto addRow = [&](int row, const QString& caption, QWidget* field, QWidget* beside) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0, Qt::AlignRight);
+        grid->addWidget(field, row, 1, 1, beside ? 1 : 2, Qt::AlignLeft);
+        if (beside)
+            grid->addWidget(beside, row, 2);
+    };
+    addRow(0, QStringLiteral("Series"), m_series, nullptr);
+    addRow(1, QStringLiteral("Beginning Serial"), m_serialBeg, m_beginTemplate);
+    addRow(2, QStringLiteral("Ending Serial"), m_serialEnd, m_endTemplate);
+    addRow(3, QStringLiteral("Quantity"), m_quantity, m_unit);
+    grid->setColumnStretch(2, 1);
+    layOutDialog(this, grid, {m_save, m_help, m_exit}, m_status);
+}
+
+void TInvNewForm::connectControls()
+{
+    connect(m_series, &QComboBox::currentIndexChanged, this, &TInvNewForm::chooseTemplate);
+    for (QLineEdit* edit : {m_serialBeg, m_serialEnd, m_quantity})
+        connect(edit, &QLineEdit::textChanged, this, [this] { refresh(false); });
+    connect(qApp, &QApplication::focusChanged, this, &TInvNewForm::focusMoved);
+    connect(m_save, &QPushButton::clicked, this, &TInvNewForm::save);
+}
+
+void TInvNewForm::chooseTemplate(int index)
+{
+    if (index >= 0 && index < m_templates.size())
+        m_ctx.dataModule->IvTmPlateTbl().Locate(m_templates[index].id);
+    refresh(true);
+}
+
+const ReceivingTemplate* TInvNewForm::currentTemplate() const
+{
+    const int index = m_series->currentIndex();
+    return index >= 0 && index < m_templates.size() ? &m_templates[index] : nullptr;
+}
+
+ReceivingEntry TInvNewForm::entry() const { return {m_serialBeg->text(), m_serialEnd->text(), m_quantity->text()}; }
+
+void TInvNewForm::refresh(bool seriesChanged)
+{
+    const ReceivingState state = RefreshReceiving(currentTemplate(), entry());
+    m_save->setEnabled(state.saveEnabled);
+    for (QWidget* field : {static_cast<QWidget*>(m_serialBeg), static_cast<QWidget*>(m_serialEnd),
+                           static_cast<QWidget*>(m_quantity)})
+        field->setEnabled(state.fieldsEnabled);
+    if (!seriesChanged)
+        return;
+    m_beginTemplate->setText(state.beginLabel);
+    m_endTemplate->setText(state.endLabel);
+    m_unit->setText(state.unitLabel);
+}
+
+void TInvNewForm::focusMoved(QWidget* from, QWidget* to)
+{
+    // Only moves between this dialog's own controls count: a message box taking
+    // the focus is not the clerk leaving a field, nor is closing the dialog.
+    if (!to || !isAncestorOf(to) || to == m_exit)
+        return;
+    const ReceivingTemplate* tpl = currentTemplate();
+    if (!tpl)
+        return;
+    if (from == m_series && tpl->quantitiesOnly() && (to == m_serialBeg || to == m_serialEnd)) {
+        m_quantity->setFocus();
+        return;
+    }
+    for (const auto& [edit, field] : {std::pair{m_serialBeg, ReceivingField::SerialBeg},
+                                      std::pair{m_serialEnd, ReceivingField::SerialEnd}})
+        if (from == edit && !AcceptEnteredSerial(*m_ctx.prompter, *tpl, field, edit->text()))
+            edit->setFocus();
+}
+
+QWidget* TInvNewForm::fieldWidget(ReceivingField field) const
+{
+    switch (field) {
+    case ReceivingField::SerialBeg: return m_serialBeg;
+    case ReceivingField::SerialEnd: return m_serialEnd;
+    case ReceivingField::Quantity: return m_quantity;
+    case ReceivingField::Series: break;
+    }
+    return m_series;
+}
+
+void TInvNewForm::save()
+{
+    const ReceivingTemplate* tpl = currentTemplate();
+    if (!tpl || !m_save->isEnabled())
+        return;
+    ReceiptOutcome outcome;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_ctx.errors->run([&] { outcome = ReceiveSeries(*m_ctx.dataModule, *m_ctx.prompter, *tpl, entry()); });
+    QApplication::restoreOverrideCursor();
+    if (!outcome.saved()) {
+        fieldWidget(outcome.focus)->setFocus();
+        return;
+    }
+    m_lastSeries = outcome.masterId;
+    resetAfterSave();
+}
+
+void TInvNewForm::resetAfterSave()
+{
+    const ReceivingEntry reset = ResetEntry();
+    m_serialBeg->setText(reset.serialBeg);
+    m_serialEnd->setText(reset.serialEnd);
+    m_quantity->setText(reset.quantity);
+    refresh(true);
+    m_series->setFocus();
+}
+
+} // namespace dv

@@ -1,0 +1,356 @@
+#include "inventory/screens/vault_list_window.h"
+
+#include "database/data_module.h"
+#include "inventory/screens/item_history_dialog.h"
+#include "inventory/history_report.h"
+#include "inventory/screens/inventory_change_dialog.h"
+#include "inventory/screens/new_vault_inventory_dialog.h"
+#include "inventory/receiving.h"
+#include "inventory/vault_commands.h"
+#include "inventory/vault_search.h"
+#include "core/app_context.h"
+#include "core/command_registry.h"
+#include "shell/dialog_parts.h"
+#include "shell/entry_rules.h"
+#include "core/error_handler.h"
+#include "core/prompter.h"
+#include "shell/screen_conventions.h"
+#include "shell/view_grid.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+
+// Shows the hourglass while a command that may touch many rows runs.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QLabel* listCaption(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+TfrmInvList::TfrmInvList(AppContext& ctx, TemplateScreen templateScreen, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_dm(*ctx.dataModule), m_templateScreen(std::move(templateScreen))
+{
+    setWindowTitle(QStringLiteral("Vault Inventory List"));
+    m_dm.HideRetiredTemplates();
+    m_retiredHidden = true;
+    buildControls();
+    layOut();
+
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::List, {.exit = m_exit}, m_status,
+                             helpTopic, m_help);
+
+    connectControls();
+    updateButtons();
+}
+
+TfrmInvList::~TfrmInvList()
+{
+    showRetired();
+}
+
+void TfrmInvList::buildControls()
+{
+    auto* templateModel = new ViewModel(
+        m_dm.IvTmPlateTbl(),
+        QList<ViewField>{
+            *m_dm.IvTmPlateTbl().Field(QStringLiteral("IvDescription")),
+            ViewField{QStringLiteral("IvRetired"), QStringLiteral("Retired"), false, true, 1, {}}},
+        this);
+    m_templates = new ViewGrid(*templateModel, {30, 7}, ViewGrid::Follow::AfterPendingEvents);
+    m_series = new ViewGrid(m_dm.IvMasterSrc(), {10, 10, 6, 6}, ViewGrid::Follow::AfterPendingEvents);
+    m_items = new ViewGrid(m_dm.IvDetailSrc(), {10, 11}, ViewGrid::Follow::AfterPendingEvents);
+    m_items->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    addButton(QStringLiteral("Type of Inventory"), QStringLiteral("Type of Inventory Provided by RAV"),
+              &TfrmInvList::typeOfInventory);
+    addButton(QStringLiteral("Master Vault Inventory"),
+              QStringLiteral("Shows Batches Currently under Inventory Control"), &TfrmInvList::masterTotal);
+    addButton(QStringLiteral("Detail"), QStringLiteral("Click to display history"),
+              &TfrmInvList::showHistory);
+    addButton(QStringLiteral("&Receive"), QStringLiteral("Enter a New Batch"), &TfrmInvList::receive);
+    addButton(QStringLiteral("&Delete"), QStringLiteral("Delete Selected Batch"), &TfrmInvList::deleteSeries);
+    addButton(QStringLiteral("Re&turn"), QStringLiteral("Return available items to RAV"),
+              &TfrmInvList::returnSeries);
+    m_searchText = new QLineEdit;
+    entry::upperCase(m_searchText, kSerialWidth);
+    m_searchText->setStatusTip(QStringLiteral("Enter inventory serial number to search for"));
+    m_searchText->setToolTip(m_searchText->statusTip());
+    m_search = addButton(QStringLiteral("&Search"), QStringLiteral("Search for serial number"),
+                         &TfrmInvList::search);
+    m_update = addButton(QStringLiteral("&Update Detail"),
+                         QStringLiteral("Change status in between available to Shipped or On-Hand"),
+                         &TfrmInvList::updateDetail);
+    m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help Information"));
+    m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
+    m_status = makeStatusLine(QString());
+}
+
+QPushButton* TfrmInvList::addButton(const QString& caption, const QString& hint,
+                                    void (TfrmInvList::*command)())
+{
+    QPushButton* button = makeButton(caption, hint);
+    button->setMinimumWidth(
+        button->fontMetrics().horizontalAdvance(QStringLiteral("Master Vault Inventory")) + 24);
+    connect(button, &QPushButton::clicked, this, command);
+    m_buttons.append(button);
+    return button;
+}
+
+void TfrmInvList::layOut()
+{
+    auto* lists = new QGridLayout;
+    lists->setHorizontalSpacing(8);
+    lists->setVerticalSpacing(4);
+    lists->addWidget(listCaption(QStringLiteral("Inventory")), 0, 0);
+    lists->addWidget(listCaption(QStringLiteral("Master")), 0, 1);
+    lists->addWidget(listCaption(QStringLiteral("Detail")), 0, 2);
+    lists->addWidget(m_templates, 1, 0);
+    lists->addWidget(m_series, 1, 1);
+    lists->addWidget(m_items, 1, 2);
+    lists->setColumnStretch(0, 3);
+    lists->setColumnStretch(1, 3);
+    lists->setColumnStretch(2, 2);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addSpacing(listCaption(QString())->sizeHint().height() + 4);
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        if (button == m_search)
+            buttons->addWidget(m_searchText);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    buttons->addWidget(m_help);
+    buttons->addWidget(m_exit);
+    m_help->setMinimumWidth(m_buttons.first()->minimumWidth());
+    m_exit->setMinimumWidth(m_buttons.first()->minimumWidth());
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(10, 10, 10, 8);
+    body->setSpacing(12);
+    body->addLayout(lists, 1);
+    body->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(body, 1);
+    layout->addWidget(m_status);
+    resize(sizeHint().width(), 520);
+}
+
+void TfrmInvList::connectControls()
+{
+    connect(m_items, &QAbstractItemView::doubleClicked, this, &TfrmInvList::showHistory);
+    connect(m_items->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmInvList::updateButtons);
+    connect(&m_items->viewModel(), &QAbstractItemModel::modelReset, this, &TfrmInvList::updateButtons);
+    connect(m_searchText, &QLineEdit::textChanged, this, &TfrmInvList::updateButtons);
+}
+
+void TfrmInvList::updateButtons()
+{
+    m_search->setEnabled(!m_searchText->text().isEmpty());
+    m_update->setEnabled(m_items->selectionModel()->hasSelection());
+}
+
+void TfrmInvList::runGuarded(const std::function<void()>& command)
+{
+    if (m_ctx.errors->run(command))
+        return;
+    // A failed command was rolled back: the lists may show rows as the command
+    // left them, so read them again where they were.
+    for (TableView* view : {&m_dm.IvMasterTbl(), &m_dm.IvDetailTbl()})
+        reread(*view);
+}
+
+QString TfrmInvList::currentDescription() const
+{
+    return m_dm.IvTmPlateTbl().Value(QStringLiteral("IvDescription")).toString();
+}
+
+void TfrmInvList::typeOfInventory()
+{
+    if (!m_templateScreen) {
+        m_ctx.prompter->information(CommandRegistry::notAvailableText());
+        return;
+    }
+    const int current = m_dm.IvTmPlateTbl().CurrentKey();
+    runGuarded([&] { m_templateScreen(this); });
+    // The templates may have changed: read them again, retired ones hidden.
+    m_dm.HideRetiredTemplates();
+    if (current != 0)
+        m_dm.IvTmPlateTbl().Locate(current);
+}
+
+void TfrmInvList::masterTotal()
+{
+    runGuarded([this] {
+        ShowMasterTotal(m_dm.connection(), *m_ctx.prompter, m_dm.IvTmPlateTbl().CurrentKey(),
+                        currentDescription());
+    });
+}
+
+void TfrmInvList::showHistory()
+{
+    const QString description = currentDescription();
+    TableView& items = m_dm.IvDetailTbl();
+    if (HistoryRowCount(m_dm.connection(), items.CurrentKey()) == 0) {
+        m_ctx.prompter->information(NoHistoryText(description));
+        return;
+    }
+    TfrmHistoryDtl history(
+        m_ctx, HistoryCaption(items.Value(QStringLiteral("IvSerial")).toString(), description), this);
+    history.exec();
+}
+
+void TfrmInvList::receive()
+{
+    {
+        TInvNewForm form(m_ctx, this);
+        form.exec();
+    }
+    rereadItems();
+}
+
+void TfrmInvList::deleteSeries()
+{
+    WaitCursor wait;
+    runGuarded([this] { DeleteSeries(m_dm, *m_ctx.prompter, m_dm.IvMasterTbl().CurrentKey()); });
+}
+
+void TfrmInvList::returnSeries()
+{
+    WaitCursor wait;
+    runGuarded([this] { ReturnSeries(m_dm, *m_ctx.prompter, m_dm.IvMasterTbl().CurrentKey()); });
+    rereadItems();
+}
+
+void TfrmInvList::search()
+{
+    const QString serial = m_searchText->text();
+    if (serial.isEmpty())
+        return;
+    VaultSearchResult found;
+    runGuarded([&] {
+        QList<int> templates;
+        for (const ReceivingTemplate& tpl : ReceivingTemplates(m_dm.IvTmPlateTbl()))
+            templates.append(tpl.id);
+        found = SearchVault(m_dm.connection(), templates, serial);
+    });
+    if (!found.anyItem) {
+        m_ctx.prompter->information(QStringLiteral("Can't find ") + serial);
+        return;
+    }
+    if (found.templateId != 0)
+        m_dm.IvTmPlateTbl().Locate(found.templateId);
+    if (!found.found)
+        return;
+    m_dm.IvMasterTbl().Locate(found.masterId);
+    m_dm.IvDetailTbl().Locate(found.detailId);
+    showHistory();
+}
+
+void TfrmInvList::updateDetail()
+{
+    const QList<int> selected = m_items->selectedKeys();
+    if (selected.isEmpty())
+        return;
+    QString status;
+    {
+        TInvChgForm change(m_ctx, this);
+        if (change.exec() != QDialog::Accepted)
+            return;
+        status = change.newStatus();
+    }
+    WaitCursor wait;
+    runGuarded(
+        [&] { UpdateDetail(m_dm, *m_ctx.prompter, m_dm.IvMasterTbl().CurrentKey(), selected, status); });
+    m_series->setFocus();
+}
+
+void TfrmInvList::rereadItems()
+{
+    reread(m_dm.IvDetailTbl());
+}
+
+void TfrmInvList::reread(TableView& view)
+{
+    const int current = view.CurrentKey();
+    view.SetFiltered(view.Filtered());
+    if (current != 0)
+        view.Locate(current);
+}
+
+void TfrmInvList::showRetired()
+{
+    if (!m_retiredHidden)
+        return;
+    m_retiredHidden = false;
+    m_dm.ShowRetiredTemplates();
+}
+
+void TfrmInvList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Enter in the search field searches: installed after the conventions (which
+    // install themselves again on showing), so that it comes first.
+    m_searchText->installEventFilter(this);
+    // Inside the main window the frame is activated, not this widget.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame && !m_watchingActivation) {
+        m_watchingActivation = true;
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                        rereadItems();
+                });
+    }
+}
+
+void TfrmInvList::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    showRetired();
+    // Exit, Escape and Alt+X close this widget: its frame in the main window goes too.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isHidden())
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+}
+
+bool TfrmInvList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_searchText && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_searchText->text().isEmpty()) {
+            search();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace dv

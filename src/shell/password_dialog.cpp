@@ -1,0 +1,114 @@
+#include "shell/password_dialog.h"
+
+#include "core/access_code.h"
+#include "core/clock.h"
+#include "shell/dialog_parts.h"
+#include "core/product_texts.h"
+#include "core/help_library.h"
+#include "core/prompter.h"
+#include "shell/screen_conventions.h"
+#include "core/user_id_validator.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+
+QLineEdit* makeBox(const QString& hint)
+{
+    auto* box = new QLineEdit;
+    box->setMaxLength(8);
+    box->setStatusTip(hint);
+    box->setToolTip(hint);
+    box->setMinimumWidth(120);
+    return box;
+}
+
+} // namespace
+
+TPasswordDlg::TPasswordDlg(TGlobal& global, AccessCode& accessCode, Prompter& prompter, QWidget* parent)
+    : QDialog(parent)
+    , m_global(global)
+    , m_accessCode(accessCode)
+    , m_prompter(prompter)
+    , m_userId(makeBox(QStringLiteral("Enter your logon ID")))
+    , m_password(makeBox(QStringLiteral("Enter ZEB password")))
+    , m_ok(makeButton(QStringLiteral("&OK"), QStringLiteral("Process password")))
+    , m_cancel(makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel operation")))
+    , m_status(makeStatusLine(QStringLiteral("Enter your user ID and ZEB password")))
+{
+    setWindowTitle(QStringLiteral("Password Entry"));
+    setStatusTip(QStringLiteral("Enter ZEB password"));
+
+    m_userId->setValidator(new UserIdValidator(false, m_userId));
+    m_password->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "X".
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(int('X')));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("User ID:"), m_userId);
+    form->addRow(QStringLiteral("Password:"), m_password);
+
+    layOutDialog(this, form, {m_ok, m_cancel}, m_status);
+
+    auto* conventions = new ScreenConventions(this, prompter, ScreenConventions::Kind::Dialog);
+    conventions->setStatusLine(m_status);
+    conventions->setHelpPage(HelpLibrary::urlForPage(QStringLiteral("password.html")));
+
+    connect(m_userId, &QLineEdit::textChanged, this, &TPasswordDlg::updateOk);
+    connect(m_password, &QLineEdit::textChanged, this, &TPasswordDlg::updateOk);
+    connect(m_ok, &QPushButton::clicked, this, &TPasswordDlg::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    updateOk();
+    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
+void TPasswordDlg::showEvent(QShowEvent* event)
+{
+    m_password->clear();
+    m_userId->setText(m_global.GetClerk());
+    (m_userId->text().isEmpty() ? m_userId : m_password)->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TPasswordDlg::updateOk()
+{
+    const bool complete = !m_userId->text().isEmpty() && !m_password->text().isEmpty();
+    m_ok->setEnabled(complete);
+    m_ok->setDefault(complete);
+}
+
+void TPasswordDlg::confirm()
+{
+    const QDate today = Clock::currentDateTime().date();
+    if (m_accessCode.check(m_userId->text(), m_password->text(), today)) {
+        m_global.SetClerk(m_userId->text());
+        accept();
+        return;
+    }
+    m_prompter.information(invalidPasswordText());
+    m_password->clear();
+    m_password->setFocus();
+}
+
+} // namespace dv
+
+#include "core/app_context.h"
+#include "core/site_settings.h"
+
+namespace dv {
+
+bool askForPassword(AppContext& ctx, QWidget* parent)
+{
+    AccessCode code(*ctx.site);
+    TPasswordDlg dialog(*ctx.global, code, *ctx.prompter, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace dv

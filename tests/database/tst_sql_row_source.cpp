@@ -1,0 +1,101 @@
+#include "report/report_layout.h"
+#include "database/sql_row_source.h"
+#include "report/sample_report.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QtTest>
+
+using namespace dv;
+using namespace dv::report;
+
+class SqlRowSourceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void layoutMatchesRowsInMemory_data();
+    void layoutMatchesRowsInMemory();
+    void readsForwardKeepingThreeRecords();
+
+private:
+    QSqlQuery query(const QString& sql) const;
+    const QList<QVariantMap> m_rows = test::seriesRows({"Decals", "Plates", "Titles"}, 60);
+};
+
+void SqlRowSourceTest::initTestCase()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
+    db.setDatabaseName(":memory:");
+    QVERIFY(db.open());
+    QSqlQuery create(db);
+    QVERIFY(create.exec("CREATE TABLE IvMaster (IvDescription TEXT, IvRcvdDate TEXT, IvSerialBeg TEXT,"
+                        " IvSerialEnd TEXT, IvCount INTEGER, IvAvailable INTEGER)"));
+    QSqlQuery insert(db);
+    insert.prepare("INSERT INTO IvMaster VALUES (?, ?, ?, ?, ?, ?)");
+    for (const QVariantMap& row : m_rows) {
+        for (const char* field : {"IvDescription", "IvRcvdDate", "IvSerialBeg", "IvSerialEnd", "IvCount", "IvAvailable"})
+            insert.addBindValue(row.value(field));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+}
+
+void SqlRowSourceTest::cleanupTestCase()
+{
+    QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+}
+
+QSqlQuery SqlRowSourceTest::query(const QString& sql) const
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    return q;
+}
+
+void SqlRowSourceTest::layoutMatchesRowsInMemory_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("all") << "";
+    QTest::newRow("one series") << "WHERE IvDescription = 'Plates'";
+    QTest::newRow("none") << "WHERE 0";
+}
+
+void SqlRowSourceTest::layoutMatchesRowsInMemory()
+{
+    QFETCH(QString, where);
+    QList<QVariantMap> expectedRows;
+    for (const QVariantMap& row : m_rows)
+        if (where.isEmpty() || (where.contains("Plates") && row["IvDescription"] == "Plates"))
+            expectedRows.append(row);
+    for (QVariantMap& row : expectedRows) // SQLite hands dates back as ISO text
+        row["IvRcvdDate"] = row["IvRcvdDate"].toDate().toString(Qt::ISODate);
+
+    const QDateTime at(QDate(2026, 3, 14), QTime(9, 26));
+    Report fromSql = test::seriesSummaryReport({});
+    fromSql.rows = std::make_shared<SqlRowSource>(query("SELECT * FROM IvMaster " + where + " ORDER BY rowid"));
+    const Document expected = layoutReport(test::seriesSummaryReport(expectedRows), at);
+    const Document actual = layoutReport(fromSql, at);
+    QCOMPARE(actual.pageCount(), expected.pageCount());
+    for (int p = 0; p < actual.pageCount(); ++p)
+        QCOMPARE(actual.pages[p].texts(), expected.pages[p].texts());
+}
+
+void SqlRowSourceTest::readsForwardKeepingThreeRecords()
+{
+    SqlRowSource source(query("SELECT IvSerialBeg FROM IvMaster ORDER BY rowid"));
+    QVERIFY(source.hasRow(10));
+    QCOMPARE(source.value(10, "IvSerialBeg").toString(), "K2000");
+    QCOMPARE(source.value(8, "IvSerialBeg").toString(), "K1800");
+    QVERIFY(!source.value(7, "IvSerialBeg").isValid());
+    QVERIFY(!source.value(10, "NoSuchField").isValid());
+    QVERIFY(source.hasRow(179));
+    QVERIFY(!source.hasRow(180));
+    QCOMPARE(source.value(179, "IvSerialBeg").toString(), "K18900");
+}
+
+QTEST_MAIN(SqlRowSourceTest)
+#include "tst_sql_row_source.moc"

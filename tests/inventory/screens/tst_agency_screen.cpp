@@ -1,0 +1,164 @@
+#include "inventory/screens/agency_screen.h"
+#include "inventory/screens/screen_context.h"
+#include "support/screenshots.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+
+using namespace dv;
+using namespace dv::test;
+
+Q_DECLARE_METATYPE(dv::Prompter::Answer)
+
+class TestAgencyScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenContext> m_screen;
+    std::unique_ptr<TfrmAgencyEdit> m_form;
+
+    ScriptedPrompter& prompter() { return m_screen->vault.prompter; }
+    void open()
+    {
+        m_form = std::make_unique<TfrmAgencyEdit>(m_screen->ctx);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+    QLineEdit* field(const QString& hint) const { return childWithHint<QLineEdit>(*m_form, hint); }
+    QPushButton* button(const QString& hint) const { return childWithHint<QPushButton>(*m_form, hint); }
+    QVariantMap storedAgency() const
+    {
+        QSqlQuery q = m_screen->vault.dm->connection().exec("SELECT * FROM DVAgency");
+        QVariantMap row;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row.insert(q.record().fieldName(i), q.value(i));
+        return row;
+    }
+
+private Q_SLOTS:
+    void init() { m_screen = std::make_unique<ScreenContext>(); }
+    void cleanup()
+    {
+        m_form.reset();
+        m_screen.reset();
+    }
+
+    void newDatabaseStartsTheProfile()
+    {
+        VaultFixture& vault = m_screen->vault;
+        vault.dm->AgencyTbl().Remove(vault.agencyId);
+        open();
+        QVERIFY(field("Enter the agency name here")->text().isEmpty());
+        QVERIFY(!button("Save current changes")->isEnabled());
+
+        const QList<QPair<QString, QString>> typed{
+            {"ZEB code", "v0042"},
+            {"Enter the agency name here", "dorvia county #tag agency"},
+            {"Street address line 1", "12 main st"},
+            {"City", "Lakeview"},
+            {"State", "dv"},
+            {"Zip code", "123456789"},
+            {"County or region number", "42x"},
+            {"Contact person's name", "Mary Ross"},
+            {"Phone number", "5551234567"},
+            {"FAX number", "5559876543"},
+            {"Enter agency E-mail address", "tags@dorvia.example"}};
+        for (const auto& [hint, text] : typed) {
+            field(hint)->setFocus();
+            field(hint)->home(false);
+            QTest::keyClicks(field(hint), text);
+        }
+        QVERIFY(button("Save current changes")->isEnabled());
+        QTest::mouseClick(button("Save current changes"), Qt::LeftButton);
+
+        QCOMPARE(vault.rows("DVAgency"), 1);
+        const QVariantMap row = storedAgency();
+        QCOMPARE(row["ZEBCode"].toString(), QString("V0042"));
+        QCOMPARE(row["Name"].toString(), QString("DORVIA COUNTY #TAG AGENCY"));
+        QCOMPARE(row["City"].toString(), QString("LAKEVIEW"));
+        QCOMPARE(row["State"].toString(), QString("DV"));
+        QCOMPARE(row["Zip"].toString(), QString("12345-6789"));
+        QCOMPARE(row["County"].toInt(), 42);
+        QCOMPARE(row["Contact"].toString(), QString("Mary Ross"));
+        QCOMPARE(row["Phone"].toString(), QString("(555) 123-4567"));
+        QCOMPARE(row["EMail"].toString(), QString("tags@dorvia.example"));
+        QVERIFY(row["Address2"].isNull());
+        QVERIFY(!button("Save current changes")->isEnabled());
+
+        // New series carry the agency's identity.
+        const int series = WriteSeries(*vault.dm, vault.tpl("DECAL 2027"), {"AB0001", "AB0002", "aa9999", 2});
+        QCOMPARE(vault.rows("IvMaster", "MasterIdCode = ? AND AgencyID = ?", {series, row["AgencyIdCode"]}),
+                 1);
+    }
+
+    // A picture of the screen with a full profile (DV_SCREENSHOT_DIR).
+    void screenshot()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DV_SCREENSHOT_DIR not set");
+        VaultFixture& vault = m_screen->vault;
+        vault.dm->AgencyTbl().Update(vault.agencyId, {{"ZEBCode", "V0012345"},
+                                                      {"Address1", "1400 COURTHOUSE SQUARE"},
+                                                      {"Address2", "SUITE 210"},
+                                                      {"City", "NORTH LAKEVIEW"},
+                                                      {"State", "DV"},
+                                                      {"Zip", "40211-3307"},
+                                                      {"Contact", "Margaret Ross-Delaney"},
+                                                      {"Phone", "(502) 555-0147"},
+                                                      {"FaxPhone", "(502) 555-0148"},
+                                                      {"EMail", "tags@lakeview-county.example"}});
+        open();
+        QVERIFY(saveScreenshot(*m_form, "agency_screen"));
+    }
+
+    void countyShowsWithLeadingZeros()
+    {
+        open();
+        QCOMPARE(field("County or region number")->text(), QString("00000012"));
+        QCOMPARE(field("Enter the agency name here")->text(), QString("DORVIA COUNTY TAG AGENCY"));
+    }
+
+    void escapeCancelsTheEdit()
+    {
+        open();
+        QLineEdit* name = field("Enter the agency name here");
+        name->setFocus();
+        QTest::keyClicks(name, " WEST");
+        QVERIFY(button("Cancel current changes")->isEnabled());
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(name->text(), QString("DORVIA COUNTY TAG AGENCY"));
+        QVERIFY(!button("Cancel current changes")->isEnabled());
+        QVERIFY(m_form->isVisible());
+    }
+
+    void closingWithChangesAsks_data()
+    {
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes saves") << Prompter::Answer::Yes << true << "DORVIA COUNTY TAG AGENCY WEST";
+        QTest::newRow("no discards") << Prompter::Answer::No << true << "DORVIA COUNTY TAG AGENCY";
+        QTest::newRow("cancel stays") << Prompter::Answer::Cancel << false << "DORVIA COUNTY TAG AGENCY";
+    }
+    void closingWithChangesAsks()
+    {
+        QFETCH(Prompter::Answer, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, stored);
+        open();
+        QLineEdit* name = field("Enter the agency name here");
+        name->setFocus();
+        QTest::keyClicks(name, " west");
+        prompter().setNextAnswer(answer);
+        QCOMPARE(m_form->close(), closed);
+        QCOMPARE(prompter().shown, QStringList{"confirm: Save changes ?"});
+        QCOMPARE(storedAgency()["Name"].toString(), stored);
+        QCOMPARE(m_screen->vault.rows("DVAgency"), 1);
+    }
+};
+
+QTEST_MAIN(TestAgencyScreen)
+#include "tst_agency_screen.moc"

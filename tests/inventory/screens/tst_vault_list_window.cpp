@@ -1,0 +1,268 @@
+#include "database/view_model.h"
+#include "inventory/screens/detail_view_dialog.h"
+#include "inventory/screens/item_history_dialog.h"
+#include "inventory/screens/inventory_change_dialog.h"
+#include "inventory/screens/vault_list_window.h"
+#include "inventory/screens/new_vault_inventory_dialog.h"
+#include "inventory/vault_commands.h"
+#include "shell/view_grid.h"
+#include "inventory/screens/screen_context.h"
+#include "support/screenshots.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace dv;
+using namespace dv::test;
+
+namespace {
+
+// The texts of a grid's column, as far as its rows are read.
+QStringList column(const ViewGrid* grid, int col)
+{
+    QStringList out;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        out.append(grid->model()->index(row, col).data().toString());
+    return out;
+}
+
+void click(ViewGrid* grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestInvListForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenContext> m_screen;
+    std::unique_ptr<TfrmInvList> m_form;
+    int m_decals = 0;
+
+    VaultSeriesFixture& v() { return m_screen->vault; }
+    QPushButton* button(const QString& hint) { return childWithHint<QPushButton>(*m_form, hint); }
+    void open()
+    {
+        m_form = std::make_unique<TfrmInvList>(m_screen->ctx);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QCoreApplication::processEvents();
+    }
+    void chooseTemplate(const QString& description) { chooseTemplateIn(m_form.get(), description); }
+    void chooseTemplateIn(TfrmInvList* form, const QString& description)
+    {
+        const int row = int(column(form->templateGrid(), 0).indexOf(description));
+        QVERIFY(row >= 0);
+        click(form->templateGrid(), row);
+    }
+
+private slots:
+    void init()
+    {
+        m_screen = std::make_unique<ScreenContext>();
+        m_decals = v().receive("DECAL 2027", "AB0001", "AB0010", "10");
+        v().receive("PASSENGER", "A10BCD", "A59BCD", "1");
+        const int old = v().addTemplate("OLD PLATES", "OP", "D", "9999", "9999", "OLD");
+        v().dm->TmPlateTbl().Update(old, {{"IvRetired", "Y"}});
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_screen.reset();
+    }
+
+    void browsesChangesSearchesAndReturns()
+    {
+        open();
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vault Inventory List"));
+        // Retired templates are hidden while the browser is open.
+        QCOMPARE(column(m_form->templateGrid(), 0),
+                 (QStringList{"DEALER PLATE", "DECAL 2027", "PASSENGER", "TEMP TAG FORMS"}));
+        QCOMPARE(m_form->seriesGrid()->model()->headerData(0, Qt::Horizontal).toString(), "Serial Beg");
+
+        chooseTemplate("DECAL 2027");
+        QCOMPARE(column(m_form->seriesGrid(), 0), QStringList{"AB0001"});
+        QCOMPARE(column(m_form->seriesGrid(), 3), QStringList{"10"});
+        ViewGrid* items = m_form->itemGrid();
+        QCOMPARE(column(items, 0).mid(0, 3), (QStringList{"AB0001", "AB0002", "AB0003"}));
+        QCOMPARE(column(items, 1).first(), QStringLiteral("Available"));
+
+        // Update Detail: three items selected with a click and a shift-click go on hand.
+        QPushButton* update = button("Change status in between available to Shipped or On-Hand");
+        click(items, 0);
+        click(items, 2, Qt::ShiftModifier);
+        QVERIFY(update->isEnabled());
+        // Checks inside a modal dialog only record what they see: the dialog must close.
+        QString changeTitle;
+        bool focusOnCancel = false;
+        whenModal<TInvChgForm>([&](TInvChgForm* dialog) {
+            changeTitle = dialog->windowTitle();
+            focusOnCancel =
+                dialog->focusWidget() == childWithHint<QPushButton>(*dialog, "Close without changing anything");
+            dialog->choose("On-Hand");
+            QTest::mouseClick(childWithHint<QPushButton>(*dialog, "Apply the new status"), Qt::LeftButton);
+        });
+        QTest::mouseClick(update, Qt::LeftButton);
+        QCOMPARE(changeTitle, QStringLiteral("Inventory Change"));
+        QVERIFY(focusOnCancel);
+        QCoreApplication::processEvents();
+        QCOMPARE(v().statuses(m_decals), QStringLiteral("SSSAAAAAAA"));
+        QCOMPARE(column(m_form->seriesGrid(), 3), QStringList{"7"});
+        QCOMPARE(column(items, 1).mid(0, 4), (QStringList{"On Hand", "On Hand", "On Hand", "Available"}));
+        QCOMPARE(m_form->focusWidget(), m_form->seriesGrid());
+
+        // A series with items in use cannot be deleted.
+        QTest::mouseClick(button("Delete Selected Batch"), Qt::LeftButton);
+        QCOMPARE(v().prompter.last(), QStringLiteral("warning: Cannot delete inventory that is in use"));
+
+        // Search from another template: Enter in the field finds the item and shows its history.
+        chooseTemplate("PASSENGER");
+        auto* searchText = childWithHint<QLineEdit>(*m_form, "Enter inventory serial number to search for");
+        QVERIFY(!button("Search for serial number")->isEnabled());
+        searchText->setFocus();
+        QTest::keyClicks(searchText, "ab0005");
+        QVERIFY(button("Search for serial number")->isEnabled());
+        QString caption;
+        QStringList history;
+        whenModal<TfrmHistoryDtl>([&](TfrmHistoryDtl* dialog) {
+            QCoreApplication::processEvents();
+            caption = dialog->windowTitle();
+            history = column(dialog->grid(), 0) + column(dialog->grid(), 2);
+            dialog->reject();
+        });
+        QTest::keyClick(searchText, Qt::Key_Return);
+        QCOMPARE(caption, QStringLiteral("Inventory History - AB0005 DECAL 2027"));
+        QCOMPARE(history, (QStringList{"Added", "Vault"}));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_form->templateGrid()->currentIndex().data().toString(), QStringLiteral("DECAL 2027"));
+        QCOMPARE(items->currentIndex().data().toString(), QStringLiteral("AB0005"));
+
+        searchText->setText("ZZ9999");
+        QTest::mouseClick(button("Search for serial number"), Qt::LeftButton);
+        QCOMPARE(v().prompter.last(), QStringLiteral("information: Can't find ZZ9999"));
+
+        // Return what is left of the series.
+        v().prompter.setNextAnswer(Prompter::Answer::Yes);
+        QTest::mouseClick(button("Return available items to RAV"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(v().statuses(m_decals), QStringLiteral("SSSRRRRRRR"));
+        QCOMPARE(column(m_form->seriesGrid(), 3), QStringList{"0"});
+        QCOMPARE(column(items, 1).at(3), QStringLiteral("Returned"));
+
+        QTest::mouseClick(button("Shows Batches Currently under Inventory Control"), Qt::LeftButton);
+        QCOMPARE(v().prompter.last(), QStringLiteral("information: 0 DECAL 2027 Available"));
+
+        // Closing shows the retired templates again.
+        QTest::mouseClick(button("Close this screen"), Qt::LeftButton);
+        QCOMPARE(v().dm->IvTmPlateTbl().RowCount(), 5);
+    }
+
+    void detailWithoutHistoryAndReceiving()
+    {
+        open();
+        chooseTemplate("DEALER PLATE");
+        QTest::mouseClick(button("Click to display history"), Qt::LeftButton);
+        QCOMPARE(v().prompter.last(), QStringLiteral("information: No History Available for DEALER PLATE"));
+
+        QString receiving;
+        whenModal<TInvNewForm>([&](TInvNewForm* dialog) {
+            receiving = dialog->windowTitle();
+            dialog->reject();
+        });
+        QTest::mouseClick(button("Enter a New Batch"), Qt::LeftButton);
+        QCOMPARE(receiving, QStringLiteral("New Vault Inventory"));
+        QVERIFY(m_form->isVisible());
+
+        v().prompter.clear();
+        QTest::mouseClick(button("Type of Inventory Provided by RAV"), Qt::LeftButton);
+        QCOMPARE(v().prompter.shown.size(), 1); // no template screen wired: said so
+        bool opened = false;
+        m_form->setTemplateScreen([&](QWidget* parent) { opened = parent == m_form.get(); });
+        QTest::mouseClick(button("Type of Inventory Provided by RAV"), Qt::LeftButton);
+        QVERIFY(opened);
+    }
+
+    void asADocumentWindow()
+    {
+        QMdiArea area;
+        auto* form = new TfrmInvList(m_screen->ctx);
+        QMdiSubWindow* window = area.addSubWindow(form);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCoreApplication::processEvents();
+        chooseTemplateIn(form, "DECAL 2027");
+
+        // Another screen changes an item; activating the browser reads the items again.
+        v().dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'G' WHERE IvSerial = 'AB0001'");
+        auto* other = area.addSubWindow(new QWidget);
+        other->show();
+        area.setActiveSubWindow(other);
+        area.setActiveSubWindow(window);
+        QCoreApplication::processEvents();
+        QCOMPARE(form->itemGrid()->model()->index(0, 1).data().toString(), QStringLiteral("Shipped"));
+
+        QPointer<QMdiSubWindow> watch(window);
+        QTest::keyClick(form->itemGrid(), Qt::Key_Escape);
+        QTRY_VERIFY(!watch);
+        QCOMPARE(v().dm->IvTmPlateTbl().RowCount(), 5);
+    }
+
+    // With DV_SCREENSHOT_DIR set: pictures of the browser and its dialogs on a
+    // realistic vault, for a look at their layout.
+    void screenshots()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DV_SCREENSHOT_DIR not set");
+        v().receive("DECAL 2027", "AB0011", "AB0030", "20");
+        v().receive("PASSENGER", "B10BCD", "B59BCD", "1");
+        v().receive("DEALER PLATE", "0001AA", "0100AA", "100");
+        v().receive("TEMP TAG FORMS", "", "", "500");
+        const int acme = v().dm->DealerTbl().Insert({{"Name", "ACME MOTORS OF GRANT COUNTY"}});
+        const int bolt = v().dm->DealerTbl().Insert({{"Name", "BOLT AUTO SALES"}});
+        const QList<int> items = v().items(m_decals);
+        UpdateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 4), "G");
+        for (int i = 0; i < 4; ++i)
+            v().dm->IvDetailTbl().Update(items[i], {{"IvDealerID", i < 2 ? acme : bolt}});
+        v().global.SetClerk("JDOE");
+        UpdateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 1), "S");
+        v().global.SetClerk("MROSS");
+
+        open();
+        chooseTemplate("DECAL 2027");
+        click(m_form->itemGrid(), 4);
+        click(m_form->itemGrid(), 6, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        saveScreenshot(*m_form, "vault_list");
+
+        v().dm->IvDetailTbl().Locate(items[0]);
+        TfrmHistoryDtl history(m_screen->ctx, "Inventory History - AB0001 DECAL 2027", m_form.get());
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QCoreApplication::processEvents();
+        saveScreenshot(history, "history_dtl");
+
+        TInvChgForm change(m_screen->ctx, m_form.get());
+        change.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&change));
+        saveScreenshot(change, "inv_chg");
+
+        v().dm->IvDetailTbl().Update(items[1], {{"IvPoliceID", "PR-2026-118"}, {"IvReasonCode", "L"}});
+        TfrmEditDetail detail(m_screen->ctx, items[1], m_form.get());
+        detail.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+        saveScreenshot(detail, "edit_detail");
+    }
+};
+
+QTEST_MAIN(TestInvListForm)
+#include "tst_vault_list_window.moc"

@@ -1,0 +1,60 @@
+#include "shell/session_fixture.h"
+
+#include "shell/about_dialog.h"
+#include "core/app_environment.h"
+#include "shell/scrolling_lines.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace dv;
+
+class TestAboutBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheProductTextsAndScrollingLines_data();
+    void showsTheProductTextsAndScrollingLines();
+};
+
+void TestAboutBox::showsTheProductTextsAndScrollingLines_data()
+{
+    QTest::addColumn<QByteArray>("poweredBy"); // empty: no file
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("no PoweredBy.Txt") << QByteArray() << QStringList{"Test1", "Test2"};
+    QTest::newRow("PoweredBy.Txt") << QByteArray("Qt 6\nSQLite\n\nlibzip\n")
+                                   << QStringList{"Qt 6", "SQLite", "", "libzip"};
+}
+
+void TestAboutBox::showsTheProductTextsAndScrollingLines()
+{
+    QFETCH(QByteArray, poweredBy);
+    QFETCH(QStringList, lines);
+    test::SessionFixture fixture;
+    if (!poweredBy.isEmpty()) {
+        QFile file(fixture.ctx.environment->programDirectory() + QStringLiteral("PoweredBy.Txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(poweredBy);
+    }
+
+    TAboutBox about(*fixture.ctx.global, TAboutBox::Mode::About);
+    QCOMPARE(about.windowTitle(), QStringLiteral("About"));
+    QCOMPARE(about.productLabel()->text(), QStringLiteral("DV Tagdesk"));
+    QCOMPARE(about.versionLabel()->text(), QStringLiteral("Version 1.0.0"));
+    QCOMPARE(about.noticeLabel()->text(), QStringLiteral("Dorvia agencies"));
+    QCOMPARE(about.scroller()->lines(), lines);
+    QVERIFY(about.okButton() && about.okButton()->isDefault());
+
+    TAboutBox splash(*fixture.ctx.global, TAboutBox::Mode::Splash);
+    splash.show();
+    QCOMPARE(splash.windowTitle(), QStringLiteral("Loading Agency Application"));
+    QVERIFY(!splash.okButton());
+    QVERIFY(splash.initializingLabel()->isVisible());
+    QCOMPARE(splash.initializingLabel()->text(), QStringLiteral("Initializing"));
+}
+
+QTEST_MAIN(TestAboutBox)
+#include "tst_about_dialog.moc"
