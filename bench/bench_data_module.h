@@ -1,11 +1,11 @@
 #pragma once
 
-#include "database/data_module.h"
 #include "core/app_environment.h"
+#include "core/config_keys.h"
 #include "core/errors.h"
-#include "core/product_texts.h"
 #include "core/ini_file.h"
 #include "core/string_resources.h"
+#include "database/data_module.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
@@ -19,16 +19,15 @@ struct BenchDataModule
 {
     test::TempHome home;
     test::ScriptedPrompter prompter;
-    TZEBApplication environment{QCoreApplication::applicationDirPath(), home.path(), prompter};
-    TZEBIniFile config{environment.configFilePath()};
+    AppEnvironment environment{QCoreApplication::applicationDirPath(), home.path(), prompter};
+    IniFile config{environment.configFilePath()};
     StringResources strings{prompter};
-    TGlobal global{environment, config, strings, prompter};
-    TDM1 dm{environment, global};
+    DataModule dm{environment, config};
 
     explicit BenchDataModule(const QString& clerk)
     {
-        global.SetClerk(clerk);
-        if (!dm.OpenDealerTables() || !dm.OpenInventoryTables())
+        config_keys::setUserId(config, clerk);
+        if (!dm.openDealerTables() || !dm.openInventoryTables())
             throw Error(QStringLiteral("the tables did not open"));
     }
 };

@@ -15,18 +15,21 @@ using namespace dv;
 
 namespace {
 
-const QString insertItem = QStringLiteral(
-    "INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvStat, IvRcvdDate, IvModDate, IvClerk) "
-    "VALUES (?, ?, ?, ?, ?, ?)");
+const QString insertItem =
+    QStringLiteral("INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvStat, IvRcvdDate, IvModDate, IvClerk) "
+                   "VALUES (?, ?, ?, ?, ?, ?)");
 const QString insertHistory = QStringLiteral(
     "INSERT INTO \"IvHistry\" (IvDetailID, IvOldStat, IvNewStat, IvAction, IvModDate, IvClerk, IvDealerID) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)");
 
-QString serial(int series, int n) { return QStringLiteral("S%1%2").arg(series, 3, 10, QLatin1Char('0')).arg(n, 6, 10, QLatin1Char('0')); }
-
-int newSeries(TDM1& dm, int number)
+QString serial(int series, int n)
 {
-    return dm.IvMasterTbl().Insert({{"IvSerialBeg", serial(number, 0)}});
+    return QStringLiteral("S%1%2").arg(series, 3, 10, QLatin1Char('0')).arg(n, 6, 10, QLatin1Char('0'));
+}
+
+int newSeries(DataModule& dm, int number)
+{
+    return dm.series().insert({{"IvSerialBeg", serial(number, 0)}});
 }
 
 // The bare way: two prepared statements reused inside one transaction.
@@ -59,16 +62,19 @@ void bareInsert(DbConnection& db, int series, int seriesNumber, int count, bool 
     t.commit();
 }
 
-double layerInsert(TDM1& dm, int series, int seriesNumber, int count)
+double layerInsert(DataModule& dm, int series, int seriesNumber, int count)
 {
     QList<QVariantMap> rows;
     rows.reserve(count);
     const QDate today = Clock::currentDateTime().date();
     for (int i = 0; i < count; ++i)
-        rows.append({{"IvMasterID", series}, {"IvSerial", serial(seriesNumber, i)}, {"IvStat", "A"}, {"IvRcvdDate", today}});
+        rows.append({{"IvMasterID", series},
+                     {"IvSerial", serial(seriesNumber, i)},
+                     {"IvStat", "A"},
+                     {"IvRcvdDate", today}});
     QElapsedTimer timer;
     timer.start();
-    dm.RunCommand([&] { dm.IvDetailTbl().InsertMany(rows); });
+    dm.runCommand([&] { dm.items().insertMany(rows); });
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -81,14 +87,15 @@ int main(int argc, char** argv)
     const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
 
     bench::BenchDataModule bench(QStringLiteral("BENCH"));
-    TDM1& dm = bench.dm;
-    dm.IvTmPlateTbl().Close(); // series and items are not narrowed to one template
+    DataModule& dm = bench.dm;
+    dm.templates().close(); // series and items are not narrowed to one template
 
     QElapsedTimer fill;
     fill.start();
     const int perSeries = 10000;
     for (int s = 0; s * perSeries < existing; ++s)
-        bareInsert(dm.connection(), newSeries(dm, s), s, std::min(perSeries, existing - s * perSeries), false);
+        bareInsert(dm.connection(), newSeries(dm, s), s, std::min(perSeries, existing - s * perSeries),
+                   false);
     std::printf("filled %d items in %.1f s\n", existing, fill.nsecsElapsed() / 1e9);
 
     // Two rounds each, alternating; the best of each counts.

@@ -5,9 +5,9 @@
 // a bare prepared-statement insert of the same rows in one transaction.
 // Usage: bench_receive_series [existing items] [new items]
 #include "bench_data_module.h"
+#include "core/clock.h"
 #include "inventory/receiving.h"
 #include "inventory/serial_advance.h"
-#include "core/clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +20,10 @@ namespace {
 
 const QString kClerk = QStringLiteral("BENCH");
 
-QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant noText()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
 
 void bindAll(QSqlQuery& q, const QVariantList& values)
 {
@@ -39,20 +42,20 @@ void bareReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringLi
     QSqlQuery series = db.prepare(QStringLiteral(
         "INSERT INTO \"IvMaster\" (TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, "
         "IvAvailable, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    bindAll(series, {tpl.id, tpl.county, today, serials.first(), serials.last(), serials.size(), serials.size(),
-                     today, kClerk});
+    bindAll(series, {tpl.id, tpl.county, today, serials.first(), serials.last(), serials.size(),
+                     serials.size(), today, kClerk});
     const QVariant masterId = series.lastInsertId();
     QSqlQuery item = db.prepare(QStringLiteral(
         "INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery history = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvHistry\" (IvDetailID, IvOldStat, IvNewStat, IvAction, IvModDate, IvClerk, IvDealerID) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery history = db.prepare(QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvOldStat, "
+                                                  "IvNewStat, IvAction, IvModDate, IvClerk, IvDealerID) "
+                                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (const QString& serial : serials) {
         bindAll(item, {masterId, serial, -1, QStringLiteral("A"), today, today, kClerk});
         if (withHistory)
-            bindAll(history, {item.lastInsertId(), noText(), QStringLiteral("A"), QStringLiteral("A"), now, kClerk,
-                              noText()});
+            bindAll(history, {item.lastInsertId(), noText(), QStringLiteral("A"), QStringLiteral("A"), now,
+                              kClerk, noText()});
     }
     t.commit();
 }
@@ -60,9 +63,9 @@ void bareReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringLi
 // The serials of the next series of `count` items after `last`.
 QStringList nextSeries(const ReceivingTemplate& tpl, const QString& last, int count)
 {
-    const QString mask = SeriesMask(last, tpl.serial);
-    const QString begin = AdvanceSerial(last, mask, tpl.serial.description, tpl.serial.tagType, 1).value();
-    return ItemSerials(tpl, {begin, QString(), mask, count});
+    const QString mask = seriesMask(last, tpl.serial);
+    const QString begin = advanceSerial(last, mask, tpl.serial.description, tpl.serial.tagType, 1).value();
+    return itemSerials(tpl, {begin, QString(), mask, count});
 }
 
 } // namespace
@@ -74,11 +77,15 @@ int main(int argc, char** argv)
     const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
 
     bench::BenchDataModule bench(kClerk);
-    TDM1& dm = bench.dm;
-    dm.AgencyTbl().Insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
-    dm.TmPlateTbl().Insert({{"IvDescription", "DECAL 2027"}, {"IvTagType", "D"}, {"IvType", "D"},
-                            {"IvBeginTemplate", "aa9999"}, {"IvEndTemplate", "aa9999"}, {"IvCounty", 12}});
-    const ReceivingTemplate tpl = ReceivingTemplates(dm.IvTmPlateTbl()).constFirst();
+    DataModule& dm = bench.dm;
+    dm.agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
+    dm.allTemplates().insert({{"IvDescription", "DECAL 2027"},
+                              {"IvTagType", "D"},
+                              {"IvType", "D"},
+                              {"IvBeginTemplate", "aa9999"},
+                              {"IvEndTemplate", "aa9999"},
+                              {"IvCounty", 12}});
+    const ReceivingTemplate tpl = receivingTemplates(dm.templates()).constFirst();
 
     // The vault: series of 10,000 decals each, every item with its history row.
     QElapsedTimer fill;
@@ -90,7 +97,7 @@ int main(int argc, char** argv)
         last = serials.last();
     }
     std::printf("filled %d items with history in %.1f s\n", existing, fill.nsecsElapsed() / 1e9);
-    dm.IvTmPlateTbl().Locate(tpl.id);
+    dm.templates().locate(tpl.id);
 
     // Two rounds each, alternating; the best of each counts.
     double command = 1e300, bare = 1e300;
@@ -99,7 +106,7 @@ int main(int argc, char** argv)
         const ReceivingEntry entry{received.first(), received.last(), QString::number(count)};
         QElapsedTimer timer;
         timer.start();
-        const ReceiptOutcome outcome = ReceiveSeries(dm, bench.prompter, tpl, entry);
+        const ReceiptOutcome outcome = receiveSeries(dm, bench.prompter, tpl, entry);
         command = std::min(command, timer.nsecsElapsed() / 1e6);
         if (!outcome.saved()) {
             std::fprintf(stderr, "the series was refused: %s\n", qPrintable(bench.prompter.last()));
@@ -114,7 +121,8 @@ int main(int argc, char** argv)
     std::printf("a series of %d items with history, into %d existing items\n", count, existing);
     std::printf("receiving command (checks, serials, rows, history): %8.1f ms\n", command);
     std::printf("bare prepared statements (baseline):                %8.1f ms\n", bare);
-    std::printf("ratio command / baseline:                           %8.2f (goal: at most 3, and under 1 s)\n",
-                command / bare);
+    std::printf(
+        "ratio command / baseline:                           %8.2f (goal: at most 3, and under 1 s)\n",
+        command / bare);
     return 0;
 }

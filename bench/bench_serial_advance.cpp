@@ -68,17 +68,18 @@ int main()
     std::printf("%-24s %6s %12s %14s %9s  %s\n", "series", "steps", "lap-wise ns", "stepwise ns", "ratio",
                 "serial reached");
     // Warm the caches and the allocator before the first figure.
-    measure(&dv::AdvanceSerial, series[0], 1);
-    measure(&dv::AdvanceSerialStepwise, series[0], 1);
+    measure(&dv::advanceSerial, series[0], 1);
+    measure(&dv::advanceSerialStepwise, series[0], 1);
 
     int status = 0;
     for (const Series& s : series) {
         for (const int steps : stepCounts) {
-            const Timing fast = measure(&dv::AdvanceSerial, s, steps);
-            const Timing slow = measure(&dv::AdvanceSerialStepwise, s, steps);
-            const bool same = fast.result.serial == slow.result.serial && fast.result.error == slow.result.error;
-            std::printf("%-24s %6d %12.1f %14.1f %8.1fx  %s%s\n", s.label, steps, fast.nsPerCall, slow.nsPerCall,
-                        slow.nsPerCall / fast.nsPerCall, qPrintable(fast.result.serial),
+            const Timing fast = measure(&dv::advanceSerial, s, steps);
+            const Timing slow = measure(&dv::advanceSerialStepwise, s, steps);
+            const bool same =
+                fast.result.serial == slow.result.serial && fast.result.error == slow.result.error;
+            std::printf("%-24s %6d %12.1f %14.1f %8.1fx  %s%s\n", s.label, steps, fast.nsPerCall,
+                        slow.nsPerCall, slow.nsPerCall / fast.nsPerCall, qPrintable(fast.result.serial),
                         same ? "" : "  MISMATCH with stepwise");
             if (!same)
                 status = 1;

@@ -6,13 +6,13 @@
 // 10,000-item series (every item saved with its stamps and history row).
 // Usage: bench_vault_list [items] [items per series]
 #include "bench_data_module.h"
+#include "core/app_context.h"
+#include "core/error_handler.h"
+#include "core/log_file.h"
 #include "database/view_model.h"
 #include "inventory/screens/vault_list_window.h"
 #include "inventory/vault_commands.h"
 #include "shell/view_grid.h"
-#include "core/app_context.h"
-#include "core/log_file.h"
-#include "core/error_handler.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ const QStringList kTemplates{QStringLiteral("DECAL 2026"), QStringLiteral("DECAL
                              QStringLiteral("MOTORCYCLE"), QStringLiteral("TRAILER")};
 
 // Fills the vault with bare statements: the series spread over the templates.
-void fillVault(TDM1& dm, const QList<int>& templates, int items, int perSeries)
+void fillVault(DataModule& dm, const QList<int>& templates, int items, int perSeries)
 {
     DbConnection& db = dm.connection();
     Transaction t(db);
@@ -83,25 +83,24 @@ int main(int argc, char** argv)
     const int perSeries = argc > 2 ? std::atoi(argv[2]) : 10000;
 
     bench::BenchDataModule bench(kClerk);
-    TDM1& dm = bench.dm;
+    DataModule& dm = bench.dm;
     QList<int> templates;
     for (const QString& description : kTemplates)
-        templates.append(dm.TmPlateTbl().Insert({{"IvDescription", description},
-                                                 {"IvTagType", "D"},
-                                                 {"IvType", "D"},
-                                                 {"IvBeginTemplate", "aa9999"},
-                                                 {"IvEndTemplate", "aa9999"}}));
+        templates.append(dm.allTemplates().insert({{"IvDescription", description},
+                                                   {"IvTagType", "D"},
+                                                   {"IvType", "D"},
+                                                   {"IvBeginTemplate", "aa9999"},
+                                                   {"IvEndTemplate", "aa9999"}}));
     QElapsedTimer fill;
     fill.start();
     fillVault(dm, templates, items, perSeries);
     std::printf("filled %d items in series of %d in %.1f s\n", items, perSeries, fill.nsecsElapsed() / 1e9);
 
-    TAutoLog errorLog(bench.home.path());
+    LogFile errorLog(bench.home.path());
     ErrorHandler errors(errorLog, bench.prompter, [] { return QString(); });
     AppContext ctx;
     ctx.environment = &bench.environment;
     ctx.config = &bench.config;
-    ctx.global = &bench.global;
     ctx.prompter = &bench.prompter;
     ctx.errorLog = &errorLog;
     ctx.errors = &errors;
@@ -109,16 +108,16 @@ int main(int argc, char** argv)
     ctx.tables = &dm;
 
     // Opening: the first template, its first series and that series' first items.
-    dm.IvTmPlateTbl().Locate(templates[1]);
+    dm.templates().locate(templates[1]);
     QElapsedTimer timer;
     timer.start();
-    TfrmInvList form(ctx);
+    VaultListWindow form(ctx);
     form.show();
     settle();
     const double opening = ms(timer);
     ViewGrid* itemGrid = form.itemGrid();
     std::printf("opening the browser until the items show:   %8.1f ms (%d of %d items read)\n", opening,
-                itemGrid->model()->rowCount(), dm.IvDetailTbl().RowCount());
+                itemGrid->model()->rowCount(), dm.items().rowCount());
 
     // Selecting each series of the template in turn (click on its row).
     ViewGrid* seriesGrid = form.seriesGrid();
@@ -141,7 +140,7 @@ int main(int argc, char** argv)
     const double perSelection = selecting / std::max(1, seriesCount - 1);
 
     // Baseline: every item of one series read into memory.
-    const int masterId = dm.IvMasterTbl().CurrentKey();
+    const int masterId = dm.series().currentKey();
     timer.restart();
     QSqlQuery all = dm.connection().exec(
         QStringLiteral("SELECT * FROM \"IvDetail\" WHERE IvMasterID = ? ORDER BY DetailIdCode"), {masterId});

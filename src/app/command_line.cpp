@@ -17,7 +17,10 @@ namespace dv {
 
 namespace {
 
-void print(FILE* stream, const QString& text) { std::fprintf(stream, "%s\n", qPrintable(text)); }
+void print(FILE* stream, const QString& text)
+{
+    std::fprintf(stream, "%s\n", qPrintable(text));
+}
 
 // "MMDD" as a date of a leap year, so that 0229 is a day too.
 QDate monthDayDate(const QString& monthDay)
@@ -41,7 +44,8 @@ int printAccessCode(AccessCode& code, const QString& monthDay)
     const QString supervisor = code.supervisorId();
     if (!supervisor.isEmpty())
         print(stdout, QStringLiteral("Access code of supervisor %1 for %2: %3")
-                          .arg(supervisor, day).arg(code.supervisorCode(date)));
+                          .arg(supervisor, day)
+                          .arg(code.supervisorCode(date)));
     return 0;
 }
 
@@ -101,15 +105,17 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral("DV Tagdesk, the agency's stock desk."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("The agency's data folder."), QStringLiteral("DIR"));
-    const QCommandLineOption accessCode(QStringLiteral("access-code"),
-                                        QStringLiteral("Prints the day's access code (today, or MMDD) and exits."));
-    const QCommandLineOption setSecret(QStringLiteral("set-site-secret"),
-                                       QStringLiteral("Reads a new site secret from standard input and exits."));
-    const QCommandLineOption setSupervisor(QStringLiteral("set-supervisor-id"),
-                                           QStringLiteral("Sets the supervisor user ID (empty: none) and exits."),
-                                           QStringLiteral("ID"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("The agency's data folder."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption accessCode(
+        QStringLiteral("access-code"),
+        QStringLiteral("Prints the day's access code (today, or MMDD) and exits."));
+    const QCommandLineOption setSecret(
+        QStringLiteral("set-site-secret"),
+        QStringLiteral("Reads a new site secret from standard input and exits."));
+    const QCommandLineOption setSupervisor(
+        QStringLiteral("set-supervisor-id"),
+        QStringLiteral("Sets the supervisor user ID (empty: none) and exits."), QStringLiteral("ID"));
     parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor});
     parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
                                  QStringLiteral("[MMDD]"));
@@ -153,18 +159,21 @@ int runAdministratorAction(const CommandLine& commandLine, const QString& progra
         return 2;
     }
     ConsolePrompter prompter;
-    const TZEBApplication environment(programDirectory, TZEBApplication::chooseDataDirectory(commandLine.dataDir),
-                                      prompter);
+    const AppEnvironment environment(programDirectory,
+                                     AppEnvironment::chooseDataDirectory(commandLine.dataDir), prompter);
     SiteSettings site(environment.siteSettingsPath());
     AccessCode code(site);
     switch (commandLine.action) {
-    case CommandLine::Action::PrintAccessCode: return printAccessCode(code, commandLine.monthDay);
-    case CommandLine::Action::SetSiteSecret: return setSiteSecret(code, in);
+    case CommandLine::Action::PrintAccessCode:
+        return printAccessCode(code, commandLine.monthDay);
+    case CommandLine::Action::SetSiteSecret:
+        return setSiteSecret(code, in);
     case CommandLine::Action::SetSupervisorId:
         code.setSupervisorId(commandLine.supervisorId);
         print(stdout, QStringLiteral("The supervisor user ID has been set."));
         return 0;
-    default: return 2;
+    default:
+        return 2;
     }
 }
 

@@ -22,7 +22,6 @@ struct CommandLine
 
 // Runs an administrator's action (everything but Action::Run) without a window.
 // Returns the process exit code. `in` is read for the new site secret.
-int runAdministratorAction(const CommandLine& commandLine, const QString& programDirectory,
-                           FILE* in = stdin);
+int runAdministratorAction(const CommandLine& commandLine, const QString& programDirectory, FILE* in = stdin);
 
 } // namespace dv

@@ -11,9 +11,18 @@ void print(const char* kind, const QString& text)
 }
 } // namespace
 
-void ConsolePrompter::error(const QString& text) { print("Error", text); }
-void ConsolePrompter::warning(const QString& text) { print("Warning", text); }
-void ConsolePrompter::information(const QString& text) { print("Information", text); }
+void ConsolePrompter::error(const QString& text)
+{
+    print("Error", text);
+}
+void ConsolePrompter::warning(const QString& text)
+{
+    print("Warning", text);
+}
+void ConsolePrompter::information(const QString& text)
+{
+    print("Information", text);
+}
 
 Prompter::Answer ConsolePrompter::confirm(const QString& text, Buttons buttons)
 {

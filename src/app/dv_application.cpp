@@ -5,7 +5,9 @@
 
 namespace dv {
 
-DvApplication::DvApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+DvApplication::DvApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 bool DvApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -1,3 +1,6 @@
 #include "app/program.h"
 
-int main(int argc, char** argv) { return dv::runProgram(argc, argv); }
+int main(int argc, char** argv)
+{
+    return dv::runProgram(argc, argv);
+}

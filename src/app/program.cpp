@@ -7,9 +7,9 @@
 #include "core/app_environment.h"
 #include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/single_instance.h"
 #include "shell/main_window.h"
 #include "shell/message_box_prompter.h"
-#include "core/single_instance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,10 +42,10 @@ int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& in
         AppContext& ctx = startup.context();
         app.setErrorHandler(ctx.errors);
         {
-            TMain main(ctx);
+            MainWindow main(ctx);
             registerScreens(main, ctx);
             main.setSplash(startup.takeSplash());
-            QObject::connect(&instance, &SingleInstance::raiseRequested, &main, &TMain::restoreAndRaise);
+            QObject::connect(&instance, &SingleInstance::raiseRequested, &main, &MainWindow::restoreAndRaise);
             // The whole screen also where no window manager maximises.
             main.setGeometry(main.screen()->availableGeometry());
             main.showMaximized();
@@ -71,7 +71,7 @@ int runProgram(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("DV Tagdesk"));
     QApplication::setApplicationDisplayName(QStringLiteral("DV Tagdesk"));
 
-    const QString dataDir = TZEBApplication::chooseDataDirectory(commandLine.dataDir);
+    const QString dataDir = AppEnvironment::chooseDataDirectory(commandLine.dataDir);
     SingleInstance instance(dataDir);
     if (!instance.claim()) {
         qInfo("dvapc: another copy is running on %s; it was asked to come to the front", qPrintable(dataDir));

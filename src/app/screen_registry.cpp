@@ -1,23 +1,23 @@
 #include "app/screen_registry.h"
 
+#include "core/app_context.h"
 #include "dealers/screens/dealer_list_screen.h"
 #include "inventory/screens/agency_screen.h"
-#include "inventory/screens/vault_list_window.h"
 #include "inventory/screens/templates_screen.h"
-#include "core/app_context.h"
+#include "inventory/screens/vault_list_window.h"
 #include "shell/main_window.h"
 
 namespace dv {
 
 // One line per screen: the menu command and what it opens.
-void registerScreens(TMain& main, AppContext& ctx)
+void registerScreens(MainWindow& main, AppContext& ctx)
 {
-    main.commands().setHandler(Command::AgencyInformation, [&] { OpenAgencyScreen(ctx, &main); });
-    main.commands().setHandler(Command::Dealers, [&] { TfrmDealerEdit(ctx, &main).exec(); });
-    main.commands().setHandler(Command::InventoryTemplates, [&] { OpenTemplateScreen(ctx, &main); });
-    main.registerDocumentWindow(TMain::VaultList, [&ctx] {
-        auto* list = new TfrmInvList(ctx);
-        list->setTemplateScreen([&ctx](QWidget* parent) { OpenTemplateScreen(ctx, parent); });
+    main.commands().setHandler(Command::AgencyInformation, [&] { openAgencyScreen(ctx, &main); });
+    main.commands().setHandler(Command::Dealers, [&] { DealerListScreen(ctx, &main).exec(); });
+    main.commands().setHandler(Command::InventoryTemplates, [&] { openTemplateScreen(ctx, &main); });
+    main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {
+        auto* list = new VaultListWindow(ctx);
+        list->setTemplateScreen([&ctx](QWidget* parent) { openTemplateScreen(ctx, parent); });
         return list;
     });
 }

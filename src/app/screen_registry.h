@@ -3,10 +3,10 @@
 namespace dv {
 
 struct AppContext;
-class TMain;
+class MainWindow;
 
 // Gives the main window's commands and document windows their screens. Each
 // subsystem adds the registration of its screens here.
-void registerScreens(TMain& main, AppContext& ctx);
+void registerScreens(MainWindow& main, AppContext& ctx);
 
 } // namespace dv

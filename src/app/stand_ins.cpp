@@ -4,14 +4,14 @@
 
 namespace dv {
 
-StandInAutomaticBackup::StandInAutomaticBackup(const TZEBIniFile& config)
-    : m_config(config), m_wasSetUp(!ConfigKeys::backupFolderAtStartup(config).isEmpty())
+StandInAutomaticBackup::StandInAutomaticBackup(const IniFile& config)
+    : m_config(config), m_wasSetUp(!config_keys::backupFolderAtStartup(config).isEmpty())
 {
 }
 
 bool StandInAutomaticBackup::isDue(const QDateTime& now) const
 {
-    return sameSecondOfDay(now.time(), ConfigKeys::backupTime(m_config).time());
+    return sameSecondOfDay(now.time(), config_keys::backupTime(m_config).time());
 }
 
 } // namespace dv

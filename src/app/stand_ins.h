@@ -5,7 +5,7 @@
 
 namespace dv {
 
-class TZEBIniFile;
+class IniFile;
 
 // The automatic-backup settings read at start-up: whether "Backup Folder" was set,
 // and the "Backup Time" the clock waits for. The backup subsystem replaces it with
@@ -13,14 +13,14 @@ class TZEBIniFile;
 class StandInAutomaticBackup : public AutomaticBackup
 {
 public:
-    explicit StandInAutomaticBackup(const TZEBIniFile& config);
+    explicit StandInAutomaticBackup(const IniFile& config);
 
     bool wasSetUp() const override { return m_wasSetUp; }
     bool isDue(const QDateTime& now) const override;
     void run() override {}
 
 private:
-    const TZEBIniFile& m_config;
+    const IniFile& m_config;
     bool m_wasSetUp;
 };
 

@@ -1,18 +1,18 @@
 #include "app/startup_sequence.h"
 
 #include "app/stand_ins.h"
-#include "database/data_module.h"
-#include "shell/about_dialog.h"
 #include "core/activity_logs.h"
 #include "core/app_environment.h"
-#include "core/log_file.h"
 #include "core/config_keys.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
-#include "core/product_texts.h"
 #include "core/ini_file.h"
+#include "core/log_file.h"
+#include "core/product_texts.h"
 #include "core/site_settings.h"
 #include "core/string_resources.h"
+#include "database/data_module.h"
+#include "shell/about_dialog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,25 +21,26 @@ namespace dv {
 
 struct StartupSequence::Owned
 {
-    std::unique_ptr<TZEBApplication> environment;
+    std::unique_ptr<AppEnvironment> environment;
     std::unique_ptr<SiteSettings> site;
-    std::unique_ptr<TGlobal> global;
-    std::unique_ptr<TDM1> dataModule;
-    std::unique_ptr<TAutoLog> errorLog;
+    std::unique_ptr<ProductTexts> productTexts;
+    std::unique_ptr<DataModule> dataModule;
+    std::unique_ptr<LogFile> errorLog;
     std::unique_ptr<ErrorHandler> errors;
-    std::unique_ptr<TLog> activityLog;
+    std::unique_ptr<ActivityLogs> activityLog;
     std::unique_ptr<AutomaticBackup> autoBackup;
 };
 
 namespace {
 // The host link's terminal, set up at start with the terminal text; the host
 // subsystem fills this in.
-void initialiseHostTerminal(const QString& /*terminalText*/) {}
+void initialiseHostTerminal(const QString& /*terminalText*/)
+{
+}
 } // namespace
 
-StartupSequence::StartupSequence(const QString& programDirectory,
-                                 const QString& applicationDataDirectory, Prompter& prompter,
-                                 bool showSplash)
+StartupSequence::StartupSequence(const QString& programDirectory, const QString& applicationDataDirectory,
+                                 Prompter& prompter, bool showSplash)
     : m_owned(std::make_unique<Owned>())
 {
     m_ctx.prompter = &prompter;
@@ -48,33 +49,39 @@ StartupSequence::StartupSequence(const QString& programDirectory,
     createDataModule();
     m_owned->autoBackup = std::make_unique<StandInAutomaticBackup>(*m_ctx.config);
     m_ctx.autoBackup = m_owned->autoBackup.get();
-    m_ctx.activityLog = (m_owned->activityLog = std::make_unique<TLog>(
-                             m_ctx.environment->logsFolder(), prompter)).get();
+    m_ctx.activityLog =
+        (m_owned->activityLog = std::make_unique<ActivityLogs>(m_ctx.environment->logsFolder(), prompter))
+            .get();
     if (showSplash) {
-        auto splash = std::make_unique<TAboutBox>(*m_ctx.global, TAboutBox::Mode::Splash);
+        auto splash =
+            std::make_unique<AboutDialog>(*m_ctx.productTexts, programDirectory, AboutDialog::Mode::Splash);
         splash->show();
         splash->repaint();
         QCoreApplication::processEvents();
         m_splash = std::move(splash);
     }
-    initialiseHostTerminal(m_ctx.global->TerminalText());
+    initialiseHostTerminal(m_ctx.productTexts->terminalText());
 }
 
-StartupSequence::~StartupSequence() { shutdown(); }
+StartupSequence::~StartupSequence()
+{
+    shutdown();
+}
 
 void StartupSequence::createEnvironment(const QString& programDirectory,
                                         const QString& applicationDataDirectory)
 {
     Prompter& prompter = *m_ctx.prompter;
-    m_owned->environment = std::make_unique<TZEBApplication>(programDirectory, applicationDataDirectory, prompter);
+    m_owned->environment =
+        std::make_unique<AppEnvironment>(programDirectory, applicationDataDirectory, prompter);
     m_ctx.environment = m_owned->environment.get();
-    m_ctx.config = &ConfigStore(*m_ctx.environment);
+    m_ctx.config = &configStore(*m_ctx.environment);
     // A first start leaves the configuration file in place, nobody signed in.
     if (!QFileInfo::exists(m_ctx.config->path()))
-        ConfigKeys::setUserId(*m_ctx.config, QString());
+        config_keys::setUserId(*m_ctx.config, QString());
     m_strings = std::make_unique<StringResources>(prompter);
-    m_owned->global = std::make_unique<TGlobal>(*m_ctx.environment, *m_ctx.config, *m_strings, prompter);
-    m_ctx.global = m_owned->global.get();
+    m_owned->productTexts = std::make_unique<ProductTexts>(*m_strings);
+    m_ctx.productTexts = m_owned->productTexts.get();
     m_owned->site = std::make_unique<SiteSettings>(m_ctx.environment->siteSettingsPath());
     m_ctx.site = m_owned->site.get();
     // The error log and its handler exist from here on, so that every later step
@@ -84,9 +91,9 @@ void StartupSequence::createEnvironment(const QString& programDirectory,
 
 void StartupSequence::createLogs()
 {
-    m_owned->errorLog = std::make_unique<TAutoLog>(m_ctx.environment->programDirectory());
-    m_owned->errorLog->LogFileName = TLog::errorLogName();
-    m_owned->errorLog->LogFilePath = m_ctx.environment->logsFolder();
+    m_owned->errorLog = std::make_unique<LogFile>(m_ctx.environment->programDirectory());
+    m_owned->errorLog->setFileName(ActivityLogs::errorLogName());
+    m_owned->errorLog->setFolder(m_ctx.environment->logsFolder());
     m_ctx.errorLog = m_owned->errorLog.get();
     SiteSettings* site = m_ctx.site;
     m_owned->errors = std::make_unique<ErrorHandler>(*m_ctx.errorLog, *m_ctx.prompter,
@@ -97,7 +104,7 @@ void StartupSequence::createLogs()
 void StartupSequence::createDataModule()
 {
     try {
-        m_owned->dataModule = std::make_unique<TDM1>(*m_ctx.environment, *m_ctx.global);
+        m_owned->dataModule = std::make_unique<DataModule>(*m_ctx.environment, *m_ctx.config);
         m_ctx.dataModule = m_owned->dataModule.get();
         m_ctx.tables = m_ctx.dataModule;
     } catch (const Error& e) {
@@ -107,7 +114,10 @@ void StartupSequence::createDataModule()
     }
 }
 
-std::unique_ptr<QWidget> StartupSequence::takeSplash() { return std::move(m_splash); }
+std::unique_ptr<QWidget> StartupSequence::takeSplash()
+{
+    return std::move(m_splash);
+}
 
 void StartupSequence::shutdown()
 {
@@ -115,11 +125,11 @@ void StartupSequence::shutdown()
     m_ctx.tables = nullptr;
     m_ctx.dataModule = nullptr;
     m_owned->dataModule.reset();
-    // The automatic-backup settings, then the global accessors and the logs, then
+    // The automatic-backup settings, then the product texts and the logs, then
     // the folder layout.
     m_owned->autoBackup.reset();
     m_owned->activityLog.reset();
-    m_owned->global.reset();
+    m_owned->productTexts.reset();
     m_owned->errors.reset();
     m_owned->errorLog.reset();
     m_owned->site.reset();

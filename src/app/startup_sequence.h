@@ -14,12 +14,12 @@ class StringResources;
 // The start-up sequence of the program and, in reverse, its shutdown order. It owns
 // the objects made at start-up and hands them out through context().
 //
-// Start-up, in this order: the folder layout (TZEBApplication) and the global
-// accessors (TGlobal); the string resources; the data module; the automatic-backup
+// Start-up, in this order: the folder layout (AppEnvironment) and the global
+// accessors (ProductTexts); the string resources; the data module; the automatic-backup
 // settings; the activity log and the error log in the logs folder; the splash window;
 // the help (compiled in); the host link's terminal.
-// Shutdown, in this order: the data module, the automatic-backup settings, TGlobal,
-// TZEBApplication. The configuration store is released at program end.
+// Shutdown, in this order: the data module, the automatic-backup settings, ProductTexts,
+// AppEnvironment. The configuration store is released at program end.
 class StartupSequence
 {
 public:

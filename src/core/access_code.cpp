@@ -45,21 +45,33 @@ QByteArray AccessCode::secret()
     return stored.toUtf8();
 }
 
-bool AccessCode::hasSecret() const { return !m_site.value(kSecret).isEmpty(); }
+bool AccessCode::hasSecret() const
+{
+    return !m_site.value(kSecret).isEmpty();
+}
 
 void AccessCode::setSecret(const QString& secret)
 {
     if (secret.size() < minimumSecretLength)
-        throw Error(QStringLiteral("The site secret must have at least %1 characters.")
-                        .arg(minimumSecretLength));
+        throw Error(
+            QStringLiteral("The site secret must have at least %1 characters.").arg(minimumSecretLength));
     m_site.setValue(kSecret, secret);
 }
 
-QString AccessCode::supervisorId() const { return m_site.value(kSupervisor).trimmed().toUpper(); }
+QString AccessCode::supervisorId() const
+{
+    return m_site.value(kSupervisor).trimmed().toUpper();
+}
 
-void AccessCode::setSupervisorId(const QString& userId) { m_site.setValue(kSupervisor, userId.trimmed().toUpper()); }
+void AccessCode::setSupervisorId(const QString& userId)
+{
+    m_site.setValue(kSupervisor, userId.trimmed().toUpper());
+}
 
-int AccessCode::dayCode(const QDate& date) { return derive(secret(), QStringLiteral("DAY"), date); }
+int AccessCode::dayCode(const QDate& date)
+{
+    return derive(secret(), QStringLiteral("DAY"), date);
+}
 
 int AccessCode::supervisorCode(const QDate& date)
 {

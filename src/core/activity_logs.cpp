@@ -1,56 +1,65 @@
 #include "core/activity_logs.h"
 
-#include "core/log_file.h"
 #include "core/file_utils.h"
+#include "core/log_file.h"
 #include "core/prompter.h"
 
 namespace dv {
 
-TLog::TLog(const QString& logsFolder, Prompter& prompter)
+ActivityLogs::ActivityLogs(const QString& logsFolder, Prompter& prompter)
     : m_logsFolder(withTrailingSlash(logsFolder)), m_prompter(prompter)
 {
 }
 
-QString TLog::title(int number)
+QString ActivityLogs::title(int number)
 {
     switch (number) {
-    case Backups: return QStringLiteral("Backups.Zip");
-    case Restore: return QStringLiteral("Restore Log");
-    case Daily: return QStringLiteral("Daily Log");
-    case ErrorLog: return QStringLiteral("Error Log");
-    default: return QString();
+    case Backups:
+        return QStringLiteral("Backups.Zip");
+    case Restore:
+        return QStringLiteral("Restore Log");
+    case Daily:
+        return QStringLiteral("Daily Log");
+    case ErrorLog:
+        return QStringLiteral("Error Log");
+    default:
+        return QString();
     }
 }
 
-QString TLog::fileName(int number) const
+QString ActivityLogs::fileName(int number) const
 {
     switch (number) {
-    case Restore: return m_logsFolder + QStringLiteral("Restore.Log");
-    case Daily: return m_logsFolder + QStringLiteral("OvrNight.Log");
-    case ErrorLog: return m_logsFolder + errorLogName();
-    default: return QString();
+    case Restore:
+        return m_logsFolder + QStringLiteral("Restore.Log");
+    case Daily:
+        return m_logsFolder + QStringLiteral("OvrNight.Log");
+    case ErrorLog:
+        return m_logsFolder + errorLogName();
+    default:
+        return QString();
     }
 }
 
-bool TLog::OpenLog(int number)
+bool ActivityLogs::openLog(int number)
 {
     if (m_file.isOpen())
         return false;
     m_file.setFileName(fileName(number));
-    if (m_file.fileName().isEmpty()
-        || !m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    if (m_file.fileName().isEmpty() ||
+        !m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         m_prompter.information(QStringLiteral("Can't Create/Open Log File"));
         return false;
     }
     return true;
 }
 
-void TLog::CloseLog()
+void ActivityLogs::closeLog()
 {
     m_file.close();
 }
 
-void TLog::WriteLine(const QString& text)
+void ActivityLogs::writeLine(const QString& text)
 {
     if (!m_file.isOpen())
         return;
@@ -58,9 +67,9 @@ void TLog::WriteLine(const QString& text)
     m_file.flush();
 }
 
-void TLog::WriteStamped(const QString& text)
+void ActivityLogs::writeStamped(const QString& text)
 {
-    WriteLine(logTimeStamp() + QStringLiteral(": ") + text);
+    writeLine(logTimeStamp() + QStringLiteral(": ") + text);
 }
 
 } // namespace dv

@@ -10,12 +10,12 @@ class Prompter;
 // The activity logs, known by number: 0 the list of backup archives (no file),
 // 1 "Restore Log", 2 "Daily Log", 3 "Error Log" (the file the error handler writes).
 // At most one log is open at a time.
-class TLog
+class ActivityLogs
 {
 public:
     enum Number { Backups = 0, Restore = 1, Daily = 2, ErrorLog = 3 };
 
-    TLog(const QString& logsFolder, Prompter& prompter);
+    ActivityLogs(const QString& logsFolder, Prompter& prompter);
 
     static QString title(int number);
     // The log's file, or an empty text for 0.
@@ -25,12 +25,12 @@ public:
 
     // Opens log 1, 2 or 3 for appending. False when a log is already open, or when
     // the file cannot be opened ("Can't Create/Open Log File" is shown then).
-    bool OpenLog(int number);
-    void CloseLog();
+    bool openLog(int number);
+    void closeLog();
     bool isOpen() const { return m_file.isOpen(); }
-    void WriteLine(const QString& text);
+    void writeLine(const QString& text);
     // Writes "MM/dd/yyyy HH:mm:ss: " + text.
-    void WriteStamped(const QString& text);
+    void writeStamped(const QString& text);
 
 private:
     QString m_logsFolder;

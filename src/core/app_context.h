@@ -6,12 +6,12 @@ class AutomaticBackup;
 class ErrorHandler;
 class Prompter;
 class SiteSettings;
-class TAutoLog;
-class TDM1;
-class TGlobal;
-class TLog;
-class TZEBApplication;
-class TZEBIniFile;
+class LogFile;
+class DataModule;
+class ProductTexts;
+class ActivityLogs;
+class AppEnvironment;
+class IniFile;
 
 // The table groups that a clerk's session opens at sign-in and closes at sign-out.
 // The data module implements them; tests of the session use a fake.
@@ -19,10 +19,10 @@ class TableGroups
 {
 public:
     virtual ~TableGroups() = default;
-    virtual bool OpenDealerTables() = 0;
-    virtual bool OpenInventoryTables() = 0;
-    virtual void CloseDealerTables() = 0;
-    virtual void CloseInventoryTables() = 0;
+    virtual bool openDealerTables() = 0;
+    virtual bool openInventoryTables() = 0;
+    virtual void closeDealerTables() = 0;
+    virtual void closeInventoryTables() = 0;
 };
 
 // The objects made at start-up that screens and commands use. The start-up
@@ -30,15 +30,15 @@ public:
 // a pointer is null while its object does not exist.
 struct AppContext
 {
-    TZEBApplication* environment = nullptr;
-    TZEBIniFile* config = nullptr;
-    TGlobal* global = nullptr;
+    AppEnvironment* environment = nullptr;
+    IniFile* config = nullptr;
+    ProductTexts* productTexts = nullptr;
     SiteSettings* site = nullptr;
     Prompter* prompter = nullptr;
-    TAutoLog* errorLog = nullptr;
+    LogFile* errorLog = nullptr;
     ErrorHandler* errors = nullptr;
-    TLog* activityLog = nullptr;
-    TDM1* dataModule = nullptr;
+    ActivityLogs* activityLog = nullptr;
+    DataModule* dataModule = nullptr;
     TableGroups* tables = nullptr;
     AutomaticBackup* autoBackup = nullptr;
 };

@@ -6,39 +6,37 @@
 
 namespace dv {
 
-TZEBApplication::TZEBApplication(const QString& programDirectory,
-                                 const QString& applicationDataDirectory, Prompter& prompter)
-    : m_programDir(withTrailingSlash(programDirectory))
-    , m_appDataDir(withTrailingSlash(applicationDataDirectory))
+AppEnvironment::AppEnvironment(const QString& programDirectory, const QString& applicationDataDirectory,
+                               Prompter& prompter)
+    : m_programDir(withTrailingSlash(programDirectory)),
+      m_appDataDir(withTrailingSlash(applicationDataDirectory))
 {
-    const QString inOrder[] = {importFolder(),       tablesExportFolder(),  dataFolder(),
-                               baseFolder(),         engineNetworkFolder(), enginePrivateFolder(),
-                               temporaryFolder(),    crfFolder(),           logsFolder(),
-                               updatesFolder()};
+    const QString inOrder[] = {importFolder(),        tablesExportFolder(),  dataFolder(),      baseFolder(),
+                               engineNetworkFolder(), enginePrivateFolder(), temporaryFolder(), crfFolder(),
+                               logsFolder(),          updatesFolder()};
     for (const QString& folder : inOrder)
-        ForceFolder(folder, prompter);
+        forceFolder(folder, prompter);
 }
 
-QString TZEBApplication::chooseDataDirectory(const QString& commandLineDir)
+QString AppEnvironment::chooseDataDirectory(const QString& commandLineDir)
 {
     if (!commandLineDir.isEmpty())
         return withTrailingSlash(commandLineDir);
     const QString fromEnv = qEnvironmentVariable("DVAPC_HOME");
     if (!fromEnv.isEmpty())
         return withTrailingSlash(fromEnv);
-    return withTrailingSlash(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/dvapc"));
+    return withTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/dvapc"));
 }
 
-QString TZEBApplication::importFolder() const
+QString AppEnvironment::importFolder() const
 {
     if (m_appDataDir.isEmpty())
         return QString();
-    return ParentFolder(m_appDataDir) + QStringLiteral("ZebImport/");
+    return parentFolder(m_appDataDir) + QStringLiteral("ZebImport/");
 }
 
-QString TZEBApplication::configFilePath() const
+QString AppEnvironment::configFilePath() const
 {
     return m_appDataDir + QStringLiteral("DVCONFIG.INI");
 }

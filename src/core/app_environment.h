@@ -12,14 +12,14 @@ class Prompter;
 //  - program directory: the folder of the running executable;
 //  - application data directory: the folder named by --data-dir, else by the
 //    environment variable DVAPC_HOME, else "dvapc" in the user's XDG data folder.
-class TZEBApplication
+class AppEnvironment
 {
 public:
     // Computes every path and creates the folders that exist from the start, in
     // this order: import, tables-export, data, base, engine network, engine
     // private, temporary, CRF, logs, updates.
-    TZEBApplication(const QString& programDirectory, const QString& applicationDataDirectory,
-                    Prompter& prompter);
+    AppEnvironment(const QString& programDirectory, const QString& applicationDataDirectory,
+                   Prompter& prompter);
 
     // The application data directory chosen by the rule above. `commandLineDir`
     // is the value of --data-dir (empty when not given).
@@ -38,7 +38,7 @@ public:
     QString updatesFolder() const { return m_appDataDir + QStringLiteral("UPDATES/"); }
     // Beside the application data directory, as the shared import drop.
     QString importFolder() const;
-    // Not created at start; TGlobal creates them each time they are asked for.
+    // Not created at start; ProductTexts creates them each time they are asked for.
     QString archiveFolder() const { return m_appDataDir + QStringLiteral("Archive/"); }
     QString reportsFolder() const { return m_appDataDir + QStringLiteral("Reports/"); }
     // The configuration file: "DV" + "CONFIG.INI" in the application data directory.

@@ -20,8 +20,7 @@ void Clock::install(std::shared_ptr<Clock> clock)
     installedClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
-ScopedFixedClock::ScopedFixedClock(const QDateTime& at)
-    : m_clock(std::make_shared<FixedClock>(at))
+ScopedFixedClock::ScopedFixedClock(const QDateTime& at) : m_clock(std::make_shared<FixedClock>(at))
 {
     Clock::install(m_clock);
 }

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/ini_file.h"
 
-namespace dv::ConfigKeys {
+namespace dv::config_keys {
 
 namespace {
 const QString kUserId = QStringLiteral("UserID");
@@ -12,51 +12,51 @@ const QString kBackupPrefix = QStringLiteral("Backup File Prefix");
 const QString kBackupTime = QStringLiteral("Backup Time");
 } // namespace
 
-QString userId(const TZEBIniFile& store)
+QString userId(const IniFile& store)
 {
-    return store.Read(kUserId, IniValueKind::Text, QString()).toString();
+    return store.read(kUserId, IniValueKind::Text, QString()).toString();
 }
 
-void setUserId(TZEBIniFile& store, const QString& id)
+void setUserId(IniFile& store, const QString& id)
 {
-    store.Write(kUserId, id);
+    store.write(kUserId, id);
 }
 
-QString backupFolder(const TZEBIniFile& store, const QString& programDirectory)
+QString backupFolder(const IniFile& store, const QString& programDirectory)
 {
-    return store.Read(kBackupFolder, IniValueKind::Text, programDirectory + QStringLiteral("Archive/"))
+    return store.read(kBackupFolder, IniValueKind::Text, programDirectory + QStringLiteral("Archive/"))
         .toString();
 }
 
-QString backupFolderAtStartup(const TZEBIniFile& store)
+QString backupFolderAtStartup(const IniFile& store)
 {
-    return store.Read(kBackupFolder, IniValueKind::Text, QString()).toString();
+    return store.read(kBackupFolder, IniValueKind::Text, QString()).toString();
 }
 
-void setBackupFolder(TZEBIniFile& store, const QString& folder)
+void setBackupFolder(IniFile& store, const QString& folder)
 {
-    store.Write(kBackupFolder, folder);
+    store.write(kBackupFolder, folder);
 }
 
-QString backupFilePrefix(const TZEBIniFile& store)
+QString backupFilePrefix(const IniFile& store)
 {
-    return store.Read(kBackupPrefix, IniValueKind::Text, QStringLiteral("AutoBackup")).toString();
+    return store.read(kBackupPrefix, IniValueKind::Text, QStringLiteral("AutoBackup")).toString();
 }
 
-void setBackupFilePrefix(TZEBIniFile& store, const QString& prefix)
+void setBackupFilePrefix(IniFile& store, const QString& prefix)
 {
-    store.Write(kBackupPrefix, prefix);
+    store.write(kBackupPrefix, prefix);
 }
 
-QDateTime backupTime(const TZEBIniFile& store)
+QDateTime backupTime(const IniFile& store)
 {
     const QDateTime sixHoursOn = Clock::currentDateTime().addSecs(6 * 60 * 60);
-    return store.Read(kBackupTime, IniValueKind::DateTime, sixHoursOn).toDateTime();
+    return store.read(kBackupTime, IniValueKind::DateTime, sixHoursOn).toDateTime();
 }
 
-void setBackupTime(TZEBIniFile& store, const QDateTime& time)
+void setBackupTime(IniFile& store, const QDateTime& time)
 {
-    store.Write(kBackupTime, time, QString(), IniValueKind::DateTime);
+    store.write(kBackupTime, time, QString(), IniValueKind::DateTime);
 }
 
-} // namespace dv::ConfigKeys
+} // namespace dv::config_keys

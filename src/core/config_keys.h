@@ -5,30 +5,30 @@
 
 namespace dv {
 
-class TZEBIniFile;
+class IniFile;
 
 // The four keys of section "APPLICATION" with their defaults. Every reader of a
 // key goes through here so that each default is written once.
-namespace ConfigKeys {
+namespace config_keys {
 
 // "UserID": the signed-in clerk; empty when nobody is signed in.
-QString userId(const TZEBIniFile& store);
-void setUserId(TZEBIniFile& store, const QString& id);
+QString userId(const IniFile& store);
+void setUserId(IniFile& store, const QString& id);
 
 // "Backup Folder" read for use: the program directory + "Archive/" when missing.
-QString backupFolder(const TZEBIniFile& store, const QString& programDirectory);
+QString backupFolder(const IniFile& store, const QString& programDirectory);
 // "Backup Folder" read at start-up: empty when missing, meaning the automatic
 // backup has never been set up.
-QString backupFolderAtStartup(const TZEBIniFile& store);
-void setBackupFolder(TZEBIniFile& store, const QString& folder);
+QString backupFolderAtStartup(const IniFile& store);
+void setBackupFolder(IniFile& store, const QString& folder);
 
 // "Backup File Prefix": "AutoBackup" when missing.
-QString backupFilePrefix(const TZEBIniFile& store);
-void setBackupFilePrefix(TZEBIniFile& store, const QString& prefix);
+QString backupFilePrefix(const IniFile& store);
+void setBackupFilePrefix(IniFile& store, const QString& prefix);
 
 // "Backup Time": only its time of day matters; six hours from now when missing.
-QDateTime backupTime(const TZEBIniFile& store);
-void setBackupTime(TZEBIniFile& store, const QDateTime& time);
+QDateTime backupTime(const IniFile& store);
+void setBackupTime(IniFile& store, const QDateTime& time);
 
-} // namespace ConfigKeys
+} // namespace config_keys
 } // namespace dv

@@ -1,21 +1,21 @@
 #include "core/error_handler.h"
 
-#include "core/log_file.h"
 #include "core/errors.h"
+#include "core/log_file.h"
 #include "core/prompter.h"
 
 namespace dv {
 
 QString ErrorHandler::boxText(const QString& message, const QString& supportPhone)
 {
-    return quoted(message) + QStringLiteral("\rError has occurred. If this continues, please")
-        + QStringLiteral("\rcontact ZEB customer service at ") + supportPhone;
+    return quoted(message) + QStringLiteral("\rError has occurred. If this continues, please") +
+           QStringLiteral("\rcontact ZEB customer service at ") + supportPhone;
 }
 
 void ErrorHandler::report(const QString& message)
 {
     try {
-        m_log.Add(quoted(message));
+        m_log.add(quoted(message));
     } catch (const std::exception&) {
         // The clerk still gets the message below; there is nowhere else to log to.
     }

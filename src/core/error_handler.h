@@ -6,7 +6,7 @@
 namespace dv {
 
 class Prompter;
-class TAutoLog;
+class LogFile;
 
 // The one handler for every error that ends a command: the message in double
 // quotes goes to the error log and into a three-line error box that gives the
@@ -15,9 +15,10 @@ class TAutoLog;
 class ErrorHandler
 {
 public:
-    ErrorHandler(const TAutoLog& errorLog, Prompter& prompter,
-                 std::function<QString()> supportPhone)
-        : m_log(errorLog), m_prompter(prompter), m_supportPhone(std::move(supportPhone)) {}
+    ErrorHandler(const LogFile& errorLog, Prompter& prompter, std::function<QString()> supportPhone)
+        : m_log(errorLog), m_prompter(prompter), m_supportPhone(std::move(supportPhone))
+    {
+    }
 
     void report(const QString& message);
     // Runs a command, reporting a dv::Error or any std::exception it throws.
@@ -28,7 +29,7 @@ public:
     static QString boxText(const QString& message, const QString& supportPhone);
 
 private:
-    const TAutoLog& m_log;
+    const LogFile& m_log;
     Prompter& m_prompter;
     std::function<QString()> m_supportPhone;
 };

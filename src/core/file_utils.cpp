@@ -7,7 +7,7 @@
 
 namespace dv {
 
-void ForceFolder(const QString& path, Prompter& prompter)
+void forceFolder(const QString& path, Prompter& prompter)
 {
     if (path.isEmpty()) {
         prompter.error(QStringLiteral("Unable to create directory ") + path);
@@ -18,7 +18,7 @@ void ForceFolder(const QString& path, Prompter& prompter)
     QDir().mkpath(path);
 }
 
-QString ParentFolder(const QString& path)
+QString parentFolder(const QString& path)
 {
     QString p = path;
     if (p.endsWith(QLatin1Char('/')))
@@ -38,8 +38,8 @@ QString withTrailingSlash(const QString& path)
 
 QString timeStampedName(const QString& fileName)
 {
-    return fileName + QLatin1Char('.')
-        + Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd.HH-mm-ss")) + QLatin1Char('~');
+    return fileName + QLatin1Char('.') +
+           Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd.HH-mm-ss")) + QLatin1Char('~');
 }
 
 } // namespace dv

@@ -10,12 +10,12 @@ class Prompter;
 // three characters counts as existing. A creation the system refuses is silent:
 // the folder is simply missing afterwards. Only an empty path is an error, shown
 // as "Unable to create directory " followed by the path; the caller goes on.
-void ForceFolder(const QString& path, Prompter& prompter);
+void forceFolder(const QString& path, Prompter& prompter);
 
 // The parent of a folder path: one trailing separator removed, then the text after
 // the last remaining separator cut (that separator stays). A path without any
 // separator is returned unchanged.
-QString ParentFolder(const QString& path);
+QString parentFolder(const QString& path);
 
 // Ensures a trailing "/" on a non-empty folder path.
 QString withTrailingSlash(const QString& path);

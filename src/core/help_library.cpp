@@ -57,9 +57,18 @@ HelpLibrary::HelpLibrary()
                      [&rank](const Page& a, const Page& b) { return rank(a) < rank(b); });
 }
 
-QUrl HelpLibrary::urlForPage(const QString& name) { return QUrl(QStringLiteral("qrc:/help/") + name); }
-QUrl HelpLibrary::contentsUrl() { return urlForPage(QStringLiteral("contents.html")); }
-QUrl HelpLibrary::howToUseUrl() { return urlForPage(QStringLiteral("howto.html")); }
+QUrl HelpLibrary::urlForPage(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/help/") + name);
+}
+QUrl HelpLibrary::contentsUrl()
+{
+    return urlForPage(QStringLiteral("contents.html"));
+}
+QUrl HelpLibrary::howToUseUrl()
+{
+    return urlForPage(QStringLiteral("howto.html"));
+}
 
 QUrl HelpLibrary::urlForTopic(int topic)
 {

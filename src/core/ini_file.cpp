@@ -20,7 +20,7 @@ const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString sectionOrDefault(const QString& section)
 {
-    return section.isEmpty() ? TZEBIniFile::defaultSection : section;
+    return section.isEmpty() ? IniFile::defaultSection : section;
 }
 
 QStringList readLines(const QString& path)
@@ -111,13 +111,13 @@ void writeLines(const QString& path, QStringList lines)
     bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
     ok = ok && ::fsync(file.handle()) == 0;
     if (!ok || !file.commit())
-        throw Error(QStringLiteral("Unable to write the configuration file %1: %2")
-                        .arg(path, file.errorString()));
+        throw Error(
+            QStringLiteral("Unable to write the configuration file %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace
 
-QString TZEBIniFile::format(const QVariant& value, IniValueKind kind)
+QString IniFile::format(const QVariant& value, IniValueKind kind)
 {
     switch (kind) {
     case IniValueKind::Integer:
@@ -139,7 +139,7 @@ QString TZEBIniFile::format(const QVariant& value, IniValueKind kind)
     return value.toString().simplified();
 }
 
-QVariant TZEBIniFile::parse(const QString& text, IniValueKind kind)
+QVariant IniFile::parse(const QString& text, IniValueKind kind)
 {
     bool ok = false;
     switch (kind) {
@@ -174,8 +174,8 @@ QVariant TZEBIniFile::parse(const QString& text, IniValueKind kind)
     return QVariant(text);
 }
 
-QVariant TZEBIniFile::Read(const QString& name, IniValueKind kind, const QVariant& defaultValue,
-                           const QString& section) const
+QVariant IniFile::read(const QString& name, IniValueKind kind, const QVariant& defaultValue,
+                       const QString& section) const
 {
     const QString raw = findValue(readLines(m_path), sectionOrDefault(section), name);
     if (raw.isNull())
@@ -184,8 +184,7 @@ QVariant TZEBIniFile::Read(const QString& name, IniValueKind kind, const QVarian
     return value.isValid() ? value : defaultValue;
 }
 
-void TZEBIniFile::Write(const QString& name, const QVariant& value, const QString& section,
-                        IniValueKind kind)
+void IniFile::write(const QString& name, const QVariant& value, const QString& section, IniValueKind kind)
 {
     QStringList lines = readLines(m_path);
     setValue(lines, sectionOrDefault(section), name, format(value, kind));
@@ -193,18 +192,18 @@ void TZEBIniFile::Write(const QString& name, const QVariant& value, const QStrin
 }
 
 namespace {
-std::unique_ptr<TZEBIniFile>& theStore()
+std::unique_ptr<IniFile>& theStore()
 {
-    static std::unique_ptr<TZEBIniFile> store;
+    static std::unique_ptr<IniFile> store;
     return store;
 }
 } // namespace
 
-TZEBIniFile& ConfigStore(const TZEBApplication& environment)
+IniFile& configStore(const AppEnvironment& environment)
 {
     auto& store = theStore();
     if (!store)
-        store = std::make_unique<TZEBIniFile>(environment.configFilePath());
+        store = std::make_unique<IniFile>(environment.configFilePath());
     return *store;
 }
 

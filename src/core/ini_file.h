@@ -6,7 +6,7 @@
 
 namespace dv {
 
-class TZEBApplication;
+class AppEnvironment;
 
 // The kinds of value the configuration store reads and writes, in their order.
 enum class IniValueKind { Integer, Boolean, Text, Float, Float2, Date, Time, DateTime };
@@ -18,21 +18,21 @@ enum class IniValueKind { Integer, Boolean, Text, Float, Float2, Date, Time, Dat
 // as decimal digits, booleans "1"/"0", floating-point numbers with "." as the decimal
 // point, dates "yyyy-MM-dd", times "HH:mm:ss", date-times "yyyy-MM-dd HH:mm:ss".
 // Keys are written as they are named (no escaping) and compared without case.
-class TZEBIniFile
+class IniFile
 {
 public:
     static inline const QString defaultSection = QStringLiteral("APPLICATION");
 
-    explicit TZEBIniFile(QString path) : m_path(std::move(path)) {}
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
 
     // The value of `name` as `kind`; `defaultValue` when the file or key is missing
     // or when a number, date or time does not parse. An empty section means "APPLICATION".
-    QVariant Read(const QString& name, IniValueKind kind, const QVariant& defaultValue,
+    QVariant read(const QString& name, IniValueKind kind, const QVariant& defaultValue,
                   const QString& section = QString()) const;
 
     // Writes the value in the form of its kind and flushes the file to disk.
     // Throws dv::Error when the file cannot be written.
-    void Write(const QString& name, const QVariant& value, const QString& section = QString(),
+    void write(const QString& name, const QVariant& value, const QString& section = QString(),
                IniValueKind kind = IniValueKind::Text);
 
     const QString& path() const { return m_path; }
@@ -47,7 +47,7 @@ private:
 
 // The one store of the program, created on first use in the application data
 // directory of `environment`; released at program end by releaseConfigStore().
-TZEBIniFile& ConfigStore(const TZEBApplication& environment);
+IniFile& configStore(const AppEnvironment& environment);
 void releaseConfigStore();
 
 } // namespace dv

@@ -15,24 +15,24 @@ QString logTimeStamp()
     return Clock::currentDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
 }
 
-TAutoLog::TAutoLog(const QString& programDirectory)
-    : LogFileName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
-                  + QStringLiteral(".LOG"))
-    , LogFilePath(programDirectory)
+LogFile::LogFile(const QString& programDirectory)
+    : m_fileName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                 QStringLiteral(".LOG")),
+      m_folder(programDirectory)
 {
 }
 
-QString TAutoLog::filePath() const
+QString LogFile::filePath() const
 {
-    return withTrailingSlash(LogFilePath) + LogFileName;
+    return withTrailingSlash(m_folder) + m_fileName;
 }
 
-void TAutoLog::Add(const QString& text) const
+void LogFile::add(const QString& text) const
 {
     QFile file(filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         throw Error(QStringLiteral("Can't write log file %1: %2").arg(filePath(), file.errorString()));
-    const QString line = TimeStamp ? logTimeStamp() + QLatin1Char(' ') + text : text;
+    const QString line = m_timeStamped ? logTimeStamp() + QLatin1Char(' ') + text : text;
     const QByteArray data = line.toUtf8() + '\n';
     if (file.write(data) != data.size() || !file.flush())
         throw Error(QStringLiteral("Can't write log file %1: %2").arg(filePath(), file.errorString()));

@@ -7,20 +7,25 @@ namespace dv {
 // Appends lines to one log file, opening and closing it for every line.
 // The error log is one instance; the shipping, packing-list and host-transfer
 // screens keep instances of their own for their files.
-class TAutoLog
+class LogFile
 {
 public:
     // Defaults: the program file's name with ".LOG", in the program directory, time-stamped.
-    explicit TAutoLog(const QString& programDirectory);
+    explicit LogFile(const QString& programDirectory);
 
-    QString LogFileName;
-    QString LogFilePath;
-    bool TimeStamp = true;
+    void setFileName(const QString& name) { m_fileName = name; }
+    void setFolder(const QString& folder) { m_folder = folder; }
+    void setTimeStamped(bool on) { m_timeStamped = on; }
 
     QString filePath() const;
-    // Appends `text` as one line, behind "MM/dd/yyyy HH:mm:ss " when TimeStamp is on.
+    // Appends `text` as one line, behind "MM/dd/yyyy HH:mm:ss " when time-stamped.
     // Throws dv::Error when the file cannot be written.
-    void Add(const QString& text) const;
+    void add(const QString& text) const;
+
+private:
+    QString m_fileName;
+    QString m_folder;
+    bool m_timeStamped = true;
 };
 
 // The one form of a log time stamp: "MM/dd/yyyy HH:mm:ss".

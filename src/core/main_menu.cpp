@@ -9,11 +9,11 @@ MenuEntry menu(const char* caption, int help)
     return {0, QString::fromUtf8(caption), {}, {}, help, Command::None, false};
 }
 
-MenuEntry item(const char* caption, const char* hint, int help, Command command,
-               const char* shortcut = "")
+MenuEntry item(const char* caption, const char* hint, int help, Command command, const char* shortcut = "")
 {
-    return {1, QString::fromUtf8(caption), QString::fromUtf8(shortcut), QString::fromUtf8(hint),
-            help, command, false};
+    return {
+        1,    QString::fromUtf8(caption), QString::fromUtf8(shortcut), QString::fromUtf8(hint), help, command,
+        false};
 }
 
 MenuEntry subItem(const char* caption, const char* hint, Command command)
@@ -28,7 +28,10 @@ MenuEntry disabledItem(const char* caption, const char* hint, int help)
     return entry;
 }
 
-MenuEntry separator(int depth = 1) { return {depth, {}, {}, {}, 0, Command::None, false}; }
+MenuEntry separator(int depth = 1)
+{
+    return {depth, {}, {}, {}, 0, Command::None, false};
+}
 
 } // namespace
 
@@ -49,8 +52,7 @@ const QList<MenuEntry>& mainMenuTable()
         item("Do&cument Tracking", "View document tracking status", 1235, Command::DocumentTracking),
 
         menu("&Reports", 1240),
-        item("&Packing Lists", "View/print packing lists for dealer orders", 500,
-             Command::PackingLists),
+        item("&Packing Lists", "View/print packing lists for dealer orders", 500, Command::PackingLists),
         item("&Dealer", "Dealer reporting options", 0, Command::None),
         subItem("&Inventory reports...", "View/print dealer inventory counts and status",
                 Command::DealerInventoryReports),
@@ -66,22 +68,19 @@ const QList<MenuEntry>& mainMenuTable()
         menu("&Maintenance", 1250),
         item("&Vault", "View/edit vault Information", 100, Command::AgencyInformation),
         item("&Dealer", "View/edit dealer profiles", 200, Command::Dealers),
-        item("Inventory &Template", "View/edit inventory templates", 250,
-             Command::InventoryTemplates),
+        item("Inventory &Template", "View/edit inventory templates", 250, Command::InventoryTemplates),
         separator(),
         item("&Backup", "Backup all current databases", 260, Command::Backup),
         item("Setup Automatic Backup", "", 0, Command::SetupAutomaticBackup),
         item("&Restore", "Restore databases from backup", 265, Command::Restore),
         item("&Purge", "Remove old data from databases", 0, Command::Purge),
-        item("Table &Maintenance", "Repair database tables and indexes", 270,
-             Command::TableMaintenance),
+        item("Table &Maintenance", "Repair database tables and indexes", 270, Command::TableMaintenance),
         separator(),
         item("View &Logs", "Select a log file to view", 0, Command::None),
         subItem("Backup", "View contents backup archives", Command::ViewBackupArchives),
         subItem("Restore", "View backup/restore history", Command::ViewRestoreLog),
         subItem("Daily", "", Command::ViewDailyLog),
-        {2, QStringLiteral("Error"), {}, QStringLiteral("View error log"), 70,
-         Command::ViewErrorLog, false},
+        {2, QStringLiteral("Error"), {}, QStringLiteral("View error log"), 70, Command::ViewErrorLog, false},
 
         menu("&Communications", 1260),
         item("&ZEB Host File Transfer", "Transfer title and report files from ZEB host computer", 0,

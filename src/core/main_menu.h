@@ -10,19 +10,46 @@ namespace dv {
 enum class Command {
     None,
     // File
-    LogIn, LogOut, Exit,
+    LogIn,
+    LogOut,
+    Exit,
     // Inventory
-    DealerInventory, VaultInventory, TitleInventory, VaultOrder, DocumentTracking,
+    DealerInventory,
+    VaultInventory,
+    TitleInventory,
+    VaultOrder,
+    DocumentTracking,
     // Reports
-    PackingLists, DealerInventoryReports, OutstandingOrders, ReturnsReport, DealerList,
-    DealerAudit, VaultReports, TitlesReport, HostReports,
+    PackingLists,
+    DealerInventoryReports,
+    OutstandingOrders,
+    ReturnsReport,
+    DealerList,
+    DealerAudit,
+    VaultReports,
+    TitlesReport,
+    HostReports,
     // Maintenance
-    AgencyInformation, Dealers, InventoryTemplates, Backup, SetupAutomaticBackup, Restore,
-    Purge, TableMaintenance, ViewBackupArchives, ViewRestoreLog, ViewDailyLog, ViewErrorLog,
+    AgencyInformation,
+    Dealers,
+    InventoryTemplates,
+    Backup,
+    SetupAutomaticBackup,
+    Restore,
+    Purge,
+    TableMaintenance,
+    ViewBackupArchives,
+    ViewRestoreLog,
+    ViewDailyLog,
+    ViewErrorLog,
     // Communications
-    HostTransfer, ChangePassword,
+    HostTransfer,
+    ChangePassword,
     // Help
-    HelpContents, HelpSearch, HelpHowToUse, About,
+    HelpContents,
+    HelpSearch,
+    HelpHowToUse,
+    About,
     // Not on the menu: the shipped/on-hand report for all dealers shown after sign-in.
     SignInDealerReport,
 };
@@ -34,8 +61,8 @@ struct MenuEntry
 {
     int depth = 0;
     QString caption;
-    QString shortcut; // "F12", "F11", "F1" or empty
-    QString hint;     // the long hint shown in the status bar
+    QString shortcut;  // "F12", "F11", "F1" or empty
+    QString hint;      // the long hint shown in the status bar
     int helpTopic = 0; // 0: none
     Command command = Command::None;
     bool alwaysDisabled = false;

@@ -13,14 +13,14 @@ const QByteArray raiseRequest = "raise\n";
 }
 
 SingleInstance::SingleInstance(const QString& applicationDataDirectory, QObject* parent)
-    : QObject(parent)
-    , m_lock(QDir(applicationDataDirectory).filePath(QStringLiteral("dvapc.lock")))
+    : QObject(parent), m_lock(QDir(applicationDataDirectory).filePath(QStringLiteral("dvapc.lock")))
 {
     // One name per data directory, so that copies working on other data folders
     // (and tests running side by side) do not meet.
     const QByteArray key = QDir(applicationDataDirectory).absolutePath().toUtf8();
-    m_serverName = QLatin1String(baseName) + QLatin1Char('-')
-        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
+    m_serverName =
+        QLatin1String(baseName) + QLatin1Char('-') +
+        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
     m_lock.setStaleLockTime(0);
 }
 

@@ -12,12 +12,12 @@ const QString kSection = QStringLiteral("SITE");
 
 QString SiteSettings::value(const QString& key, const QString& fallback) const
 {
-    return TZEBIniFile(m_path).Read(key, IniValueKind::Text, fallback, kSection).toString();
+    return IniFile(m_path).read(key, IniValueKind::Text, fallback, kSection).toString();
 }
 
 void SiteSettings::setValue(const QString& key, const QString& value)
 {
-    TZEBIniFile(m_path).Write(key, value, kSection);
+    IniFile(m_path).write(key, value, kSection);
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
 }
 

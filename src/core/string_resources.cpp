@@ -30,7 +30,7 @@ bool StringResources::load(const QString& programDirectory)
     return true;
 }
 
-QString StringResources::LoadStringResource(int id, int maxLength) const
+QString StringResources::loadStringResource(int id, int maxLength) const
 {
     if (!m_loaded) {
         m_prompter.error(QStringLiteral("String resource table not initialized."));

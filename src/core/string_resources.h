@@ -25,7 +25,7 @@ public:
     // String `id`, at most `maxLength` characters. Shows "String resource table not
     // initialized." when nothing is loaded and "String resource %d not found." when
     // the number is missing; both return an empty text.
-    QString LoadStringResource(int id, int maxLength) const;
+    QString loadStringResource(int id, int maxLength) const;
 
 private:
     Prompter& m_prompter;

@@ -5,8 +5,8 @@ namespace dv {
 bool UserIdValidator::isLogonCharacter(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'#'
-        || u == u'&';
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'#' ||
+           u == u'&';
 }
 
 QValidator::State UserIdValidator::validate(QString& input, int& /*pos*/) const

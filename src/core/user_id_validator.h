@@ -10,7 +10,9 @@ class UserIdValidator : public QValidator
 {
 public:
     explicit UserIdValidator(bool logonCharactersOnly, QObject* parent = nullptr)
-        : QValidator(parent), m_logonCharactersOnly(logonCharactersOnly) {}
+        : QValidator(parent), m_logonCharactersOnly(logonCharactersOnly)
+    {
+    }
 
     State validate(QString& input, int& pos) const override;
 

@@ -29,55 +29,71 @@ QString unknownStatus(const QString& code)
 
 } // namespace
 
-QString StatusText(const QString& code)
+QString statusText(const QString& code)
 {
     if (code.isEmpty())
         return QString();
-    const QString text = lookUp(code, {{'1', "Printed"},     {'2', "Validated Void"},
+    const QString text = lookUp(code, {{'1', "Printed"},
+                                       {'2', "Validated Void"},
                                        {'3', "Non-Validated Void"},
-                                       {'A', "Available"},   {'D', "Damaged"},
-                                       {'G', "Shipped"},     {'M', "Missing"},
-                                       {'N', "Unavailable"}, {'P', "Pending"},
-                                       {'R', "Returned"},    {'S', "On Hand"},
-                                       {'T', "Transmitted"}, {'U', "Unassigned"},
+                                       {'A', "Available"},
+                                       {'D', "Damaged"},
+                                       {'G', "Shipped"},
+                                       {'M', "Missing"},
+                                       {'N', "Unavailable"},
+                                       {'P', "Pending"},
+                                       {'R', "Returned"},
+                                       {'S', "On Hand"},
+                                       {'T', "Transmitted"},
+                                       {'U', "Unassigned"},
                                        {'V', "Reserved"}});
     return text.isNull() ? unknownStatus(code) : text;
 }
 
-QString ActionText(const QString& code)
+QString actionText(const QString& code)
 {
-    return lookUp(code, {{'A', "Added"},    {'D', "Damaged"},  {'F', "Found"},
-                         {'G', "Shipped"},  {'L', "Lost"},     {'M', "Moved"},
-                         {'P', "Not Rcvd"}, {'R', "Returned"}, {'T', "Used"},
+    return lookUp(code, {{'A', "Added"},
+                         {'D', "Damaged"},
+                         {'F', "Found"},
+                         {'G', "Shipped"},
+                         {'L', "Lost"},
+                         {'M', "Moved"},
+                         {'P', "Not Rcvd"},
+                         {'R', "Returned"},
+                         {'T', "Used"},
                          {'V', "Reserved"}});
 }
 
-QString TitleActionText(const QString& code)
+QString titleActionText(const QString& code)
 {
     if (code.isEmpty())
         return QString();
-    const QString text = lookUp(code, {{'1', "Printed"}, {'2', "Voided"}, {'3', "Voided"},
-                                       {'A', "Added"},   {'F', "Found"}});
+    const QString text =
+        lookUp(code, {{'1', "Printed"}, {'2', "Voided"}, {'3', "Voided"}, {'A', "Added"}, {'F', "Found"}});
     return text.isNull() ? QStringLiteral("Received") : text;
 }
 
-QString NoticeLevelText(const QString& code)
+QString noticeLevelText(const QString& code)
 {
     if (code.isEmpty())
         return QStringLiteral("None");
     return lookUp(code, {{'F', "Final"}, {'I', "Initial"}, {'O', "Overdue"}, {'R', "Reminder"}});
 }
 
-QString DealerStatusText(const QString& code)
+QString dealerStatusText(const QString& code)
 {
     if (code.isEmpty())
         return QString();
-    const QString text = lookUp(code, {{'A', "Active"},    {'B', "Restricted"}, {'D', "Deleted"},
-                                       {'M', "Migrating"}, {'N', "Non-Start"},  {'P', "Pending"}});
+    const QString text = lookUp(code, {{'A', "Active"},
+                                       {'B', "Restricted"},
+                                       {'D', "Deleted"},
+                                       {'M', "Migrating"},
+                                       {'N', "Non-Start"},
+                                       {'P', "Pending"}});
     return text.isNull() ? unknownStatus(code) : text;
 }
 
-int CaseSize(const QString& tagType)
+int caseSize(const QString& tagType)
 {
     return (tagType == QLatin1String("P") || tagType == QLatin1String("C")) ? 50 : 1;
 }

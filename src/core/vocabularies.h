@@ -16,16 +16,16 @@ inline const QString Returned = QStringLiteral("R");
 // character of the stored text is compared.
 
 // Item status ("A" -> "Available"); an unlisted code gives "IvStat ? " + the stored text.
-QString StatusText(const QString& code);
+QString statusText(const QString& code);
 // Item history action ("G" -> "Shipped"); empty for an unlisted code.
-QString ActionText(const QString& code);
+QString actionText(const QString& code);
 // Title-form history action ("1" -> "Printed"); any unlisted non-empty code is "Received".
-QString TitleActionText(const QString& code);
+QString titleActionText(const QString& code);
 // Document-tracking notice level ("F" -> "Final"); empty code "None", unlisted empty.
-QString NoticeLevelText(const QString& code);
+QString noticeLevelText(const QString& code);
 // Dealer state ("A" -> "Active"); an unlisted code gives "IvStat ? " + the stored text.
-QString DealerStatusText(const QString& code);
+QString dealerStatusText(const QString& code);
 // Items counted as one unit of a tag type: 50 for exactly "P" or "C", else 1.
-int CaseSize(const QString& tagType);
+int caseSize(const QString& tagType);
 
 } // namespace dv

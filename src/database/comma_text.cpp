@@ -14,7 +14,7 @@ bool needsQuotes(const QString& value)
 
 } // namespace
 
-QString FormatCommaText(const QStringList& values)
+QString formatCommaText(const QStringList& values)
 {
     QStringList parts;
     for (const QString& v : values) {
@@ -29,7 +29,7 @@ QString FormatCommaText(const QStringList& values)
     return parts.join(QLatin1Char(','));
 }
 
-std::optional<QStringList> ParseCommaText(const QString& line)
+std::optional<QStringList> parseCommaText(const QString& line)
 {
     QStringList values;
     qsizetype i = 0;

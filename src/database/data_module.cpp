@@ -1,10 +1,10 @@
 #include "database/data_module.h"
 
+#include "core/app_environment.h"
+#include "core/config_keys.h"
+#include "core/errors.h"
 #include "database/record_rules.h"
 #include "database/table_setup.h"
-#include "core/app_environment.h"
-#include "core/errors.h"
-#include "core/product_texts.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -19,66 +19,66 @@ const QString templateFilterBase = QStringLiteral("(IvTagType IS NULL OR IvTagTy
 const QString hideRetiredClause = QStringLiteral(" AND (IvRetired IS NULL OR IvRetired <> 'Y')");
 
 // The series of a group whose template is retired, as IsRetiredFlag reads the flag.
-const QString retiredSeriesSql = QStringLiteral(
-    "SELECT ivt.IvRetired FROM \"IvMaster\" ivm, \"IvTplate\" ivt "
-    "WHERE ivm.TemplateID = ivt.TemplateIdCode AND ivm.MasterIdCode = %1");
-const QString groupFilter = QStringLiteral(
-    "NOT EXISTS (SELECT 1 FROM \"IvMaster\" ivm, \"IvTplate\" ivt "
-    "WHERE ivm.TemplateID = ivt.TemplateIdCode AND ivm.MasterIdCode = \"IvGroups\".IvMasterID "
-    "AND SUBSTR(ivt.IvRetired, 1, 1) IN ('T', 't', 'Y', 'y'))");
+const QString retiredSeriesSql =
+    QStringLiteral("SELECT ivt.IvRetired FROM \"IvMaster\" ivm, \"IvTplate\" ivt "
+                   "WHERE ivm.TemplateID = ivt.TemplateIdCode AND ivm.MasterIdCode = %1");
+const QString groupFilter =
+    QStringLiteral("NOT EXISTS (SELECT 1 FROM \"IvMaster\" ivm, \"IvTplate\" ivt "
+                   "WHERE ivm.TemplateID = ivt.TemplateIdCode AND ivm.MasterIdCode = \"IvGroups\".IvMasterID "
+                   "AND SUBSTR(ivt.IvRetired, 1, 1) IN ('T', 't', 'Y', 'y'))");
 
 } // namespace
 
-TDM1::CommandScope::CommandScope(TDM1& dm) : m_dm(dm), m_outer(!dm.m_commandClerk)
+DataModule::CommandScope::CommandScope(DataModule& dm) : m_dm(dm), m_outer(!dm.m_commandClerk)
 {
     if (m_outer)
-        m_dm.m_commandClerk = m_dm.m_global.GetClerk();
+        m_dm.m_commandClerk = config_keys::userId(m_dm.m_config);
 }
 
-TDM1::CommandScope::~CommandScope()
+DataModule::CommandScope::~CommandScope()
 {
     if (m_outer)
         m_dm.m_commandClerk.reset();
 }
 
-TDM1::TDM1(const TZEBApplication& environment, const TGlobal& global, QObject* parent)
-    : QObject(parent), m_env(environment), m_global(global)
+DataModule::DataModule(const AppEnvironment& environment, const IniFile& config, QObject* parent)
+    : QObject(parent), m_env(environment), m_config(config)
 {
     QDir().mkpath(environment.dataFolder());
     m_db = std::make_unique<DbConnection>(QDir(environment.dataFolder()).filePath(databaseFileName()),
                                           makeSqliteDialect());
-    UpgradeRetiredFlag(*m_db);
+    upgradeRetiredFlag(*m_db);
     defineViews();
     defineLinks();
 }
 
-TDM1::~TDM1()
+DataModule::~DataModule()
 {
     qDeleteAll(m_sources);
     m_sources.clear();
-    for (TableView* v : std::as_const(m_views))
+    for (TableCursor* v : std::as_const(m_views))
         v->blockSignals(true);
     qDeleteAll(m_views);
 }
 
-TableView& TDM1::view(const QString& name) const
+TableCursor& DataModule::view(const QString& name) const
 {
-    TableView* v = m_views.value(name);
+    TableCursor* v = m_views.value(name);
     if (!v)
         throw Error(QStringLiteral("The data module has no view %1.").arg(name));
     return *v;
 }
 
-TableView& TDM1::addView(const QString& name, const QString& table, QList<ViewField> fields)
+TableCursor& DataModule::addView(const QString& name, const QString& table, QList<ViewField> fields)
 {
-    auto* v = new TableView(*m_db, name, table);
+    auto* v = new TableCursor(*m_db, name, table);
     if (!fields.isEmpty())
-        v->SetFields(std::move(fields));
+        v->setFields(std::move(fields));
     m_views.insert(name, v);
     return *v;
 }
 
-ViewModel& TDM1::Source(TableView& v)
+ViewModel& DataModule::model(TableCursor& v)
 {
     ViewModel*& model = m_sources[&v];
     if (!model)
@@ -86,111 +86,118 @@ ViewModel& TDM1::Source(TableView& v)
     return *model;
 }
 
-QString TDM1::Clerk() const { return m_commandClerk ? *m_commandClerk : m_global.GetClerk(); }
+QString DataModule::clerk() const
+{
+    return m_commandClerk ? *m_commandClerk : config_keys::userId(m_config);
+}
 
-bool TDM1::openGroup(const QList<GroupStep>& steps)
+bool DataModule::openGroup(const QList<GroupStep>& steps)
 {
     for (const GroupStep& step : steps) {
-        if (!CreateTableIfMissing(*m_db, TableDefinition(step.table)))
+        if (!createTableIfMissing(*m_db, tableDefinition(step.table)))
             return false;
         if (step.table == QLatin1String("DVDealer"))
-            UpgradeDealerStatus(*m_db);
+            upgradeDealerStatus(*m_db);
         if (step.table == QLatin1String("IvTplate")) {
             if (!openTemplates())
                 return false;
             continue;
         }
         for (const QString& name : step.views)
-            if (!view(name).Open())
+            if (!view(name).open())
                 return false;
     }
     return true;
 }
 
 // The template import runs with the template view closed, then the view opens again.
-bool TDM1::openTemplates()
+bool DataModule::openTemplates()
 {
-    IvTmPlateTbl().Close();
-    ImportTemplates(*m_db, m_env.tablesExportFolder());
-    return IvTmPlateTbl().Open();
+    templates().close();
+    importTemplates(*m_db, m_env.tablesExportFolder());
+    return templates().open();
 }
 
-void TDM1::closeViews(const QStringList& names)
+void DataModule::closeViews(const QStringList& names)
 {
     for (const QString& name : names)
-        view(name).Close();
+        view(name).close();
 }
 
-bool TDM1::OpenDealerTables()
+bool DataModule::openDealerTables()
 {
-    return openGroup({{QStringLiteral("DVAgency"), {QStringLiteral("AgencyTbl")}},
-                      {QStringLiteral("DVDealer"), {QStringLiteral("DealerTbl")}},
-                      {QStringLiteral("DVContct"), {QStringLiteral("ContactTbl")}}});
+    return openGroup({{QStringLiteral("DVAgency"), {QStringLiteral("agency")}},
+                      {QStringLiteral("DVDealer"), {QStringLiteral("dealers")}},
+                      {QStringLiteral("DVContct"), {QStringLiteral("contacts")}}});
 }
 
-bool TDM1::OpenInventoryTables()
+bool DataModule::openInventoryTables()
 {
-    return openGroup({{QStringLiteral("IvTplate"), {QStringLiteral("IvTmPlateTbl")}},
-                      {QStringLiteral("IvMaster"), {QStringLiteral("IvMasterTbl")}},
-                      {QStringLiteral("IvGroups"), {QStringLiteral("IvGroupsTbl")}},
-                      {QStringLiteral("IvDetail"), {QStringLiteral("IvDetailTbl")}},
-                      {QStringLiteral("IvHistry"), {QStringLiteral("IvHistoryTbl")}},
-                      {QStringLiteral("IvOrders"), {QStringLiteral("IvOrdersTbl")}}});
+    return openGroup({{QStringLiteral("IvTplate"), {QStringLiteral("templates")}},
+                      {QStringLiteral("IvMaster"), {QStringLiteral("series")}},
+                      {QStringLiteral("IvGroups"), {QStringLiteral("groups")}},
+                      {QStringLiteral("IvDetail"), {QStringLiteral("items")}},
+                      {QStringLiteral("IvHistry"), {QStringLiteral("itemHistory")}},
+                      {QStringLiteral("IvOrders"), {QStringLiteral("orderLines")}}});
 }
 
-bool TDM1::OpenDocTrackingTable()
+bool DataModule::openDocTrackingTable()
 {
-    return openGroup({{QStringLiteral("IvDocTrk"), {QStringLiteral("DocTrkTbl")}}});
+    return openGroup({{QStringLiteral("IvDocTrk"), {QStringLiteral("docTracking")}}});
 }
 
-bool TDM1::OpenTitlePrintTables()
+bool DataModule::openTitlePrintTables()
 {
-    return openGroup({{QStringLiteral("TitlePrn"),
-                       {QStringLiteral("PrintedTitleTbl"), QStringLiteral("ToPrintTitleTbl")}}});
+    return openGroup(
+        {{QStringLiteral("TitlePrn"), {QStringLiteral("printedTitles"), QStringLiteral("titlesToPrint")}}});
 }
 
-bool TDM1::OpenTitleTables()
+bool DataModule::openTitleTables()
 {
-    return openGroup({{QStringLiteral("TitleMtr"), {QStringLiteral("TitleMasterTbl")}},
-                      {QStringLiteral("TitleDtl"), {QStringLiteral("TitleDetailTbl")}},
-                      {QStringLiteral("THistory"), {QStringLiteral("TitleHistoryTbl")}}});
+    return openGroup({{QStringLiteral("TitleMtr"), {QStringLiteral("titleSeries")}},
+                      {QStringLiteral("TitleDtl"), {QStringLiteral("titleForms")}},
+                      {QStringLiteral("THistory"), {QStringLiteral("titleHistory")}}});
 }
 
-void TDM1::CloseDealerTables()
+void DataModule::closeDealerTables()
 {
-    closeViews({QStringLiteral("ContactTbl"), QStringLiteral("DealerLookupTbl"),
-                QStringLiteral("DealerTbl"), QStringLiteral("AgencyTbl")});
+    closeViews({QStringLiteral("contacts"), QStringLiteral("dealerLookup"), QStringLiteral("dealers"),
+                QStringLiteral("agency")});
 }
 
-void TDM1::CloseInventoryTables()
+void DataModule::closeInventoryTables()
 {
-    closeViews({QStringLiteral("GroupDtlTblNew"), QStringLiteral("GroupDtlTbl"),
-                QStringLiteral("IvHistoryTbl"), QStringLiteral("IvDetailTbl"),
-                QStringLiteral("IvGroupsTbl"), QStringLiteral("IvMasterTbl"),
-                QStringLiteral("TmPlateTbl"), QStringLiteral("IvTmPlateTbl"),
-                QStringLiteral("IvOrdersTbl")});
+    closeViews({QStringLiteral("groupItemsDateStamped"), QStringLiteral("groupItems"),
+                QStringLiteral("itemHistory"), QStringLiteral("items"), QStringLiteral("groups"),
+                QStringLiteral("series"), QStringLiteral("allTemplates"), QStringLiteral("templates"),
+                QStringLiteral("orderLines")});
 }
 
-void TDM1::CloseDocTrackingTable() { DocTrkTbl().Close(); }
-
-void TDM1::CloseTitlePrintTables() { closeViews({QStringLiteral("PrintedTitleTbl"), QStringLiteral("ToPrintTitleTbl")}); }
-
-void TDM1::CloseTitleTables()
+void DataModule::closeDocTrackingTable()
 {
-    closeViews({QStringLiteral("TitleHistoryTbl"), QStringLiteral("TitleDetailTbl"),
-                QStringLiteral("TitleMasterTbl")});
+    docTracking().close();
 }
 
-void TDM1::Pack(TableView& v)
+void DataModule::closeTitlePrintTables()
 {
-    if (!v.IsOpen())
+    closeViews({QStringLiteral("printedTitles"), QStringLiteral("titlesToPrint")});
+}
+
+void DataModule::closeTitleTables()
+{
+    closeViews({QStringLiteral("titleHistory"), QStringLiteral("titleForms"), QStringLiteral("titleSeries")});
+}
+
+void DataModule::pack(TableCursor& v)
+{
+    if (!v.isOpen())
         throw Error(QStringLiteral("Table must be opened to pack"));
     if (m_db->inTransaction())
         throw Error(QStringLiteral("Table must be opened exclusively to pack"));
     m_db->exec(m_db->dialect().compactStatement());
 }
 
-QString TDM1::GetDealerName(const QString& dealerId) const
+QString DataModule::dealerName(const QString& dealerId) const
 {
     const QString vault = QStringLiteral("Vault");
     bool ok = false;
@@ -201,35 +208,38 @@ QString TDM1::GetDealerName(const QString& dealerId) const
     return q.next() ? q.value(0).toString() : vault;
 }
 
-void TDM1::HideRetiredTemplates()
+void DataModule::hideRetiredTemplates()
 {
-    IvTmPlateTbl().SetFilter(templateFilterBase + hideRetiredClause);
-    IvTmPlateTbl().SetOrder(QStringLiteral("byIvDescription"));
+    templates().setFilter(templateFilterBase + hideRetiredClause);
+    templates().setOrder(QStringLiteral("byIvDescription"));
 }
 
-void TDM1::ShowRetiredTemplates() { IvTmPlateTbl().SetFilter(templateFilterBase); }
+void DataModule::showRetiredTemplates()
+{
+    templates().setFilter(templateFilterBase);
+}
 
-bool TDM1::IsRetiredSeries(int masterId) const
+bool DataModule::isRetiredSeries(int masterId) const
 {
     QSqlQuery q = m_db->exec(retiredSeriesSql.arg(QStringLiteral("?")), {masterId});
     if (!q.next())
         return false;
     const QString flag = q.value(0).toString();
-    return q.next() ? false : IsRetiredFlag(flag);
+    return q.next() ? false : isRetiredFlag(flag);
 }
 
-bool TDM1::IsRetiredSeries(const TableView& v) const
+bool DataModule::isRetiredSeries(const TableCursor& v) const
 {
-    return IsRetiredSeries(v.Value(QStringLiteral("IvMasterID")).toInt());
+    return isRetiredSeries(v.value(QStringLiteral("IvMasterID")).toInt());
 }
 
-void TDM1::SetGroupFilter(bool on)
+void DataModule::setGroupFilter(bool on)
 {
-    IvGroupsTbl().SetFilter(groupFilter);
-    IvGroupsTbl().SetFiltered(on);
+    groups().setFilter(groupFilter);
+    groups().setFiltered(on);
 }
 
-QStringList TDM1::qryDealerEmpName(const QStringList& dealerNames) const
+QStringList DataModule::clerksOfDealers(const QStringList& dealerNames) const
 {
     if (dealerNames.isEmpty())
         return {};
@@ -237,30 +247,31 @@ QStringList TDM1::qryDealerEmpName(const QStringList& dealerNames) const
     QVariantList params;
     for (const QString& n : dealerNames)
         params.append(n);
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT DISTINCT IvD.IvClerk FROM \"IvDetail\" IvD, \"DVDealer\" Dvd "
-                                            "WHERE IvD.IvDealerID = Dvd.DealerIdCode AND Dvd.Name IN (%1)")
-                                 .arg(marks.join(QStringLiteral(", "))),
-                             params);
+    QSqlQuery q =
+        m_db->exec(QStringLiteral("SELECT DISTINCT IvD.IvClerk FROM \"IvDetail\" IvD, \"DVDealer\" Dvd "
+                                  "WHERE IvD.IvDealerID = Dvd.DealerIdCode AND Dvd.Name IN (%1)")
+                       .arg(marks.join(QStringLiteral(", "))),
+                   params);
     QStringList clerks;
     while (q.next())
         clerks.append(q.value(0).toString());
     return clerks;
 }
 
-QString TDM1::templateDescription(const QVariantMap& seriesRow) const
+QString DataModule::templateDescription(const QVariantMap& seriesRow) const
 {
     const int templateId = seriesRow.value(QStringLiteral("TemplateID")).toInt();
-    const TableView& templates = view(QStringLiteral("IvTmPlateTbl"));
-    if (templates.HasCurrent() && templates.CurrentKey() == templateId)
-        return templates.Value(QStringLiteral("IvDescription")).toString();
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT IvDescription FROM \"IvTplate\" WHERE TemplateIdCode = ?"),
-                             {templateId});
+    const TableCursor& templates = view(QStringLiteral("templates"));
+    if (templates.hasCurrent() && templates.currentKey() == templateId)
+        return templates.value(QStringLiteral("IvDescription")).toString();
+    QSqlQuery q = m_db->exec(
+        QStringLiteral("SELECT IvDescription FROM \"IvTplate\" WHERE TemplateIdCode = ?"), {templateId});
     return q.next() ? q.value(0).toString() : QString();
 }
 
-QString TDM1::lookupDealerName(const QVariantMap& row) const
+QString DataModule::lookupDealerName(const QVariantMap& row) const
 {
-    return GetDealerName(row.value(QStringLiteral("IvDealerID")).toString());
+    return dealerName(row.value(QStringLiteral("IvDealerID")).toString());
 }
 
 } // namespace dv

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/app_context.h"
 #include "database/db_connection.h"
 #include "database/table_cursor.h"
 #include "database/view_model.h"
-#include "core/app_context.h"
 
 #include <QHash>
 #include <QObject>
@@ -13,112 +13,111 @@
 
 namespace dv {
 
-class TGlobal;
-class TZEBApplication;
+class IniFile;
+class AppEnvironment;
 
 // The data module: the one connection to AgencyDB.db in the data folder, the named
 // views every screen shares (so the dealer, template, series, group and order line
 // one screen makes current is current for the next), their grid models, the table
 // groups, and the record rules. Every write goes through a view or a command here.
-class TDM1 : public QObject, public TableGroups
+class DataModule : public QObject, public TableGroups
 {
     Q_OBJECT
 
 public:
     // Opens the database, sets up the connection and runs the retired-flag upgrade.
     // Throws dv::Error when any of that fails; the database is then left untouched.
-    TDM1(const TZEBApplication& environment, const TGlobal& global, QObject* parent = nullptr);
-    ~TDM1() override;
+    DataModule(const AppEnvironment& environment, const IniFile& config, QObject* parent = nullptr);
+    ~DataModule() override;
 
     static QString databaseFileName() { return QStringLiteral("AgencyDB.db"); }
 
     // Table groups: each "open" creates missing tables with their indexes, in order,
     // and opens the group's views; false when a table could not be created or opened.
-    bool OpenDealerTables() override;
-    bool OpenInventoryTables() override;
-    bool OpenDocTrackingTable();
-    bool OpenTitlePrintTables();
-    bool OpenTitleTables();
-    void CloseDealerTables() override;
-    void CloseInventoryTables() override;
-    void CloseDocTrackingTable();
-    void CloseTitlePrintTables();
-    void CloseTitleTables();
+    bool openDealerTables() override;
+    bool openInventoryTables() override;
+    bool openDocTrackingTable();
+    bool openTitlePrintTables();
+    bool openTitleTables();
+    void closeDealerTables() override;
+    void closeInventoryTables() override;
+    void closeDocTrackingTable();
+    void closeTitlePrintTables();
+    void closeTitleTables();
 
     // Gives the space of deleted rows back. Throws dv::Error "Table must be opened to
     // pack" when the view is closed, "Table must be opened exclusively to pack" while
     // a command's transaction is open (compaction cannot run inside one).
-    void Pack(TableView& view);
+    void pack(TableCursor& view);
 
     // The views.
-    TableView& AgencyTbl() { return view(QStringLiteral("AgencyTbl")); }
-    TableView& DealerTbl() { return view(QStringLiteral("DealerTbl")); }
-    TableView& IvMasterTbl() { return view(QStringLiteral("IvMasterTbl")); }
-    TableView& IvDetailTbl() { return view(QStringLiteral("IvDetailTbl")); }
-    TableView& IvTmPlateTbl() { return view(QStringLiteral("IvTmPlateTbl")); }
-    TableView& ContactTbl() { return view(QStringLiteral("ContactTbl")); }
-    TableView& IvGroupsTbl() { return view(QStringLiteral("IvGroupsTbl")); }
-    TableView& GroupDtlTbl() { return view(QStringLiteral("GroupDtlTbl")); }
-    TableView& IvHistoryTbl() { return view(QStringLiteral("IvHistoryTbl")); }
-    TableView& DealerLookupTbl() { return view(QStringLiteral("DealerLookupTbl")); }
-    TableView& DocTrkTbl() { return view(QStringLiteral("DocTrkTbl")); }
-    TableView& PrintedTitleTbl() { return view(QStringLiteral("PrintedTitleTbl")); }
-    TableView& ToPrintTitleTbl() { return view(QStringLiteral("ToPrintTitleTbl")); }
-    TableView& TitleMasterTbl() { return view(QStringLiteral("TitleMasterTbl")); }
-    TableView& TitleDetailTbl() { return view(QStringLiteral("TitleDetailTbl")); }
-    TableView& TitleHistoryTbl() { return view(QStringLiteral("TitleHistoryTbl")); }
-    TableView& IvOrdersTbl() { return view(QStringLiteral("IvOrdersTbl")); }
-    TableView& TmPlateTbl() { return view(QStringLiteral("TmPlateTbl")); }
-    TableView& GroupDtlTblNew() { return view(QStringLiteral("GroupDtlTblNew")); }
+    TableCursor& agency() { return view(QStringLiteral("agency")); }
+    TableCursor& dealers() { return view(QStringLiteral("dealers")); }
+    TableCursor& series() { return view(QStringLiteral("series")); }
+    TableCursor& items() { return view(QStringLiteral("items")); }
+    TableCursor& templates() { return view(QStringLiteral("templates")); }
+    TableCursor& contacts() { return view(QStringLiteral("contacts")); }
+    TableCursor& groups() { return view(QStringLiteral("groups")); }
+    TableCursor& groupItems() { return view(QStringLiteral("groupItems")); }
+    TableCursor& itemHistory() { return view(QStringLiteral("itemHistory")); }
+    TableCursor& dealerLookup() { return view(QStringLiteral("dealerLookup")); }
+    TableCursor& docTracking() { return view(QStringLiteral("docTracking")); }
+    TableCursor& printedTitles() { return view(QStringLiteral("printedTitles")); }
+    TableCursor& titlesToPrint() { return view(QStringLiteral("titlesToPrint")); }
+    TableCursor& titleSeries() { return view(QStringLiteral("titleSeries")); }
+    TableCursor& titleForms() { return view(QStringLiteral("titleForms")); }
+    TableCursor& titleHistory() { return view(QStringLiteral("titleHistory")); }
+    TableCursor& orderLines() { return view(QStringLiteral("orderLines")); }
+    TableCursor& allTemplates() { return view(QStringLiteral("allTemplates")); }
+    TableCursor& groupItemsDateStamped() { return view(QStringLiteral("groupItemsDateStamped")); }
     // A view by its name; throws dv::Error for an unknown name.
-    TableView& view(const QString& name) const;
+    TableCursor& view(const QString& name) const;
 
     // The grid model of a view, made on first use and shared by the screens.
-    ViewModel& Source(TableView& view);
-    ViewModel& AgencySrc() { return Source(AgencyTbl()); }
-    ViewModel& DealerSrc() { return Source(DealerTbl()); }
-    ViewModel& IvMasterSrc() { return Source(IvMasterTbl()); }
-    ViewModel& IvDetailSrc() { return Source(IvDetailTbl()); }
-    ViewModel& IvTmPlateSrc() { return Source(IvTmPlateTbl()); }
-    ViewModel& ContactSrc() { return Source(ContactTbl()); }
-    ViewModel& IvGroupsSrc() { return Source(IvGroupsTbl()); }
-    ViewModel& GroupDtlSrc() { return Source(GroupDtlTbl()); }
-    ViewModel& IvHistorySrc() { return Source(IvHistoryTbl()); }
-    ViewModel& DocTrkSrc() { return Source(DocTrkTbl()); }
-    ViewModel& PrintedTitleSrc() { return Source(PrintedTitleTbl()); }
-    ViewModel& ToPrintTitleSrc() { return Source(ToPrintTitleTbl()); }
-    ViewModel& TitleMasterSrc() { return Source(TitleMasterTbl()); }
-    ViewModel& TitleDetailSrc() { return Source(TitleDetailTbl()); }
-    ViewModel& TitleHistorySrc() { return Source(TitleHistoryTbl()); }
-    ViewModel& IvOrdersSrc() { return Source(IvOrdersTbl()); }
+    ViewModel& model(TableCursor& view);
+    ViewModel& agencyModel() { return model(agency()); }
+    ViewModel& dealersModel() { return model(dealers()); }
+    ViewModel& seriesModel() { return model(series()); }
+    ViewModel& itemsModel() { return model(items()); }
+    ViewModel& templatesModel() { return model(templates()); }
+    ViewModel& contactsModel() { return model(contacts()); }
+    ViewModel& groupsModel() { return model(groups()); }
+    ViewModel& groupItemsModel() { return model(groupItems()); }
+    ViewModel& itemHistoryModel() { return model(itemHistory()); }
+    ViewModel& docTrackingModel() { return model(docTracking()); }
+    ViewModel& printedTitlesModel() { return model(printedTitles()); }
+    ViewModel& titlesToPrintModel() { return model(titlesToPrint()); }
+    ViewModel& titleSeriesModel() { return model(titleSeries()); }
+    ViewModel& titleFormsModel() { return model(titleForms()); }
+    ViewModel& titleHistoryModel() { return model(titleHistory()); }
+    ViewModel& orderLinesModel() { return model(orderLines()); }
 
     // "Vault" for an empty, zero or unknown dealer ID, else the dealer's name.
-    QString GetDealerName(const QString& dealerId) const;
-    // The template filter of IvTmPlateTbl with and without the retired templates
+    QString dealerName(const QString& dealerId) const;
+    // The template filter of templates with and without the retired templates
     // (IvRetired "Y", capital only).
-    void HideRetiredTemplates();
-    void ShowRetiredTemplates();
+    void hideRetiredTemplates();
+    void showRetiredTemplates();
     // Whether the series' template is retired (its IvRetired begins with T, t, Y or y).
-    bool IsRetiredSeries(int masterId) const;
-    bool IsRetiredSeries(const TableView& viewWithMasterId) const;
-    // The group filter of IvGroupsTbl: hides the groups of retired series.
-    void SetGroupFilter(bool on);
+    bool isRetiredSeries(int masterId) const;
+    bool isRetiredSeries(const TableCursor& viewWithMasterId) const;
+    // The group filter of groups: hides the groups of retired series.
+    void setGroupFilter(bool on);
     // The clerks who last changed items shipped to the named dealers.
-    QStringList qryDealerEmpName(const QStringList& dealerNames) const;
+    QStringList clerksOfDealers(const QStringList& dealerNames) const;
 
     // Runs one command in one transaction, with the signed-in clerk read once for
     // all its saves: committed when it returns, rolled back when it throws (the
     // exception goes on to the application-wide handler).
-    template <typename F>
-    auto RunCommand(F&& command)
+    template <typename F> auto runCommand(F&& command)
     {
         CommandScope scope(*this);
-        return RunInTransaction(*m_db, std::forward<F>(command));
+        return runInTransaction(*m_db, std::forward<F>(command));
     }
 
     DbConnection& connection() { return *m_db; }
     // The clerk that saves stamp: the command's, else the one signed in now.
-    QString Clerk() const;
+    QString clerk() const;
 
 signals:
     void currentDealerChanged();
@@ -131,11 +130,11 @@ private:
     class CommandScope
     {
     public:
-        explicit CommandScope(TDM1& dm);
+        explicit CommandScope(DataModule& dm);
         ~CommandScope();
 
     private:
-        TDM1& m_dm;
+        DataModule& m_dm;
         bool m_outer;
     };
 
@@ -144,7 +143,7 @@ private:
         QString table;
         QStringList views;
     };
-    TableView& addView(const QString& name, const QString& table, QList<ViewField> fields = {});
+    TableCursor& addView(const QString& name, const QString& table, QList<ViewField> fields = {});
     void defineViews();
     void defineLinks();
     bool openGroup(const QList<GroupStep>& steps);
@@ -153,11 +152,11 @@ private:
     QString templateDescription(const QVariantMap& seriesRow) const;
     QString lookupDealerName(const QVariantMap& row) const;
 
-    const TZEBApplication& m_env;
-    const TGlobal& m_global;
+    const AppEnvironment& m_env;
+    const IniFile& m_config;
     std::unique_ptr<DbConnection> m_db;
-    QHash<QString, TableView*> m_views;
-    QHash<TableView*, ViewModel*> m_sources;
+    QHash<QString, TableCursor*> m_views;
+    QHash<TableCursor*, ViewModel*> m_sources;
     std::optional<QString> m_commandClerk;
 };
 

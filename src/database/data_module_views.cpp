@@ -31,190 +31,208 @@ QList<ViewField> hiddenAll(std::initializer_list<const char*> names)
 ViewField calculated(const char* name, int width, const char* label,
                      std::function<QVariant(const QVariantMap&)> f, bool isHidden = false)
 {
-    return ViewField{QString::fromLatin1(name), QString::fromLatin1(label), isHidden, true, width, std::move(f)};
+    return ViewField{
+        QString::fromLatin1(name), QString::fromLatin1(label), isHidden, true, width, std::move(f)};
 }
 // The text of a code field through one of the vocabularies.
 std::function<QVariant(const QVariantMap&)> textOf(QString (*vocabulary)(const QString&), const char* field)
 {
     const QString name = QString::fromLatin1(field);
-    return [vocabulary, name](const QVariantMap& row) { return QVariant(vocabulary(row.value(name).toString())); };
+    return [vocabulary, name](const QVariantMap& row) {
+        return QVariant(vocabulary(row.value(name).toString()));
+    };
 }
 
 } // namespace
 
-void TDM1::defineViews()
+void DataModule::defineViews()
 {
-    const auto clerk = [this] { return Clerk(); };
+    const auto clerk = [this] { return this->clerk(); };
     const auto dealerName = [this](const QVariantMap& row) -> QVariant {
-        return DealerLookupTbl().IsOpen() ? lookupDealerName(row) : QString();
+        return dealerLookup().isOpen() ? lookupDealerName(row) : QString();
     };
 
-    addView(QStringLiteral("AgencyTbl"), QStringLiteral("DVAgency"));
+    addView(QStringLiteral("agency"), QStringLiteral("DVAgency"));
 
-    addView(QStringLiteral("DealerTbl"), QStringLiteral("DVDealer"),
+    addView(QStringLiteral("dealers"), QStringLiteral("DVDealer"),
             QList<ViewField>{shown("Name"), shown("City"), hidden("ZEBCode", "ZEB Code"),
-                             hidden("DMVLicense", "ZIV License"), hidden("Phone"), hidden("PhoneFax", "FAX")}
-                + hiddenAll({"DealerIdCode", "VaultID", "InstallDate", "Address1", "Address2", "State", "Zip",
-                             "MailAddress1", "MailAddress2", "MailCity", "MailState", "MailZip"})
-                + QList<ViewField>{shown("County"), shown("AgencyId", "AgencyID"), shown("Route"),
-                                   shown("SchedCode"), shown("DealerStatus")})
-        .SetOrder(QStringLiteral("byName"));
+                             hidden("DMVLicense", "ZIV License"), hidden("Phone"),
+                             hidden("PhoneFax", "FAX")} +
+                hiddenAll({"DealerIdCode", "VaultID", "InstallDate", "Address1", "Address2", "State", "Zip",
+                           "MailAddress1", "MailAddress2", "MailCity", "MailState", "MailZip"}) +
+                QList<ViewField>{shown("County"), shown("AgencyId", "AgencyID"), shown("Route"),
+                                 shown("SchedCode"), shown("DealerStatus")})
+        .setOrder(QStringLiteral("byName"));
 
-    TableView& series = addView(
-        QStringLiteral("IvMasterTbl"), QStringLiteral("IvMaster"),
+    TableCursor& series = addView(
+        QStringLiteral("series"), QStringLiteral("IvMaster"),
         QList<ViewField>{shown("IvSerialBeg", "Serial Beg"), shown("IvSerialEnd", "Serial End"),
                          shown("IvCount", "Count"), shown("IvAvailable", "Available"), hidden("IvModDate"),
-                         calculated("IvDescription", 35, " Series Description",
-                                    [this](const QVariantMap& row) { return QVariant(templateDescription(row)); },
-                                    true)}
-            + hiddenAll({"MasterIdCode", "TemplateID", "AgencyID", "IvRcvdDate", "IvClerk", "IvCounty"}));
-    series.SetOrder(QStringLiteral("byTemplateID"));
-    series.SetStampRule(StampRule::DateAndClerk, clerk);
+                         calculated(
+                             "IvDescription", 35, " Series Description",
+                             [this](const QVariantMap& row) { return QVariant(templateDescription(row)); },
+                             true)} +
+            hiddenAll({"MasterIdCode", "TemplateID", "AgencyID", "IvRcvdDate", "IvClerk", "IvCounty"}));
+    series.setOrder(QStringLiteral("byTemplateID"));
+    series.setStampRule(StampRule::DateAndClerk, clerk);
 
-    const QList<ViewField> itemTail = hiddenAll({"IvControlID", "IvPoliceID", "IvReasonCode", "IvRcvdDate",
-                                                 "IvAssignDate", "IvIssueDate"});
-    TableView& items = addView(
-        QStringLiteral("IvDetailTbl"), QStringLiteral("IvDetail"),
-        QList<ViewField>{shown("IvSerial", "Serial Number"),
-                         calculated("StatStr", 11, "Status", textOf(StatusText, "IvStat"))}
-            + hiddenAll({"DetailIdCode", "IvMasterID", "IvGroupID", "IvStat"}) + itemTail
-            + hiddenAll({"IvModDate", "IvClerk", "IvDealerID"}));
-    items.SetOrder(QStringLiteral("byMasterID"));
-    items.SetStampRule(StampRule::DateAndClerk, clerk);
-    items.SetHistoryRule(HistoryRule::Item);
+    const QList<ViewField> itemTail =
+        hiddenAll({"IvControlID", "IvPoliceID", "IvReasonCode", "IvRcvdDate", "IvAssignDate", "IvIssueDate"});
+    TableCursor& items =
+        addView(QStringLiteral("items"), QStringLiteral("IvDetail"),
+                QList<ViewField>{shown("IvSerial", "Serial Number"),
+                                 calculated("StatStr", 11, "Status", textOf(statusText, "IvStat"))} +
+                    hiddenAll({"DetailIdCode", "IvMasterID", "IvGroupID", "IvStat"}) + itemTail +
+                    hiddenAll({"IvModDate", "IvClerk", "IvDealerID"}));
+    items.setOrder(QStringLiteral("byMasterID"));
+    items.setStampRule(StampRule::DateAndClerk, clerk);
+    items.setHistoryRule(HistoryRule::Item);
 
-    TableView& templates = addView(
-        QStringLiteral("IvTmPlateTbl"), QStringLiteral("IvTplate"),
-        QList<ViewField>{shown("IvDescription", " Series Description"), hidden("IvBeginTemplate", "Begin Template"),
-                         hidden("IvEndTemplate", "End Template"), hidden("IvTagType", "Tag Type"),
-                         hidden("IvTagCode", "Tag Code"), hidden("IvType", "Inv. Type"),
-                         hidden("TemplateIdCode"), hidden("IvCounty"), hidden("IvRetired")});
-    templates.SetOrder(QStringLiteral("byIvDescription"));
-    ShowRetiredTemplates();
-    templates.SetFiltered(true);
+    TableCursor& templates =
+        addView(QStringLiteral("templates"), QStringLiteral("IvTplate"),
+                QList<ViewField>{shown("IvDescription", " Series Description"),
+                                 hidden("IvBeginTemplate", "Begin Template"),
+                                 hidden("IvEndTemplate", "End Template"), hidden("IvTagType", "Tag Type"),
+                                 hidden("IvTagCode", "Tag Code"), hidden("IvType", "Inv. Type"),
+                                 hidden("TemplateIdCode"), hidden("IvCounty"), hidden("IvRetired")});
+    templates.setOrder(QStringLiteral("byIvDescription"));
+    showRetiredTemplates();
+    templates.setFiltered(true);
 
-    addView(QStringLiteral("ContactTbl"), QStringLiteral("DVContct"),
-            QList<ViewField>{shown("Name", "Contact"), shown("Title"), shown("Phone"), shown("Ext"), shown("FAX"),
-                             shown("EMail"), hidden("ContactIdCode"), hidden("DealerID")})
-        .SetOrder(QStringLiteral("byDealerID"));
+    addView(QStringLiteral("contacts"), QStringLiteral("DVContct"),
+            QList<ViewField>{shown("Name", "Contact"), shown("Title"), shown("Phone"), shown("Ext"),
+                             shown("FAX"), shown("EMail"), hidden("ContactIdCode"), hidden("DealerID")})
+        .setOrder(QStringLiteral("byDealerID"));
 
-    TableView& groups = addView(
-        QStringLiteral("IvGroupsTbl"), QStringLiteral("IvGroups"),
-        QList<ViewField>{shown("IvDescription", "Description"), shown("IvSerialBeg", "Serial Beg"),
-                         shown("IvSerialEnd", "Serial End"), shown("IvAvailable", "Available")}
-            + hiddenAll({"IvStat", "IvDealerID", "IvMasterID", "GroupIdCode", "IvCounty", "IvCount", "IvRcvdDate",
-                         "IvModDate", "IvPrint", "IvPrintDate", "IvClerk"}));
-    groups.SetOrder(QStringLiteral("byDealerID"));
-    groups.SetStampRule(StampRule::DateAndClerk, clerk);
-    SetGroupFilter(false);
+    TableCursor& groups =
+        addView(QStringLiteral("groups"), QStringLiteral("IvGroups"),
+                QList<ViewField>{shown("IvDescription", "Description"), shown("IvSerialBeg", "Serial Beg"),
+                                 shown("IvSerialEnd", "Serial End"), shown("IvAvailable", "Available")} +
+                    hiddenAll({"IvStat", "IvDealerID", "IvMasterID", "GroupIdCode", "IvCounty", "IvCount",
+                               "IvRcvdDate", "IvModDate", "IvPrint", "IvPrintDate", "IvClerk"}));
+    groups.setOrder(QStringLiteral("byDealerID"));
+    groups.setStampRule(StampRule::DateAndClerk, clerk);
+    setGroupFilter(false);
 
-    TableView& groupItems = addView(
-        QStringLiteral("GroupDtlTbl"), QStringLiteral("IvDetail"),
-        QList<ViewField>{shown("IvSerial", "Serial"), calculated("StatStr", 11, "Status", textOf(StatusText, "IvStat"))}
-            + hiddenAll({"IvStat", "IvModDate", "IvGroupID", "DetailIdCode", "IvMasterID"}) + itemTail
-            + hiddenAll({"IvClerk", "IvDealerID"}));
-    groupItems.SetOrder(QStringLiteral("byGroupID"));
-    groupItems.SetStampRule(StampRule::DateAndClerk, clerk);
-    groupItems.SetHistoryRule(HistoryRule::Item);
+    TableCursor& groupItems =
+        addView(QStringLiteral("groupItems"), QStringLiteral("IvDetail"),
+                QList<ViewField>{shown("IvSerial", "Serial"),
+                                 calculated("StatStr", 11, "Status", textOf(statusText, "IvStat"))} +
+                    hiddenAll({"IvStat", "IvModDate", "IvGroupID", "DetailIdCode", "IvMasterID"}) + itemTail +
+                    hiddenAll({"IvClerk", "IvDealerID"}));
+    groupItems.setOrder(QStringLiteral("byGroupID"));
+    groupItems.setStampRule(StampRule::DateAndClerk, clerk);
+    groupItems.setHistoryRule(HistoryRule::Item);
 
-    addView(QStringLiteral("IvHistoryTbl"), QStringLiteral("IvHistry"),
-            QList<ViewField>{calculated("ActionStr", 12, "Action", textOf(ActionText, "IvAction")),
-                             shown("IvModDate", "Date/Time"), calculated("DealerNameStr", 30, "Location", dealerName),
-                             calculated("OldStatStr", 20, "Old Status", textOf(StatusText, "IvOldStat")),
-                             calculated("StatStr", 12, "New Status", textOf(StatusText, "IvNewStat")),
-                             shown("IvClerk", "Clerk")}
-                + hiddenAll({"HistoryIdCode", "IvDetailID", "IvDealerID", "IvOldStat", "IvNewStat", "IvAction"}))
-        .SetOrder(QStringLiteral("byDetailID"));
+    addView(
+        QStringLiteral("itemHistory"), QStringLiteral("IvHistry"),
+        QList<ViewField>{calculated("ActionStr", 12, "Action", textOf(actionText, "IvAction")),
+                         shown("IvModDate", "Date/Time"),
+                         calculated("DealerNameStr", 30, "Location", dealerName),
+                         calculated("OldStatStr", 20, "Old Status", textOf(statusText, "IvOldStat")),
+                         calculated("StatStr", 12, "New Status", textOf(statusText, "IvNewStat")),
+                         shown("IvClerk", "Clerk")} +
+            hiddenAll({"HistoryIdCode", "IvDetailID", "IvDealerID", "IvOldStat", "IvNewStat", "IvAction"}))
+        .setOrder(QStringLiteral("byDetailID"));
 
-    addView(QStringLiteral("DealerLookupTbl"), QStringLiteral("DVDealer"),
+    addView(QStringLiteral("dealerLookup"), QStringLiteral("DVDealer"),
             QList<ViewField>{shown("DealerIdCode"), shown("Name")});
 
-    QList<ViewField> docFields{
-        shown("DueDate", "Due Date"), shown("TransactionDate", "Transaction Date"),
-        shown("TransactionNumber", "Transaction ID"),
-        calculated("StatusStr", 15, "Status", textOf(NoticeLevelText, "Status")),
-        calculated("DealerName", 35, "Dealer", [this](const QVariantMap& row) -> QVariant {
-            return DealerLookupTbl().IsOpen() ? lookupDealerName(row) : QStringLiteral("Lookup error");
-        }, true)};
-    for (const FieldDef& f : TableDefinition(QStringLiteral("IvDocTrk")).fields)
-        if (f.name != QLatin1String("DueDate") && f.name != QLatin1String("TransactionDate")
-            && f.name != QLatin1String("TransactionNumber"))
+    QList<ViewField> docFields{shown("DueDate", "Due Date"), shown("TransactionDate", "Transaction Date"),
+                               shown("TransactionNumber", "Transaction ID"),
+                               calculated("StatusStr", 15, "Status", textOf(noticeLevelText, "Status")),
+                               calculated(
+                                   "DealerName", 35, "Dealer",
+                                   [this](const QVariantMap& row) -> QVariant {
+                                       return dealerLookup().isOpen() ? lookupDealerName(row)
+                                                                      : QStringLiteral("Lookup error");
+                                   },
+                                   true)};
+    for (const FieldDef& f : tableDefinition(QStringLiteral("IvDocTrk")).fields)
+        if (f.name != QLatin1String("DueDate") && f.name != QLatin1String("TransactionDate") &&
+            f.name != QLatin1String("TransactionNumber"))
             docFields.append(ViewField{f.name, {}, true, f.type == FieldType::AutoInc, 0, {}});
-    addView(QStringLiteral("DocTrkTbl"), QStringLiteral("IvDocTrk"), docFields).SetOrder(QStringLiteral("byDealerID"));
+    addView(QStringLiteral("docTracking"), QStringLiteral("IvDocTrk"), docFields)
+        .setOrder(QStringLiteral("byDealerID"));
 
     const QList<ViewField> titleFiles{shown("HostFileName", "Title File Name"), shown("TitleFileDate"),
                                       hidden("Printed"), hidden("PrintDate"), hidden("Clerk")};
-    for (const auto& [name, printed] : {std::pair{"PrintedTitleTbl", "Printed = 1"},
-                                        std::pair{"ToPrintTitleTbl", "Printed = 0 OR Printed IS NULL"}}) {
-        TableView& v = addView(QString::fromLatin1(name), QStringLiteral("TitlePrn"), titleFiles);
-        v.SetFilter(QString::fromLatin1(printed));
-        v.SetFiltered(true);
-        v.SetStampRule(StampRule::Clerk, clerk);
+    for (const auto& [name, printed] : {std::pair{"printedTitles", "Printed = 1"},
+                                        std::pair{"titlesToPrint", "Printed = 0 OR Printed IS NULL"}}) {
+        TableCursor& v = addView(QString::fromLatin1(name), QStringLiteral("TitlePrn"), titleFiles);
+        v.setFilter(QString::fromLatin1(printed));
+        v.setFiltered(true);
+        v.setStampRule(StampRule::Clerk, clerk);
     }
 
-    addView(QStringLiteral("TitleMasterTbl"), QStringLiteral("TitleMtr"),
+    addView(QStringLiteral("titleSeries"), QStringLiteral("TitleMtr"),
             QList<ViewField>{shown("IvSerialBeg", "Serial Begin"), shown("IvSerialEnd", "Serial End"),
-                             shown("IvCount", "Count"), shown("IvAvailable", "Available"), shown("TemplateID"),
-                             shown("AgencyID"), shown("IvCounty"), readOnly(shown("MasterIdCode")),
-                             hidden("IvRcvdDate"), hidden("IvModDate"), hidden("IvClerk")})
-        .SetStampRule(StampRule::DateAndClerk, clerk);
+                             shown("IvCount", "Count"), shown("IvAvailable", "Available"),
+                             shown("TemplateID"), shown("AgencyID"), shown("IvCounty"),
+                             readOnly(shown("MasterIdCode")), hidden("IvRcvdDate"), hidden("IvModDate"),
+                             hidden("IvClerk")})
+        .setStampRule(StampRule::DateAndClerk, clerk);
 
-    TableView& forms = addView(
-        QStringLiteral("TitleDetailTbl"), QStringLiteral("TitleDtl"),
-        QList<ViewField>{shown("IvSerial", "Serial Num"), calculated("StatStr", 20, "Status", textOf(StatusText, "IvStat"))}
-            + hiddenAll({"IvStat", "IvMasterID", "IvControlID", "IvRcvdDate", "IvPrintedDate", "IvTitleFileDate",
-                         "IvModDate", "IvClerk"})
-            + QList<ViewField>{readOnly(hidden("DetailIdCode"))});
-    forms.SetOrder(QStringLiteral("byMasterID"));
-    forms.SetStampRule(StampRule::DateAndClerk, clerk);
-    forms.SetHistoryRule(HistoryRule::TitleForm);
+    TableCursor& forms =
+        addView(QStringLiteral("titleForms"), QStringLiteral("TitleDtl"),
+                QList<ViewField>{shown("IvSerial", "Serial Num"),
+                                 calculated("StatStr", 20, "Status", textOf(statusText, "IvStat"))} +
+                    hiddenAll({"IvStat", "IvMasterID", "IvControlID", "IvRcvdDate", "IvPrintedDate",
+                               "IvTitleFileDate", "IvModDate", "IvClerk"}) +
+                    QList<ViewField>{readOnly(hidden("DetailIdCode"))});
+    forms.setOrder(QStringLiteral("byMasterID"));
+    forms.setStampRule(StampRule::DateAndClerk, clerk);
+    forms.setHistoryRule(HistoryRule::TitleForm);
 
-    addView(QStringLiteral("TitleHistoryTbl"), QStringLiteral("THistory"),
-            QList<ViewField>{calculated("ActionStr", 20, "Action", textOf(TitleActionText, "IvAction")),
-                             calculated("OldStatStr", 20, "Old Status", textOf(StatusText, "IvOldStat")),
-                             calculated("StatStr", 20, "New Status", textOf(StatusText, "IvNewStat")),
-                             shown("IvModDate", "Modified"), shown("IvClerk", "Clerk")}
-                + hiddenAll({"IvOldStat", "IvNewStat", "IvAction", "HistoryIdCode", "IvDetailID"}))
-        .SetOrder(QStringLiteral("byDetailID"));
+    addView(QStringLiteral("titleHistory"), QStringLiteral("THistory"),
+            QList<ViewField>{calculated("ActionStr", 20, "Action", textOf(titleActionText, "IvAction")),
+                             calculated("OldStatStr", 20, "Old Status", textOf(statusText, "IvOldStat")),
+                             calculated("StatStr", 20, "New Status", textOf(statusText, "IvNewStat")),
+                             shown("IvModDate", "Modified"), shown("IvClerk", "Clerk")} +
+                hiddenAll({"IvOldStat", "IvNewStat", "IvAction", "HistoryIdCode", "IvDetailID"}))
+        .setOrder(QStringLiteral("byDetailID"));
 
     QList<ViewField> orderFields{readOnly(shown("IdCode"))};
-    for (const char* n : {"DealerID", "POnum", "CMF", "IvMasterID", "IvGroupID", "IvTemplateID", "IvDescription",
-                          "IvTagCode", "IvSerialBeg", "IvSerialEnd", "OrderQty", "ShipQty", "BackOrderQty",
-                          "OrderDate", "ShipDate", "RAVDealerID", "ClerkID", "OrderChangeFlag"})
+    for (const char* n :
+         {"DealerID", "POnum", "CMF", "IvMasterID", "IvGroupID", "IvTemplateID", "IvDescription", "IvTagCode",
+          "IvSerialBeg", "IvSerialEnd", "OrderQty", "ShipQty", "BackOrderQty", "OrderDate", "ShipDate",
+          "RAVDealerID", "ClerkID", "OrderChangeFlag"})
         orderFields.append(shown(n));
-    addView(QStringLiteral("IvOrdersTbl"), QStringLiteral("IvOrders"), orderFields);
+    addView(QStringLiteral("orderLines"), QStringLiteral("IvOrders"), orderFields);
 
-    addView(QStringLiteral("TmPlateTbl"), QStringLiteral("IvTplate")).SetOrder(QStringLiteral("byIvDescription"));
+    addView(QStringLiteral("allTemplates"), QStringLiteral("IvTplate"))
+        .setOrder(QStringLiteral("byIvDescription"));
 
-    TableView& groupItemsNew = addView(QStringLiteral("GroupDtlTblNew"), QStringLiteral("IvDetail"));
-    groupItemsNew.SetOrder(QStringLiteral("byGroupID"));
-    groupItemsNew.SetStampRule(StampRule::DateOnly, clerk);
-    groupItemsNew.SetHistoryRule(HistoryRule::Item);
+    TableCursor& groupItemsNew = addView(QStringLiteral("groupItemsDateStamped"), QStringLiteral("IvDetail"));
+    groupItemsNew.setOrder(QStringLiteral("byGroupID"));
+    groupItemsNew.setStampRule(StampRule::DateOnly, clerk);
+    groupItemsNew.setHistoryRule(HistoryRule::Item);
 }
 
-void TDM1::defineLinks()
+void DataModule::defineLinks()
 {
-    const auto link = [this](const char* detail, const char* master, const char* masterField, const char* field) {
+    const auto link = [this](const char* detail, const char* master, const char* masterField,
+                             const char* field) {
         view(QString::fromLatin1(detail))
-            .SetMasterLink(&view(QString::fromLatin1(master)), QString::fromLatin1(masterField),
+            .setMasterLink(&view(QString::fromLatin1(master)), QString::fromLatin1(masterField),
                            QString::fromLatin1(field));
     };
-    link("IvMasterTbl", "IvTmPlateTbl", "TemplateIdCode", "TemplateID");
-    link("IvDetailTbl", "IvMasterTbl", "MasterIdCode", "IvMasterID");
-    link("ContactTbl", "DealerTbl", "DealerIdCode", "DealerID");
-    link("IvGroupsTbl", "DealerTbl", "DealerIdCode", "IvDealerID");
-    link("GroupDtlTbl", "IvGroupsTbl", "GroupIdCode", "IvGroupID");
-    link("IvHistoryTbl", "IvDetailTbl", "DetailIdCode", "IvDetailID");
-    link("DocTrkTbl", "DealerTbl", "DealerIdCode", "IvDealerID");
-    link("TitleDetailTbl", "TitleMasterTbl", "MasterIdCode", "IvMasterID");
-    link("TitleHistoryTbl", "TitleDetailTbl", "DetailIdCode", "IvDetailID");
-    link("GroupDtlTblNew", "IvGroupsTbl", "GroupIdCode", "IvGroupID");
+    link("series", "templates", "TemplateIdCode", "TemplateID");
+    link("items", "series", "MasterIdCode", "IvMasterID");
+    link("contacts", "dealers", "DealerIdCode", "DealerID");
+    link("groups", "dealers", "DealerIdCode", "IvDealerID");
+    link("groupItems", "groups", "GroupIdCode", "IvGroupID");
+    link("itemHistory", "items", "DetailIdCode", "IvDetailID");
+    link("docTracking", "dealers", "DealerIdCode", "IvDealerID");
+    link("titleForms", "titleSeries", "MasterIdCode", "IvMasterID");
+    link("titleHistory", "titleForms", "DetailIdCode", "IvDetailID");
+    link("groupItemsDateStamped", "groups", "GroupIdCode", "IvGroupID");
 
-    connect(&DealerTbl(), &TableView::currentChanged, this, &TDM1::currentDealerChanged);
-    connect(&IvTmPlateTbl(), &TableView::currentChanged, this, &TDM1::currentTemplateChanged);
-    connect(&IvMasterTbl(), &TableView::currentChanged, this, &TDM1::currentSeriesChanged);
-    connect(&IvGroupsTbl(), &TableView::currentChanged, this, &TDM1::currentGroupChanged);
-    connect(&IvOrdersTbl(), &TableView::currentChanged, this, &TDM1::currentOrderLineChanged);
+    connect(&dealers(), &TableCursor::currentChanged, this, &DataModule::currentDealerChanged);
+    connect(&templates(), &TableCursor::currentChanged, this, &DataModule::currentTemplateChanged);
+    connect(&series(), &TableCursor::currentChanged, this, &DataModule::currentSeriesChanged);
+    connect(&groups(), &TableCursor::currentChanged, this, &DataModule::currentGroupChanged);
+    connect(&orderLines(), &TableCursor::currentChanged, this, &DataModule::currentOrderLineChanged);
 }
 
 } // namespace dv

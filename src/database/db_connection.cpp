@@ -50,9 +50,15 @@ void DbConnection::close()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-DbConnection::~DbConnection() { close(); }
+DbConnection::~DbConnection()
+{
+    close();
+}
 
-QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase DbConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
 
 QSqlQuery DbConnection::prepare(const QString& sql) const
 {
@@ -130,7 +136,10 @@ void DbConnection::rollback()
     database().rollback();
 }
 
-Transaction::Transaction(DbConnection& db) : m_db(db) { m_db.begin(); }
+Transaction::Transaction(DbConnection& db) : m_db(db)
+{
+    m_db.begin();
+}
 
 Transaction::~Transaction()
 {

@@ -72,8 +72,7 @@ private:
 
 // Runs `command` in one transaction: committed (on disk) when it returns, rolled
 // back when it throws; the exception goes on to the application-wide handler.
-template <typename F>
-auto RunInTransaction(DbConnection& db, F&& command)
+template <typename F> auto runInTransaction(DbConnection& db, F&& command)
 {
     Transaction t(db);
     if constexpr (std::is_void_v<decltype(command())>) {

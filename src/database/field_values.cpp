@@ -33,8 +33,8 @@ QVariant storedInteger(const FieldDef& field, const QVariant& value)
     bool ok = false;
     const qlonglong n = value.toString().trimmed().toLongLong(&ok);
     if (!ok)
-        throw Error(QStringLiteral("%1 must be a whole number, not \"%2\".")
-                        .arg(field.name, value.toString()));
+        throw Error(
+            QStringLiteral("%1 must be a whole number, not \"%2\".").arg(field.name, value.toString()));
     return n;
 }
 
@@ -42,38 +42,49 @@ QVariant storedInteger(const FieldDef& field, const QVariant& value)
 template <typename T>
 QVariant storedTime(const FieldDef& field, const T& converted, const QVariant& value, const QString& format)
 {
-    const T parsed = value.typeId() == QMetaType::QString ? T::fromString(value.toString(), format) : converted;
+    const T parsed =
+        value.typeId() == QMetaType::QString ? T::fromString(value.toString(), format) : converted;
     if (!parsed.isValid())
-        throw Error(QStringLiteral("%1 must be a date (%2), not \"%3\".").arg(field.name, format, value.toString()));
+        throw Error(
+            QStringLiteral("%1 must be a date (%2), not \"%3\".").arg(field.name, format, value.toString()));
     return parsed.toString(format);
 }
 
 } // namespace
 
-QVariant ToStorage(const FieldDef& field, const QVariant& value)
+QVariant toStorage(const FieldDef& field, const QVariant& value)
 {
     if (isBlank(value))
         return QVariant(QMetaType::fromType<QString>());
     switch (field.type) {
     case FieldType::AutoInc:
-    case FieldType::Integer: return storedInteger(field, value);
-    case FieldType::Char: return storedText(field, value);
-    case FieldType::Memo: return value.toString();
-    case FieldType::Boolean: return value.toBool() ? 1 : 0;
-    case FieldType::Date: return storedTime(field, value.toDate(), value, isoDate);
-    case FieldType::Timestamp: return storedTime(field, value.toDateTime(), value, isoTimestamp);
+    case FieldType::Integer:
+        return storedInteger(field, value);
+    case FieldType::Char:
+        return storedText(field, value);
+    case FieldType::Memo:
+        return value.toString();
+    case FieldType::Boolean:
+        return value.toBool() ? 1 : 0;
+    case FieldType::Date:
+        return storedTime(field, value.toDate(), value, isoDate);
+    case FieldType::Timestamp:
+        return storedTime(field, value.toDateTime(), value, isoTimestamp);
     }
     return value;
 }
 
-QVariant FromStorage(const FieldDef& field, const QVariant& stored)
+QVariant fromStorage(const FieldDef& field, const QVariant& stored)
 {
     switch (field.type) {
     case FieldType::Char:
-    case FieldType::Memo: return stored.isNull() ? QString() : stored.toString();
+    case FieldType::Memo:
+        return stored.isNull() ? QString() : stored.toString();
     case FieldType::AutoInc:
-    case FieldType::Integer: return stored.isNull() ? QVariant() : QVariant(stored.toInt());
-    case FieldType::Boolean: return stored.isNull() ? QVariant() : QVariant(stored.toInt() != 0);
+    case FieldType::Integer:
+        return stored.isNull() ? QVariant() : QVariant(stored.toInt());
+    case FieldType::Boolean:
+        return stored.isNull() ? QVariant() : QVariant(stored.toInt() != 0);
     case FieldType::Date:
         return stored.isNull() ? QVariant() : QVariant(QDate::fromString(stored.toString(), isoDate));
     case FieldType::Timestamp:
@@ -83,14 +94,14 @@ QVariant FromStorage(const FieldDef& field, const QVariant& stored)
     return stored;
 }
 
-QVariantMap ToStorage(const TableDef& table, const QVariantMap& values)
+QVariantMap toStorage(const TableDef& table, const QVariantMap& values)
 {
     QVariantMap out;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const FieldDef* field = table.field(it.key());
         if (!field)
             throw Error(QStringLiteral("%1 has no field %2.").arg(table.name, it.key()));
-        out.insert(field->name, ToStorage(*field, it.value()));
+        out.insert(field->name, toStorage(*field, it.value()));
     }
     return out;
 }

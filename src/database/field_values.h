@@ -11,12 +11,12 @@ namespace dv {
 // timestamps "yyyy-MM-dd HH:mm:ss", booleans 0/1, an empty text as NULL.
 // Throws dv::Error naming the field when a text is longer than its width or a
 // number does not read as one.
-QVariant ToStorage(const FieldDef& field, const QVariant& value);
+QVariant toStorage(const FieldDef& field, const QVariant& value);
 
 // The stored value read back: QDate, QDateTime, bool, int, or text (NULL as "").
-QVariant FromStorage(const FieldDef& field, const QVariant& stored);
+QVariant fromStorage(const FieldDef& field, const QVariant& stored);
 
 // Every value of `values` converted by ToStorage; unknown field names are an error.
-QVariantMap ToStorage(const TableDef& table, const QVariantMap& values);
+QVariantMap toStorage(const TableDef& table, const QVariantMap& values);
 
 } // namespace dv

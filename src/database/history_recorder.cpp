@@ -10,7 +10,10 @@ namespace {
 const QString statField = QStringLiteral("IvStat");
 const QString dealerField = QStringLiteral("IvDealerID");
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 QVariant nullable(const QString& s)
 {
     return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
@@ -18,9 +21,11 @@ QVariant nullable(const QString& s)
 
 } // namespace
 
-HistoryRecorder::HistoryRecorder(DbConnection& db, HistoryRule rule) : m_db(db), m_rule(rule) {}
+HistoryRecorder::HistoryRecorder(DbConnection& db, HistoryRule rule) : m_db(db), m_rule(rule)
+{
+}
 
-bool HistoryRecorder::Changes(const QVariantMap* before, const QVariantMap& after) const
+bool HistoryRecorder::changes(const QVariantMap* before, const QVariantMap& after) const
 {
     if (m_rule == HistoryRule::None)
         return false;
@@ -28,11 +33,11 @@ bool HistoryRecorder::Changes(const QVariantMap* before, const QVariantMap& afte
         return true;
     if (text(before->value(statField)) != text(after.value(statField)))
         return true;
-    return m_rule == HistoryRule::Item
-           && before->value(dealerField).toInt() != after.value(dealerField).toInt();
+    return m_rule == HistoryRule::Item &&
+           before->value(dealerField).toInt() != after.value(dealerField).toInt();
 }
 
-void HistoryRecorder::Record(const QVariantMap* before, const QVariantMap& after, int detailId,
+void HistoryRecorder::record(const QVariantMap* before, const QVariantMap& after, int detailId,
                              const QString& clerk, const QDateTime& now)
 {
     const bool item = m_rule == HistoryRule::Item;
@@ -46,7 +51,7 @@ void HistoryRecorder::Record(const QVariantMap* before, const QVariantMap& after
     }
     const QString oldStat = before ? text(before->value(statField)) : QString();
     const QString newStat = text(after.value(statField));
-    const QString action = item ? HistoryAction(newStat, oldStat) : TitleHistoryAction(newStat, oldStat);
+    const QString action = item ? historyAction(newStat, oldStat) : titleHistoryAction(newStat, oldStat);
     m_insert.bindValue(0, detailId);
     m_insert.bindValue(1, nullable(oldStat));
     m_insert.bindValue(2, nullable(newStat));

@@ -19,9 +19,9 @@ public:
 
     // True when a save from `before` to `after` makes a history row: a new row,
     // a changed status or, for items, another dealer.
-    bool Changes(const QVariantMap* before, const QVariantMap& after) const;
-    void Record(const QVariantMap* before, const QVariantMap& after, int detailId,
-                const QString& clerk, const QDateTime& now);
+    bool changes(const QVariantMap* before, const QVariantMap& after) const;
+    void record(const QVariantMap* before, const QVariantMap& after, int detailId, const QString& clerk,
+                const QDateTime& now);
 
 private:
     DbConnection& m_db;

@@ -6,7 +6,7 @@
 
 namespace dv {
 
-class TableView;
+class TableCursor;
 
 // The record an edit screen works on: the current row of a table view, or a new
 // row that is not written until Save. The clerk's entries stay on the screen
@@ -15,9 +15,9 @@ class TableView;
 class RecordEdit
 {
 public:
-    explicit RecordEdit(TableView& view) : m_view(view) {}
+    explicit RecordEdit(TableCursor& view) : m_view(view) {}
 
-    TableView& view() const { return m_view; }
+    TableCursor& view() const { return m_view; }
     // True while a new row is pending.
     bool isNew() const { return m_new.has_value(); }
     // Starts a new row with values of its own that are not on the screen.
@@ -32,7 +32,7 @@ public:
     int save(const QVariantMap& entries);
 
 private:
-    TableView& m_view;
+    TableCursor& m_view;
     std::optional<QVariantMap> m_new;
 };
 

@@ -2,7 +2,7 @@
 
 namespace dv {
 
-QString HistoryAction(const QString& newStatus, const QString& oldStatus)
+QString historyAction(const QString& newStatus, const QString& oldStatus)
 {
     if (newStatus == QLatin1String("A"))
         return oldStatus == QLatin1String("M") ? QStringLiteral("F") : QStringLiteral("A");
@@ -16,19 +16,18 @@ QString HistoryAction(const QString& newStatus, const QString& oldStatus)
     return {};
 }
 
-QString TitleHistoryAction(const QString& newStatus, const QString& oldStatus)
+QString titleHistoryAction(const QString& newStatus, const QString& oldStatus)
 {
     for (const char* same : {"1", "2", "3"})
         if (newStatus == QLatin1String(same))
             return newStatus;
     if (newStatus == QLatin1String("A"))
-        return (oldStatus == QLatin1String("2") || oldStatus == QLatin1String("3"))
-                   ? QStringLiteral("F")
-                   : QStringLiteral("A");
+        return (oldStatus == QLatin1String("2") || oldStatus == QLatin1String("3")) ? QStringLiteral("F")
+                                                                                    : QStringLiteral("A");
     return {};
 }
 
-bool IsRetiredFlag(const QString& flag)
+bool isRetiredFlag(const QString& flag)
 {
     return !flag.isEmpty() && QStringLiteral("TtYy").contains(flag.front());
 }

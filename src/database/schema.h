@@ -12,7 +12,7 @@ struct FieldDef
 {
     QString name;
     FieldType type = FieldType::Integer;
-    int width = 0;              // characters, for Char
+    int width = 0;               // characters, for Char
     bool addedByUpgrade = false; // not in the creation statement; added right after
 };
 
@@ -38,16 +38,16 @@ struct TableDef
 };
 
 // The fourteen tables, declared once; everything else is generated from this.
-const QList<TableDef>& Schema();
+const QList<TableDef>& schema();
 // The table named `name`; throws dv::Error for an unknown name.
-const TableDef& TableDefinition(const QString& name);
+const TableDef& tableDefinition(const QString& name);
 
 // The name an index has in the database. Index names are unique per database in
 // SQL engines (not per table), and several tables share index names such as
 // byMasterID, so the table name goes in front: "IvDetail_byMasterID".
-QString PhysicalIndexName(const QString& table, const QString& index);
+QString physicalIndexName(const QString& table, const QString& index);
 
 // CREATE TABLE and CREATE INDEX statements of `table`, in the order they run.
-QStringList CreateStatements(const TableDef& table, const SqlDialect& dialect);
+QStringList createStatements(const TableDef& table, const SqlDialect& dialect);
 
 } // namespace dv

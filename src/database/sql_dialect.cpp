@@ -7,8 +7,7 @@ namespace dv {
 
 namespace {
 
-QStringList readColumn(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
-                       int column)
+QStringList readColumn(const QSqlDatabase& db, const QString& sql, const QVariantList& params, int column)
 {
     QSqlQuery q(db);
     q.prepare(sql);
@@ -28,20 +27,25 @@ public:
 
     QStringList connectionSetup() const override
     {
-        return {QStringLiteral("PRAGMA journal_mode=DELETE"),
-                QStringLiteral("PRAGMA synchronous=FULL")};
+        return {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA synchronous=FULL")};
     }
 
     QString columnType(FieldType type, int width) const override
     {
         switch (type) {
         case FieldType::AutoInc:
-        case FieldType::Integer: return QStringLiteral("INTEGER");
-        case FieldType::Char: return QStringLiteral("CHAR(%1)").arg(width);
-        case FieldType::Date: return QStringLiteral("DATE");
-        case FieldType::Timestamp: return QStringLiteral("TIMESTAMP");
-        case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-        case FieldType::Memo: return QStringLiteral("TEXT");
+        case FieldType::Integer:
+            return QStringLiteral("INTEGER");
+        case FieldType::Char:
+            return QStringLiteral("CHAR(%1)").arg(width);
+        case FieldType::Date:
+            return QStringLiteral("DATE");
+        case FieldType::Timestamp:
+            return QStringLiteral("TIMESTAMP");
+        case FieldType::Boolean:
+            return QStringLiteral("BOOLEAN");
+        case FieldType::Memo:
+            return QStringLiteral("TEXT");
         }
         return {};
     }
@@ -65,13 +69,16 @@ public:
 
     QStringList indexFields(const QSqlDatabase& db, const QString& index) const override
     {
-        return readColumn(db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
-                          {index}, 0);
+        return readColumn(db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index},
+                          0);
     }
 };
 
 } // namespace
 
-std::unique_ptr<SqlDialect> makeSqliteDialect() { return std::make_unique<SqliteDialect>(); }
+std::unique_ptr<SqlDialect> makeSqliteDialect()
+{
+    return std::make_unique<SqliteDialect>();
+}
 
 } // namespace dv

@@ -1,10 +1,10 @@
 #include "database/table_cursor.h"
 
+#include "core/clock.h"
+#include "core/errors.h"
 #include "database/db_connection.h"
 #include "database/field_values.h"
 #include "database/history_recorder.h"
-#include "core/clock.h"
-#include "core/errors.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -45,14 +45,15 @@ void appendBeyond(const QStringList& fields, qsizetype at, const QString& key, c
 
 } // namespace
 
-TableView::TableView(DbConnection& db, const QString& name, const QString& table, QObject* parent)
-    : QObject(parent), m_db(db), m_name(name), m_table(TableDefinition(table)), m_columns(m_table.fieldNames())
+TableCursor::TableCursor(DbConnection& db, const QString& name, const QString& table, QObject* parent)
+    : QObject(parent), m_db(db), m_name(name), m_table(tableDefinition(table)),
+      m_columns(m_table.fieldNames())
 {
     for (const FieldDef& f : m_table.fields)
         m_fields.append(ViewField{f.name, {}, false, f.type == FieldType::AutoInc, 0, {}});
 }
 
-QList<ViewField> TableView::VisibleFields() const
+QList<ViewField> TableCursor::visibleFields() const
 {
     QList<ViewField> out;
     for (const ViewField& f : m_fields)
@@ -61,7 +62,7 @@ QList<ViewField> TableView::VisibleFields() const
     return out;
 }
 
-const ViewField* TableView::Field(const QString& name) const
+const ViewField* TableCursor::field(const QString& name) const
 {
     for (const ViewField& f : m_fields)
         if (f.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -69,18 +70,18 @@ const ViewField* TableView::Field(const QString& name) const
     return nullptr;
 }
 
-void TableView::SetOrder(const QString& indexName)
+void TableCursor::setOrder(const QString& indexName)
 {
     if (!indexName.isEmpty() && !m_table.index(indexName))
         throw Error(QStringLiteral("%1 has no index %2.").arg(m_table.name, indexName));
     m_order = indexName;
     if (m_open) {
         emit rowsChanged();
-        First();
+        first();
     }
 }
 
-void TableView::SetMasterLink(TableView* master, const QString& masterField, const QString& linkField)
+void TableCursor::setMasterLink(TableCursor* master, const QString& masterField, const QString& linkField)
 {
     if (m_master)
         disconnect(m_master, nullptr, this, nullptr);
@@ -88,40 +89,43 @@ void TableView::SetMasterLink(TableView* master, const QString& masterField, con
     m_masterField = masterField;
     m_linkField = linkField;
     if (master) {
-        connect(master, &TableView::currentChanged, this, &TableView::onMasterMoved);
-        connect(master, &TableView::openChanged, this, &TableView::onMasterMoved);
+        connect(master, &TableCursor::currentChanged, this, &TableCursor::onMasterMoved);
+        connect(master, &TableCursor::openChanged, this, &TableCursor::onMasterMoved);
     }
     onMasterMoved();
 }
 
-bool TableView::LinkActive() const { return m_master && m_master->IsOpen(); }
+bool TableCursor::linkActive() const
+{
+    return m_master && m_master->isOpen();
+}
 
-void TableView::SetFilter(const QString& sql, const QVariantList& params)
+void TableCursor::setFilter(const QString& sql, const QVariantList& params)
 {
     m_filter = sql;
     m_filterParams = params;
     if (m_filtered && m_open) {
         emit rowsChanged();
-        First();
+        first();
     }
 }
 
-void TableView::SetFiltered(bool on)
+void TableCursor::setFiltered(bool on)
 {
     m_filtered = on;
     if (m_open) {
         emit rowsChanged();
-        First();
+        first();
     }
 }
 
-void TableView::SetStampRule(StampRule rule, ClerkSource clerk)
+void TableCursor::setStampRule(StampRule rule, ClerkSource clerk)
 {
     m_stamp = rule;
     m_clerk = std::move(clerk);
 }
 
-bool TableView::Open()
+bool TableCursor::open()
 {
     if (m_open)
         return true;
@@ -137,11 +141,11 @@ bool TableView::Open()
     m_open = true;
     emit openChanged(true);
     emit rowsChanged();
-    First();
+    first();
     return true;
 }
 
-void TableView::Close()
+void TableCursor::close()
 {
     if (!m_open)
         return;
@@ -152,21 +156,21 @@ void TableView::Close()
     emit currentChanged();
 }
 
-void TableView::onMasterMoved()
+void TableCursor::onMasterMoved()
 {
     if (!m_open)
         return;
     emit rowsChanged();
-    First();
+    first();
 }
 
-TableView::Where TableView::viewConditions() const
+TableCursor::Where TableCursor::viewConditions() const
 {
     Where w;
-    if (LinkActive()) {
-        if (m_master->HasCurrent()) {
+    if (linkActive()) {
+        if (m_master->hasCurrent()) {
             w.conditions.append(m_linkField + QStringLiteral(" = ?"));
-            w.params.append(m_master->Value(m_masterField));
+            w.params.append(m_master->value(m_masterField));
         } else {
             w.conditions.append(QStringLiteral("1 = 0"));
         }
@@ -178,17 +182,20 @@ TableView::Where TableView::viewConditions() const
     return w;
 }
 
-QStringList TableView::orderFields() const
+QStringList TableCursor::orderFields() const
 {
     QStringList fields = m_order.isEmpty() ? QStringList() : m_table.index(m_order)->fields;
-    if (LinkActive())
+    if (linkActive())
         fields.removeAll(m_linkField); // one value throughout: the key orders the rest
     return fields;
 }
 
-QString TableView::selectList() const { return m_columns.join(QStringLiteral(", ")); }
+QString TableCursor::selectList() const
+{
+    return m_columns.join(QStringLiteral(", "));
+}
 
-TableView::Statement TableView::PageStatement(const QVariantMap* after, int limit, bool backward) const
+TableCursor::Statement TableCursor::pageStatement(const QVariantMap* after, int limit, bool backward) const
 {
     Where w = viewConditions();
     const QStringList order = orderFields();
@@ -212,7 +219,7 @@ TableView::Statement TableView::PageStatement(const QVariantMap* after, int limi
     return {sql, w.params};
 }
 
-QVariantMap TableView::readRow(const QSqlQuery& q) const
+QVariantMap TableCursor::readRow(const QSqlQuery& q) const
 {
     QVariantMap row;
     for (qsizetype i = 0; i < m_columns.size(); ++i)
@@ -220,19 +227,19 @@ QVariantMap TableView::readRow(const QSqlQuery& q) const
     return row;
 }
 
-QList<QVariantMap> TableView::FetchPage(const QVariantMap* after, int limit, bool backward) const
+QList<QVariantMap> TableCursor::fetchPage(const QVariantMap* after, int limit, bool backward) const
 {
     QList<QVariantMap> rows;
     if (!m_open)
         return rows;
-    const Statement s = PageStatement(after, limit, backward);
+    const Statement s = pageStatement(after, limit, backward);
     QSqlQuery q = m_db.exec(s.sql, s.params);
     while (q.next())
         rows.append(readRow(q));
     return rows;
 }
 
-int TableView::RowCount() const
+int TableCursor::rowCount() const
 {
     if (!m_open)
         return 0;
@@ -244,51 +251,51 @@ int TableView::RowCount() const
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-QVariant TableView::FieldValue(const QVariantMap& row, const QString& field) const
+QVariant TableCursor::fieldValue(const QVariantMap& row, const QString& field) const
 {
-    if (const ViewField* f = Field(field); f && f->isCalculated())
+    if (const ViewField* f = this->field(field); f && f->isCalculated())
         return f->calculate(row);
     if (const FieldDef* def = m_table.field(field))
-        return FromStorage(*def, row.value(def->name));
+        return fromStorage(*def, row.value(def->name));
     return {};
 }
 
-void TableView::setCurrent(const QVariantMap& row)
+void TableCursor::setCurrent(const QVariantMap& row)
 {
     m_current = row;
     emit currentChanged();
 }
 
-bool TableView::First()
+bool TableCursor::first()
 {
-    const QList<QVariantMap> rows = FetchPage(nullptr, 1);
+    const QList<QVariantMap> rows = fetchPage(nullptr, 1);
     setCurrent(rows.isEmpty() ? QVariantMap() : rows.first());
-    return HasCurrent();
+    return hasCurrent();
 }
 
-bool TableView::Next()
+bool TableCursor::next()
 {
-    if (!HasCurrent())
+    if (!hasCurrent())
         return false;
-    const QList<QVariantMap> rows = FetchPage(&m_current, 1);
+    const QList<QVariantMap> rows = fetchPage(&m_current, 1);
     if (rows.isEmpty())
         return false;
     setCurrent(rows.first());
     return true;
 }
 
-bool TableView::Prior()
+bool TableCursor::prior()
 {
-    if (!HasCurrent())
+    if (!hasCurrent())
         return false;
-    const QList<QVariantMap> rows = FetchPage(&m_current, 1, true);
+    const QList<QVariantMap> rows = fetchPage(&m_current, 1, true);
     if (rows.isEmpty())
         return false;
     setCurrent(rows.first());
     return true;
 }
 
-bool TableView::Locate(int key)
+bool TableCursor::locate(int key)
 {
     if (!m_open)
         return false;
@@ -305,19 +312,27 @@ bool TableView::Locate(int key)
     return true;
 }
 
-int TableView::CurrentKey() const { return m_current.value(m_table.key).toInt(); }
+int TableCursor::currentKey() const
+{
+    return m_current.value(m_table.key).toInt();
+}
 
-QVariantMap TableView::stamped(QVariantMap values, const QString& clerkId) const
+QVariantMap TableCursor::stamped(QVariantMap values, const QString& clerkId) const
 {
     const QDate today = Clock::currentDateTime().date();
     switch (m_stamp) {
-    case StampRule::None: break;
+    case StampRule::None:
+        break;
     case StampRule::DateAndClerk:
         values.insert(QStringLiteral("IvModDate"), today);
         values.insert(QStringLiteral("IvClerk"), clerkId);
         break;
-    case StampRule::DateOnly: values.insert(QStringLiteral("IvModDate"), today); break;
-    case StampRule::Clerk: values.insert(QStringLiteral("Clerk"), clerkId); break;
+    case StampRule::DateOnly:
+        values.insert(QStringLiteral("IvModDate"), today);
+        break;
+    case StampRule::Clerk:
+        values.insert(QStringLiteral("Clerk"), clerkId);
+        break;
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (it.key().compare(m_table.key, Qt::CaseInsensitive) == 0)
@@ -325,76 +340,83 @@ QVariantMap TableView::stamped(QVariantMap values, const QString& clerkId) const
     return values;
 }
 
-void TableView::afterWrite(int key)
+void TableCursor::afterWrite(int key)
 {
     if (!m_open)
         return;
     emit rowsChanged();
-    if (key == 0 || !Locate(key))
-        First();
+    if (key == 0 || !locate(key))
+        first();
 }
 
-int TableView::Insert(const QVariantMap& values) { return InsertMany({values}).constFirst(); }
+int TableCursor::insert(const QVariantMap& values)
+{
+    return insertMany({values}).constFirst();
+}
 
-QList<int> TableView::InsertMany(const QList<QVariantMap>& rows)
+QList<int> TableCursor::insertMany(const QList<QVariantMap>& rows)
 {
     QList<int> keys;
     if (rows.isEmpty())
         return keys;
     const QString clerkId = clerk();
     const QDateTime now = Clock::currentDateTime();
-    const bool linked = LinkActive() && m_master->HasCurrent();
+    const bool linked = linkActive() && m_master->hasCurrent();
     QList<QVariantMap> stored;
     QStringList columns;
     for (const QVariantMap& values : rows) {
         QVariantMap row = stamped(values, clerkId);
         if (linked && !row.contains(m_linkField))
-            row.insert(m_linkField, m_master->Value(m_masterField));
-        stored.append(ToStorage(m_table, row));
+            row.insert(m_linkField, m_master->value(m_masterField));
+        stored.append(toStorage(m_table, row));
         for (auto it = stored.last().cbegin(); it != stored.last().cend(); ++it)
             if (!columns.contains(it.key()))
                 columns.append(it.key());
     }
     QStringList marks(columns.size(), QStringLiteral("?"));
     HistoryRecorder history(m_db, m_history);
-    RunInTransaction(m_db, [&] {
-        QSqlQuery insert = m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(SqlDialect::quoteName(m_table.name),
-                                                 columns.join(QStringLiteral(", ")),
-                                                 marks.join(QStringLiteral(", "))));
+    runInTransaction(m_db, [&] {
+        QSqlQuery insert =
+            m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(SqlDialect::quoteName(m_table.name), columns.join(QStringLiteral(", ")),
+                                  marks.join(QStringLiteral(", "))));
         for (const QVariantMap& row : std::as_const(stored)) {
             for (qsizetype i = 0; i < columns.size(); ++i)
                 insert.bindValue(int(i), row.value(columns[i], QVariant(QMetaType::fromType<QString>())));
             DbConnection::run(insert);
             const int key = insert.lastInsertId().toInt();
             keys.append(key);
-            if (history.Changes(nullptr, row))
-                history.Record(nullptr, row, key, clerkId, now);
+            if (history.changes(nullptr, row))
+                history.record(nullptr, row, key, clerkId, now);
         }
     });
-    afterWrite(rows.size() == 1 ? keys.first() : CurrentKey());
+    afterWrite(rows.size() == 1 ? keys.first() : currentKey());
     return keys;
 }
 
-void TableView::Update(int key, const QVariantMap& changes) { UpdateMany({key}, changes); }
+void TableCursor::update(int key, const QVariantMap& changes)
+{
+    updateMany({key}, changes);
+}
 
-void TableView::UpdateMany(const QList<int>& keys, const QVariantMap& changes)
+void TableCursor::updateMany(const QList<int>& keys, const QVariantMap& changes)
 {
     const QString clerkId = clerk();
-    const QVariantMap values = ToStorage(m_table, stamped(changes, clerkId));
+    const QVariantMap values = toStorage(m_table, stamped(changes, clerkId));
     if (values.isEmpty() || keys.isEmpty())
         return;
     const QDateTime now = Clock::currentDateTime();
     HistoryRecorder history(m_db, m_history);
-    RunInTransaction(m_db, [&] {
-        QSqlQuery old = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                         .arg(selectList(), SqlDialect::quoteName(m_table.name), m_table.key));
+    runInTransaction(m_db, [&] {
+        QSqlQuery old =
+            m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(selectList(), SqlDialect::quoteName(m_table.name), m_table.key));
         QStringList sets;
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             sets.append(it.key() + QStringLiteral(" = ?"));
-        QSqlQuery update = m_db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                            .arg(SqlDialect::quoteName(m_table.name),
-                                                 sets.join(QStringLiteral(", ")), m_table.key));
+        QSqlQuery update = m_db.prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                .arg(SqlDialect::quoteName(m_table.name), sets.join(QStringLiteral(", ")), m_table.key));
         for (int key : keys) {
             old.bindValue(0, key);
             DbConnection::run(old);
@@ -409,24 +431,24 @@ void TableView::UpdateMany(const QList<int>& keys, const QVariantMap& changes)
             DbConnection::run(update);
             QVariantMap after = before;
             after.insert(values);
-            if (history.Changes(&before, after))
-                history.Record(&before, after, key, clerkId, now);
+            if (history.changes(&before, after))
+                history.record(&before, after, key, clerkId, now);
         }
     });
     afterWrite(keys.last());
 }
 
-bool TableView::Remove(int key)
+bool TableCursor::remove(int key)
 {
-    const bool removingCurrent = HasCurrent() && CurrentKey() == key;
-    const QList<QVariantMap> following = removingCurrent ? FetchPage(&m_current, 1) : QList<QVariantMap>();
-    RunInTransaction(m_db, [&] {
+    const bool removingCurrent = hasCurrent() && currentKey() == key;
+    const QList<QVariantMap> following = removingCurrent ? fetchPage(&m_current, 1) : QList<QVariantMap>();
+    runInTransaction(m_db, [&] {
         m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                       .arg(SqlDialect::quoteName(m_table.name), m_table.key),
                   {key});
     });
     if (!removingCurrent) {
-        afterWrite(CurrentKey());
+        afterWrite(currentKey());
         return true;
     }
     afterWrite(following.isEmpty() ? 0 : following.first().value(m_table.key).toInt());

@@ -1,15 +1,15 @@
 #include "database/table_setup.h"
 
+#include "core/errors.h"
 #include "database/comma_text.h"
 #include "database/db_connection.h"
 #include "database/field_values.h"
 #include "database/schema.h"
-#include "core/errors.h"
 
 #include <QDir>
-#include <QHash>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <algorithm>
@@ -51,10 +51,9 @@ QStringList readLines(const QString& path)
 
 // The template row of one line of the transfer file: values of every field after
 // the key, in table order.
-QVariantMap templateRow(const TableDef& table, const QString& line, int lineNumber,
-                        const QString& fileName)
+QVariantMap templateRow(const TableDef& table, const QString& line, int lineNumber, const QString& fileName)
 {
-    const auto values = ParseCommaText(QString(line).remove(QLatin1Char('\r')));
+    const auto values = parseCommaText(QString(line).remove(QLatin1Char('\r')));
     const auto fail = [&](const QString& why) {
         return Error(QStringLiteral("%1, line %2: %3").arg(fileName).arg(lineNumber).arg(why));
     };
@@ -68,7 +67,7 @@ QVariantMap templateRow(const TableDef& table, const QString& line, int lineNumb
     for (qsizetype i = 0; i < values->size(); ++i)
         row.insert(table.fields[i + 1].name, values->at(i));
     try {
-        return ToStorage(table, row);
+        return toStorage(table, row);
     } catch (const Error& e) {
         throw fail(e.message());
     }
@@ -80,10 +79,10 @@ void insertRows(DbConnection& db, const TableDef& table, const QList<QVariantMap
 {
     const QStringList fields = QStringList{table.key} + transferFields(table);
     const QStringList marks(fields.size(), QStringLiteral("?"));
-    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(SqlDialect::quoteName(table.name),
-                                           fields.join(QStringLiteral(", ")),
-                                           marks.join(QStringLiteral(", "))));
+    QSqlQuery insert =
+        db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(SqlDialect::quoteName(table.name), fields.join(QStringLiteral(", ")),
+                            marks.join(QStringLiteral(", "))));
     for (const QVariantMap& row : rows) {
         for (qsizetype i = 0; i < fields.size(); ++i)
             insert.bindValue(int(i), row.value(fields[i], QVariant(QMetaType::fromType<QString>())));
@@ -97,8 +96,8 @@ void insertRows(DbConnection& db, const TableDef& table, const QList<QVariantMap
 void keepTemplateKeys(DbConnection& db, const TableDef& table, QList<QVariantMap>& rows)
 {
     QHash<QString, QVariant> keys;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1, IvDescription FROM %2")
-                              .arg(table.key, SqlDialect::quoteName(table.name)));
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT %1, IvDescription FROM %2").arg(table.key, SqlDialect::quoteName(table.name)));
     while (q.next())
         keys.insert(q.value(1).toString(), q.value(0));
     for (QVariantMap& row : rows) {
@@ -112,13 +111,13 @@ void keepTemplateKeys(DbConnection& db, const TableDef& table, QList<QVariantMap
 
 } // namespace
 
-bool CreateTableIfMissing(DbConnection& db, const TableDef& table)
+bool createTableIfMissing(DbConnection& db, const TableDef& table)
 {
     if (db.tableExists(table.name))
         return true;
     try {
-        RunInTransaction(db, [&] {
-            for (const QString& statement : CreateStatements(table, db.dialect()))
+        runInTransaction(db, [&] {
+            for (const QString& statement : createStatements(table, db.dialect()))
                 db.exec(statement);
         });
         return true;
@@ -127,56 +126,55 @@ bool CreateTableIfMissing(DbConnection& db, const TableDef& table)
     }
 }
 
-void AddColumn(DbConnection& db, const QString& table, const QString& column,
-               const QString& indexName, const QStringList& indexFields)
+void addColumn(DbConnection& db, const QString& table, const QString& column, const QString& indexName,
+               const QStringList& indexFields)
 {
     if (!db.tableExists(table))
         return;
     if (db.columnNames(table).contains(column, Qt::CaseInsensitive))
         return;
-    const FieldDef* field = TableDefinition(table).field(column);
+    const FieldDef* field = tableDefinition(table).field(column);
     if (!field)
         throw Error(QStringLiteral("%1 has no field %2.").arg(table, column));
-    RunInTransaction(db, [&] {
+    runInTransaction(db, [&] {
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                     .arg(SqlDialect::quoteName(table), columnDefinition(db, *field)));
         if (!indexName.trimmed().isEmpty())
             db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                        .arg(PhysicalIndexName(table, indexName.trimmed()),
-                             SqlDialect::quoteName(table), indexFields.join(QStringLiteral(", "))));
+                        .arg(physicalIndexName(table, indexName.trimmed()), SqlDialect::quoteName(table),
+                             indexFields.join(QStringLiteral(", "))));
     });
 }
 
-void UpgradeDealerStatus(DbConnection& db)
+void upgradeDealerStatus(DbConnection& db)
 {
     try {
-        AddColumn(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"), QString(), {});
+        addColumn(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"), QString(), {});
     } catch (const Error&) {
         // An older dealer table then simply goes on without the field.
     }
 }
 
-void UpgradeRetiredFlag(DbConnection& db)
+void upgradeRetiredFlag(DbConnection& db)
 {
-    AddColumn(db, templateTable, QStringLiteral("IvRetired"),
-              QStringLiteral("byIvRetiredIvDescription"),
+    addColumn(db, templateTable, QStringLiteral("IvRetired"), QStringLiteral("byIvRetiredIvDescription"),
               {QStringLiteral("IvRetired"), QStringLiteral("IvDescription")});
 }
 
-bool ImportTemplates(DbConnection& db, const QString& exportFolder)
+bool importTemplates(DbConnection& db, const QString& exportFolder)
 {
     const QDir folder(exportFolder);
     const QString path = templateFilePath(exportFolder);
     const QString fileName = QFileInfo(path).fileName();
     if (!QFile::exists(path))
         return false;
-    const TableDef& table = TableDefinition(templateTable);
+    const TableDef& table = tableDefinition(templateTable);
     const QStringList lines = readLines(path);
     QList<QVariantMap> rows;
     for (qsizetype i = 0; i < lines.size(); ++i)
         rows.append(templateRow(table, lines[i], int(i + 1), fileName));
 
-    RunInTransaction(db, [&] {
+    runInTransaction(db, [&] {
         keepTemplateKeys(db, table, rows);
         db.exec(QStringLiteral("DELETE FROM %1").arg(SqlDialect::quoteName(table.name)));
         insertRows(db, table, rows);
@@ -190,18 +188,19 @@ bool ImportTemplates(DbConnection& db, const QString& exportFolder)
     return true;
 }
 
-void ExportTemplates(DbConnection& db, const QString& exportFolder)
+void exportTemplates(DbConnection& db, const QString& exportFolder)
 {
-    const TableDef& table = TableDefinition(templateTable);
+    const TableDef& table = tableDefinition(templateTable);
     const QStringList fields = transferFields(table);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                              .arg(fields.join(QStringLiteral(", ")), SqlDialect::quoteName(table.name), table.key));
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(fields.join(QStringLiteral(", ")), SqlDialect::quoteName(table.name), table.key));
     QByteArray content;
     while (q.next()) {
         QStringList values;
         for (qsizetype i = 0; i < fields.size(); ++i)
             values.append(q.value(int(i)).toString());
-        content += FormatCommaText(values).toLocal8Bit() + "\r\n";
+        content += formatCommaText(values).toLocal8Bit() + "\r\n";
     }
     const QString path = templateFilePath(exportFolder);
     QSaveFile file(path);

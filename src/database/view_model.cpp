@@ -7,25 +7,25 @@
 
 namespace dv {
 
-ViewModel::ViewModel(TableView& view, QObject* parent, int pageSize)
-    : ViewModel(view, view.VisibleFields(), parent, pageSize)
+ViewModel::ViewModel(TableCursor& view, QObject* parent, int pageSize)
+    : ViewModel(view, view.visibleFields(), parent, pageSize)
 {
 }
 
-ViewModel::ViewModel(TableView& view, QList<ViewField> columns, QObject* parent, int pageSize)
+ViewModel::ViewModel(TableCursor& view, QList<ViewField> columns, QObject* parent, int pageSize)
     : QAbstractTableModel(parent), m_view(&view), m_columns(std::move(columns)), m_pageSize(pageSize)
 {
-    connect(&view, &TableView::rowsChanged, this, &ViewModel::reload);
-    m_atEnd = !view.IsOpen();
+    connect(&view, &TableCursor::rowsChanged, this, &ViewModel::reload);
+    m_atEnd = !view.isOpen();
 }
 
 namespace {
 
-QList<ViewField> namedFields(const TableView& view, const QStringList& names)
+QList<ViewField> namedFields(const TableCursor& view, const QStringList& names)
 {
     QList<ViewField> fields;
     for (const QString& name : names) {
-        const ViewField* field = view.Field(name);
+        const ViewField* field = view.field(name);
         ViewField plain;
         plain.name = name;
         fields.append(field ? *field : plain);
@@ -35,7 +35,7 @@ QList<ViewField> namedFields(const TableView& view, const QStringList& names)
 
 } // namespace
 
-ViewModel::ViewModel(TableView& view, const QStringList& columns, QObject* parent, int pageSize)
+ViewModel::ViewModel(TableCursor& view, const QStringList& columns, QObject* parent, int pageSize)
     : ViewModel(view, namedFields(view, columns), parent, pageSize)
 {
 }
@@ -46,12 +46,15 @@ void ViewModel::reload()
     m_fetching = true;
     beginResetModel();
     m_rows.clear();
-    m_atEnd = !m_view || !m_view->IsOpen();
+    m_atEnd = !m_view || !m_view->isOpen();
     endResetModel();
     m_fetching = false;
 }
 
-int ViewModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ViewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
 int ViewModel::columnCount(const QModelIndex& parent) const
 {
@@ -73,7 +76,7 @@ QVariant ViewModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_view || index.row() >= m_rows.size() || index.column() >= m_columns.size())
         return {};
-    const QVariant value = m_view->FieldValue(m_rows.at(index.row()), m_columns.at(index.column()).name);
+    const QVariant value = m_view->fieldValue(m_rows.at(index.row()), m_columns.at(index.column()).name);
     if (role == Qt::DisplayRole)
         return displayText(value);
     if (role == Qt::EditRole)
@@ -83,7 +86,8 @@ QVariant ViewModel::data(const QModelIndex& index, int role) const
 
 QVariant ViewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < m_columns.size())
         return m_columns.at(section).caption();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
@@ -100,7 +104,8 @@ void ViewModel::fetchMore(const QModelIndex& parent)
     // Views may ask for more while the rows are being inserted; one page at a time.
     m_fetching = true;
     const auto done = qScopeGuard([this] { m_fetching = false; });
-    const QList<QVariantMap> page = m_view->FetchPage(m_rows.isEmpty() ? nullptr : &m_rows.last(), m_pageSize);
+    const QList<QVariantMap> page =
+        m_view->fetchPage(m_rows.isEmpty() ? nullptr : &m_rows.last(), m_pageSize);
     m_atEnd = page.size() < m_pageSize;
     if (page.isEmpty())
         return;

@@ -16,12 +16,12 @@ class ViewModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    explicit ViewModel(TableView& view, QObject* parent = nullptr, int pageSize = 200);
+    explicit ViewModel(TableCursor& view, QObject* parent = nullptr, int pageSize = 200);
     // Shows the given fields of the view (a hidden one too) with their captions.
-    ViewModel(TableView& view, QList<ViewField> columns, QObject* parent = nullptr, int pageSize = 200);
+    ViewModel(TableCursor& view, QList<ViewField> columns, QObject* parent = nullptr, int pageSize = 200);
     // Shows the named fields of the view in that order; a name the view lacks shows
     // the stored value under the field name.
-    ViewModel(TableView& view, const QStringList& columns, QObject* parent = nullptr, int pageSize = 200);
+    ViewModel(TableCursor& view, const QStringList& columns, QObject* parent = nullptr, int pageSize = 200);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,7 +30,7 @@ public:
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
 
-    TableView& view() const { return *m_view; }
+    TableCursor& view() const { return *m_view; }
     // The stored row behind a grid row (key and every table field).
     const QVariantMap& rowAt(int row) const { return m_rows.at(row); }
 
@@ -40,7 +40,7 @@ public:
 private:
     void reload();
 
-    QPointer<TableView> m_view;
+    QPointer<TableCursor> m_view;
     QList<ViewField> m_columns;
     QList<QVariantMap> m_rows;
     int m_pageSize;

@@ -1,16 +1,16 @@
 #include "dealers/dealer_commands.h"
 
-#include "database/data_module.h"
-#include "database/sql_dialect.h"
-#include "database/record_edit.h"
 #include "core/clock.h"
 #include "core/prompter.h"
+#include "database/data_module.h"
+#include "database/record_edit.h"
+#include "database/sql_dialect.h"
 
 #include <QSqlQuery>
 
 namespace dv {
 
-DealerField MissingDealerField(const QVariantMap& entries)
+DealerField missingDealerField(const QVariantMap& entries)
 {
     if (entries.value(QStringLiteral("Name")).toString().trimmed().isEmpty())
         return DealerField::Name;
@@ -19,24 +19,24 @@ DealerField MissingDealerField(const QVariantMap& entries)
     return DealerField::None;
 }
 
-DealerSaveOutcome SaveDealer(Prompter& prompter, RecordEdit& dealer, const QVariantMap& entries)
+DealerSaveOutcome saveDealer(Prompter& prompter, RecordEdit& dealer, const QVariantMap& entries)
 {
-    if (const DealerField missing = MissingDealerField(entries); missing != DealerField::None) {
+    if (const DealerField missing = missingDealerField(entries); missing != DealerField::None) {
         prompter.error(kDealerRequiredMessage);
         return {0, missing};
     }
     return {dealer.save(entries), DealerField::None};
 }
 
-QVariantMap NewDealerValues(TDM1& dm)
+QVariantMap newDealerValues(DataModule& dm)
 {
-    const TableView& agency = dm.AgencyTbl();
+    const TableCursor& agency = dm.agency();
     return {{QStringLiteral("VaultID"),
-             agency.HasCurrent() ? agency.Value(QStringLiteral("AgencyIdCode")) : QVariant()},
+             agency.hasCurrent() ? agency.value(QStringLiteral("AgencyIdCode")) : QVariant()},
             {QStringLiteral("InstallDate"), Clock::currentDateTime().date()}};
 }
 
-int DealerGroupCount(TDM1& dm, int dealerId)
+int dealerGroupCount(DataModule& dm, int dealerId)
 {
     // Counted in the table itself: the group view may be hiding the groups of
     // retired series, and those still tie the dealer to its stock.
@@ -46,29 +46,29 @@ int DealerGroupCount(TDM1& dm, int dealerId)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-bool DeleteDealer(TDM1& dm, Prompter& prompter, const QString& nameEntry)
+bool deleteDealer(DataModule& dm, Prompter& prompter, const QString& nameEntry)
 {
-    TableView& dealers = dm.DealerTbl();
-    if (!dealers.HasCurrent())
+    TableCursor& dealers = dm.dealers();
+    if (!dealers.hasCurrent())
         return false;
-    const int dealerId = dealers.CurrentKey();
-    if (DealerGroupCount(dm, dealerId) > 0) {
+    const int dealerId = dealers.currentKey();
+    if (dealerGroupCount(dm, dealerId) > 0) {
         prompter.information(kDealerHasGroupsMessage);
         return false;
     }
     if (!prompter.confirmYes(QStringLiteral("Delete ") + nameEntry))
         return false;
-    TableView& contacts = dm.ContactTbl();
+    TableCursor& contacts = dm.contacts();
     try {
-        dm.RunCommand([&] {
-            for (bool more = contacts.First(); more;)
-                more = contacts.Remove(contacts.CurrentKey());
-            dealers.Remove(dealerId);
+        dm.runCommand([&] {
+            for (bool more = contacts.first(); more;)
+                more = contacts.remove(contacts.currentKey());
+            dealers.remove(dealerId);
         });
     } catch (...) {
         // The views may still show rows that the rollback brought back.
-        dealers.SetFiltered(dealers.Filtered());
-        dealers.Locate(dealerId);
+        dealers.setFiltered(dealers.filtered());
+        dealers.locate(dealerId);
         throw;
     }
     return true;

@@ -7,7 +7,7 @@ namespace dv {
 
 class Prompter;
 class RecordEdit;
-class TDM1;
+class DataModule;
 
 // The entry fields the Dealer Edit screen must send back to the clerk.
 enum class DealerField { None, Name, ZEBCode };
@@ -20,7 +20,7 @@ inline const QString kDealerHasGroupsMessage =
 
 // The required field missing from the entries (blanks alone count as missing):
 // the name first, then the ZEB code.
-DealerField MissingDealerField(const QVariantMap& entries);
+DealerField missingDealerField(const QVariantMap& entries);
 
 // What saving a dealer did: the dealer written, or the field to correct after
 // the refusal was shown to the clerk.
@@ -35,18 +35,18 @@ struct DealerSaveOutcome
 // Saves the dealer being edited (the data module's current dealer, or a new one):
 // refuses with the required-fields message and writes nothing when the name or
 // the ZEB code is missing. The saved dealer becomes the current dealer.
-DealerSaveOutcome SaveDealer(Prompter& prompter, RecordEdit& dealer, const QVariantMap& entries);
+DealerSaveOutcome saveDealer(Prompter& prompter, RecordEdit& dealer, const QVariantMap& entries);
 
 // The values a new dealer starts with: the agency's own ID as its vault and
 // today as its install date.
-QVariantMap NewDealerValues(TDM1& dm);
+QVariantMap newDealerValues(DataModule& dm);
 
 // The dealer groups shipped to a dealer, whatever their status or series.
-int DealerGroupCount(TDM1& dm, int dealerId);
+int dealerGroupCount(DataModule& dm, int dealerId);
 
 // Deletes the current dealer with all its contacts in one transaction, after the
 // clerk confirms "Delete <name>"; refused while any group was shipped to the
 // dealer. True when the dealer was deleted.
-bool DeleteDealer(TDM1& dm, Prompter& prompter, const QString& nameEntry);
+bool deleteDealer(DataModule& dm, Prompter& prompter, const QString& nameEntry);
 
 } // namespace dv

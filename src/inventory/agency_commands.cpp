@@ -4,20 +4,20 @@
 
 namespace dv {
 
-QVariantMap AgencyProfile(TDM1& dm)
+QVariantMap agencyProfile(DataModule& dm)
 {
-    TableView& agency = dm.AgencyTbl();
-    if (!agency.HasCurrent())
-        agency.First();
-    return agency.CurrentRow();
+    TableCursor& agency = dm.agency();
+    if (!agency.hasCurrent())
+        agency.first();
+    return agency.currentRow();
 }
 
-int SaveAgencyProfile(TDM1& dm, int key, const QVariantMap& values)
+int saveAgencyProfile(DataModule& dm, int key, const QVariantMap& values)
 {
-    TableView& agency = dm.AgencyTbl();
+    TableCursor& agency = dm.agency();
     if (key == 0)
-        return agency.Insert(values);
-    agency.Update(key, values);
+        return agency.insert(values);
+    agency.update(key, values);
     return key;
 }
 

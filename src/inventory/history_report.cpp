@@ -1,8 +1,8 @@
 #include "inventory/history_report.h"
 
+#include "core/vocabularies.h"
 #include "database/db_connection.h"
 #include "report/report_fonts.h"
-#include "core/vocabularies.h"
 
 #include "inventory/vault_sql.h"
 
@@ -28,7 +28,7 @@ constexpr Column kColumns[] = {{"Action", "ActionStr", 0, 80},        {"Clerk ID
 
 } // namespace
 
-int HistoryRowCount(const DbConnection& db, int detailId)
+int historyRowCount(const DbConnection& db, int detailId)
 {
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IvDetailID = ?").arg(vaultTable("IvHistry")),
@@ -36,17 +36,17 @@ int HistoryRowCount(const DbConnection& db, int detailId)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-QString NoHistoryText(const QString& description)
+QString noHistoryText(const QString& description)
 {
     return QStringLiteral("No History Available for ") + description;
 }
 
-QString HistoryCaption(const QString& serial, const QString& description)
+QString historyCaption(const QString& serial, const QString& description)
 {
     return QStringLiteral("Inventory History - %1 %2").arg(serial, description);
 }
 
-QList<QVariantMap> ItemHistoryRows(const DbConnection& db, int detailId)
+QList<QVariantMap> itemHistoryRows(const DbConnection& db, int detailId)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT h.IvAction, h.IvClerk, d.DealerIdCode, d.Name, h.IvModDate, "
                                          "h.IvOldStat, h.IvNewStat FROM %1 h "
@@ -56,17 +56,17 @@ QList<QVariantMap> ItemHistoryRows(const DbConnection& db, int detailId)
                           {detailId});
     QList<QVariantMap> rows;
     while (q.next())
-        rows.append({{QStringLiteral("ActionStr"), ActionText(q.value(0).toString())},
+        rows.append({{QStringLiteral("ActionStr"), actionText(q.value(0).toString())},
                      {QStringLiteral("IvClerk"), q.value(1).toString()},
                      {QStringLiteral("Location"),
                       q.value(2).isNull() ? QStringLiteral("Vault") : q.value(3).toString()},
                      {QStringLiteral("IvModDate"), q.value(4).toString()},
-                     {QStringLiteral("OldStatStr"), StatusText(q.value(5).toString())},
-                     {QStringLiteral("StatStr"), StatusText(q.value(6).toString())}});
+                     {QStringLiteral("OldStatStr"), statusText(q.value(5).toString())},
+                     {QStringLiteral("StatStr"), statusText(q.value(6).toString())}});
     return rows;
 }
 
-Report HistoryReport(const QString& title, QList<QVariantMap> rows)
+Report historyReport(const QString& title, QList<QVariantMap> rows)
 {
     Report r;
     r.name = title;

@@ -14,20 +14,20 @@ class DbConnection;
 // printed history report.
 
 // How many history rows the item has.
-int HistoryRowCount(const DbConnection& db, int detailId);
+int historyRowCount(const DbConnection& db, int detailId);
 // "No History Available for <description>".
-QString NoHistoryText(const QString& description);
+QString noHistoryText(const QString& description);
 // "Inventory History - <serial> <description>": the history dialog's caption and
 // the report's title.
-QString HistoryCaption(const QString& serial, const QString& description);
+QString historyCaption(const QString& serial, const QString& description);
 
 // The item's history rows, oldest first, as the report prints them: ActionStr,
 // IvClerk, Location (the dealer's name, "Vault" without a dealer), IvModDate (as
 // stored), OldStatStr and StatStr.
-QList<QVariantMap> ItemHistoryRows(const DbConnection& db, int detailId);
+QList<QVariantMap> itemHistoryRows(const DbConnection& db, int detailId);
 
 // The history report (Letter, portrait): the title, the column headings, one
 // line per history row, and "Printed" with the time and "Page" on every page.
-report::Report HistoryReport(const QString& title, QList<QVariantMap> rows);
+report::Report historyReport(const QString& title, QList<QVariantMap> rows);
 
 } // namespace dv

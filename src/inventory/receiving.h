@@ -9,20 +9,20 @@ namespace dv {
 
 class DbConnection;
 class Prompter;
-class TableView;
-class TDM1;
+class TableCursor;
+class DataModule;
 
 // The template of a row of the template view.
-ReceivingTemplate TemplateFromRow(const TableView& templates, const QVariantMap& row);
+ReceivingTemplate templateFromRow(const TableCursor& templates, const QVariantMap& row);
 // The templates a series can be received under: the rows the template view shows
 // (tag type "T" and, while the vault browser is open, retired ones hidden), in its order.
-QList<ReceivingTemplate> ReceivingTemplates(const TableView& templates);
+QList<ReceivingTemplate> receivingTemplates(const TableCursor& templates);
 // The serial ranges of the series already received under a template.
-QList<SerialRange> SeriesRanges(const DbConnection& db, int templateId);
+QList<SerialRange> seriesRanges(const DbConnection& db, int templateId);
 
 // Checks a serial as the clerk leaves its field: an empty one passes; one that does
 // not match the template's format is reported. True when it passes.
-bool AcceptEnteredSerial(Prompter& prompter, const ReceivingTemplate& tpl, ReceivingField field,
+bool acceptEnteredSerial(Prompter& prompter, const ReceivingTemplate& tpl, ReceivingField field,
                          const QString& serial);
 
 // What receiving a series did: the series written (its MasterIdCode), or the
@@ -39,11 +39,11 @@ struct ReceiptOutcome
 // the series row and, for item-by-item templates, its items with their history,
 // all in one transaction. Database failures are thrown as dv::Error with nothing
 // written; the series and item views then show the rows as they were.
-ReceiptOutcome ReceiveSeries(TDM1& dm, Prompter& prompter, const ReceivingTemplate& tpl,
+ReceiptOutcome receiveSeries(DataModule& dm, Prompter& prompter, const ReceivingTemplate& tpl,
                              const ReceivingEntry& entry);
 
 // Writes a checked series in one transaction and returns its MasterIdCode; the
 // item view is left on the series' first item.
-int WriteSeries(TDM1& dm, const ReceivingTemplate& tpl, const ReceiptPlan& plan);
+int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan& plan);
 
 } // namespace dv

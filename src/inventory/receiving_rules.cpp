@@ -1,15 +1,18 @@
 #include "inventory/receiving_rules.h"
 
-#include "inventory/serial_advance.h"
 #include "core/errors.h"
 #include "core/vocabularies.h"
+#include "inventory/serial_advance.h"
 
 namespace dv {
 
 namespace {
 
 // Tag types whose stock is counted in cases ("P" and "C").
-bool countsInCases(const ReceivingTemplate& tpl) { return CaseSize(tpl.serial.tagType) > 1; }
+bool countsInCases(const ReceivingTemplate& tpl)
+{
+    return caseSize(tpl.serial.tagType) > 1;
+}
 
 // The typed quantity, or 0 when it is empty or not a whole number.
 int quantityOf(const ReceivingEntry& entry)
@@ -30,14 +33,14 @@ std::optional<ReceivingRefusal> checkFormat(const ReceivingTemplate& tpl, const 
     // A quantities-only series carries no serials: one left empty is not checked.
     if (tpl.quantitiesOnly() && serial.isEmpty())
         return std::nullopt;
-    if (CheckSerialFormat(serial, tpl.serial))
+    if (checkSerialFormat(serial, tpl.serial))
         return std::nullopt;
-    return ReceivingRefusal{SerialFormatMessage(field), field};
+    return ReceivingRefusal{serialFormatMessage(field), field};
 }
 
 } // namespace
 
-ReceivingState RefreshReceiving(const ReceivingTemplate* tpl, const ReceivingEntry& entry)
+ReceivingState refreshReceiving(const ReceivingTemplate* tpl, const ReceivingEntry& entry)
 {
     ReceivingState state;
     state.unitLabel = QStringLiteral("(units)");
@@ -45,10 +48,11 @@ ReceivingState RefreshReceiving(const ReceivingTemplate* tpl, const ReceivingEnt
         return state;
     state.fieldsEnabled = true;
     state.casesMode = countsInCases(*tpl);
-    state.quantityMax = state.casesMode ? CaseSize(tpl->serial.tagType) : kMaxUnitsReceived;
+    state.quantityMax = state.casesMode ? caseSize(tpl->serial.tagType) : kMaxUnitsReceived;
     const int quantity = quantityOf(entry);
     const bool serialsGiven = !entry.serialBeg.isEmpty() && !entry.serialEnd.isEmpty();
-    state.saveEnabled = (tpl->quantitiesOnly() || serialsGiven) && quantity > 0 && quantity <= state.quantityMax;
+    state.saveEnabled =
+        (tpl->quantitiesOnly() || serialsGiven) && quantity > 0 && quantity <= state.quantityMax;
     state.beginLabel = templateLabel(*tpl, tpl->serial.beginTemplate);
     state.endLabel = templateLabel(*tpl, tpl->serial.endTemplate);
     if (state.casesMode)
@@ -56,16 +60,19 @@ ReceivingState RefreshReceiving(const ReceivingTemplate* tpl, const ReceivingEnt
     return state;
 }
 
-ReceivingEntry ResetEntry() { return {QString(), QString(), QStringLiteral("0")}; }
+ReceivingEntry resetEntry()
+{
+    return {QString(), QString(), QStringLiteral("0")};
+}
 
-QString SerialFormatMessage(ReceivingField field)
+QString serialFormatMessage(ReceivingField field)
 {
     return field == ReceivingField::SerialEnd
                ? QStringLiteral("The ending serial does not match the required format.")
                : QStringLiteral("The beginning serial does not match the required format.");
 }
 
-ReceiptCheck CheckReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& entry,
+ReceiptCheck checkReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& entry,
                           const QList<SerialRange>& existing)
 {
     for (const auto& [serial, field] : {std::pair{entry.serialBeg, ReceivingField::SerialBeg},
@@ -73,24 +80,24 @@ ReceiptCheck CheckReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& en
         if (auto refusal = checkFormat(tpl, serial, field))
             return {std::nullopt, refusal};
 
-    const ReceivingState state = RefreshReceiving(&tpl, entry);
+    const ReceivingState state = refreshReceiving(&tpl, entry);
     const int quantity = quantityOf(entry);
     if (quantity < 1 || quantity > state.quantityMax)
         throw Error(QStringLiteral("Enter a quantity of 1 to %1.").arg(state.quantityMax));
-    const int count = state.casesMode ? quantity * CaseSize(tpl.serial.tagType) : quantity;
+    const int count = state.casesMode ? quantity * caseSize(tpl.serial.tagType) : quantity;
     if (tpl.quantitiesOnly())
         return {ReceiptPlan{kNoSerial, kNoSerial, QString(), count}, std::nullopt};
 
-    const ReceiptPlan plan{entry.serialBeg, entry.serialEnd, SeriesMask(entry.serialBeg, tpl.serial), count};
+    const ReceiptPlan plan{entry.serialBeg, entry.serialEnd, seriesMask(entry.serialBeg, tpl.serial), count};
     const QString expected =
-        AdvanceSerial(plan.serialBeg, plan.mask, tpl.serial.description, tpl.serial.tagType, count - 1).value();
+        advanceSerial(plan.serialBeg, plan.mask, tpl.serial.description, tpl.serial.tagType, count - 1)
+            .value();
     if (expected != plan.serialEnd)
-        return {std::nullopt,
-                ReceivingRefusal{QStringLiteral("The ending serial number should be ") + expected
-                                     + QStringLiteral(" using a batch count of ") + entry.quantity
-                                     + QStringLiteral("."),
-                                 ReceivingField::SerialEnd}};
-    if (CollidesWithSeries(tpl, plan.mask, {plan.serialBeg, plan.serialEnd}, existing))
+        return {std::nullopt, ReceivingRefusal{QStringLiteral("The ending serial number should be ") +
+                                                   expected + QStringLiteral(" using a batch count of ") +
+                                                   entry.quantity + QStringLiteral("."),
+                                               ReceivingField::SerialEnd}};
+    if (collidesWithSeries(tpl, plan.mask, {plan.serialBeg, plan.serialEnd}, existing))
         return {std::nullopt,
                 ReceivingRefusal{QStringLiteral("Using the beginning serial and ending serial specified, "
                                                 "duplicate inventory would be generated."),
@@ -98,30 +105,34 @@ ReceiptCheck CheckReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& en
     return {plan, std::nullopt};
 }
 
-bool CollidesWithSeries(const ReceivingTemplate& tpl, const QString& mask, const SerialRange& range,
+bool collidesWithSeries(const ReceivingTemplate& tpl, const QString& mask, const SerialRange& range,
                         const QList<SerialRange>& existing)
 {
-    const bool passenger = IsPassengerPattern(tpl.serial.description, mask);
-    const auto cmp = [passenger](const QString& a, const QString& b) { return CompareSerials(a, b, passenger); };
+    const bool passenger = isPassengerPattern(tpl.serial.description, mask);
+    const auto cmp = [passenger](const QString& a, const QString& b) {
+        return compareSerials(a, b, passenger);
+    };
     for (const SerialRange& other : existing) {
-        if (SeriesMask(other.begin, tpl.serial) != mask)
+        if (seriesMask(other.begin, tpl.serial) != mask)
             continue;
-        const auto within = [&](const QString& s) { return cmp(s, other.begin) >= 0 && cmp(s, other.end) <= 0; };
-        if (within(range.begin) || within(range.end)
-            || (cmp(range.begin, other.begin) < 0 && cmp(range.end, other.end) > 0))
+        const auto within = [&](const QString& s) {
+            return cmp(s, other.begin) >= 0 && cmp(s, other.end) <= 0;
+        };
+        if (within(range.begin) || within(range.end) ||
+            (cmp(range.begin, other.begin) < 0 && cmp(range.end, other.end) > 0))
             return true;
     }
     return false;
 }
 
-QStringList ItemSerials(const ReceivingTemplate& tpl, const ReceiptPlan& plan)
+QStringList itemSerials(const ReceivingTemplate& tpl, const ReceiptPlan& plan)
 {
     QStringList serials;
     serials.reserve(plan.count);
     QString serial = plan.serialBeg;
     for (int i = 0; i < plan.count; ++i) {
         if (i > 0)
-            serial = AdvanceSerial(serial, plan.mask, tpl.serial.description, tpl.serial.tagType, 1).value();
+            serial = advanceSerial(serial, plan.mask, tpl.serial.description, tpl.serial.tagType, 1).value();
         serials.append(serial);
     }
     return serials;

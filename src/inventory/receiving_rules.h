@@ -14,10 +14,10 @@ namespace dv {
 // that receiving reads.
 struct ReceivingTemplate
 {
-    int id = 0;             // TemplateIdCode
-    SerialTemplate serial;  // description, tag type, begin and end templates
-    QString invType;        // IvType: "D" items, "N" series only, "Q" quantities only
-    QVariant county;        // IvCounty, copied into the series
+    int id = 0;            // TemplateIdCode
+    SerialTemplate serial; // description, tag type, begin and end templates
+    QString invType;       // IvType: "D" items, "N" series only, "Q" quantities only
+    QVariant county;       // IvCounty, copied into the series
 
     bool quantitiesOnly() const { return invType == QLatin1String("Q"); }
     bool itemByItem() const { return invType == QLatin1String("D"); }
@@ -41,23 +41,23 @@ inline const QString kNoSerial = QStringLiteral("N/A");
 // The state of the dialog that follows from the chosen template and the entry.
 struct ReceivingState
 {
-    bool fieldsEnabled = false;  // the serials and Quantity take input
-    bool casesMode = false;      // Quantity counts cases of CaseSize units
+    bool fieldsEnabled = false; // the serials and Quantity take input
+    bool casesMode = false;     // Quantity counts cases of CaseSize units
     int quantityMax = kMaxUnitsReceived;
     bool saveEnabled = false;
-    QString beginLabel;          // the begin template as shown beside the serial
+    QString beginLabel; // the begin template as shown beside the serial
     QString endLabel;
-    QString unitLabel;           // "(units)" or "(cases)"
+    QString unitLabel; // "(units)" or "(cases)"
 };
 
 // The state for `tpl` (none chosen: nullptr) and the entry.
-ReceivingState RefreshReceiving(const ReceivingTemplate* tpl, const ReceivingEntry& entry);
+ReceivingState refreshReceiving(const ReceivingTemplate* tpl, const ReceivingEntry& entry);
 
 // The entry after a series was saved: no serials and a quantity of 0.
-ReceivingEntry ResetEntry();
+ReceivingEntry resetEntry();
 
 // The message for a serial that does not match its template's format.
-QString SerialFormatMessage(ReceivingField field);
+QString serialFormatMessage(ReceivingField field);
 
 // A refusal of the entry: the message for the clerk and the field to correct.
 struct ReceivingRefusal
@@ -71,8 +71,8 @@ struct ReceiptPlan
 {
     QString serialBeg; // "N/A" for quantities only
     QString serialEnd;
-    QString mask;      // the series mask of the beginning serial
-    int count = 0;     // units
+    QString mask;  // the series mask of the beginning serial
+    int count = 0; // units
 };
 
 // The beginning and ending serials of a series received before.
@@ -91,15 +91,15 @@ struct ReceiptCheck
     std::optional<ReceiptPlan> plan;
     std::optional<ReceivingRefusal> refusal;
 };
-ReceiptCheck CheckReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& entry,
+ReceiptCheck checkReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& entry,
                           const QList<SerialRange>& existing);
 
 // True when [begin, end] overlaps the range of an existing series of the same
 // mask (series of another shape are never compared).
-bool CollidesWithSeries(const ReceivingTemplate& tpl, const QString& mask, const SerialRange& range,
+bool collidesWithSeries(const ReceivingTemplate& tpl, const QString& mask, const SerialRange& range,
                         const QList<SerialRange>& existing);
 
 // The serials of the items of a series, from its beginning serial on.
-QStringList ItemSerials(const ReceivingTemplate& tpl, const ReceiptPlan& plan);
+QStringList itemSerials(const ReceivingTemplate& tpl, const ReceiptPlan& plan);
 
 } // namespace dv

@@ -1,9 +1,9 @@
 #include "inventory/serial_advance.h"
 
-#include "inventory/serial_chars.h"
-#include "inventory/serial_mask.h"
 #include "core/errors.h"
 #include "core/vocabularies.h"
+#include "inventory/serial_chars.h"
+#include "inventory/serial_mask.h"
 
 #include <QList>
 
@@ -184,12 +184,14 @@ SerialAdvance advance(Engine engine, const QString& serial, const QString& mask,
     if (steps < 0 || steps > kMaxAdvanceSteps)
         return refused(QStringLiteral("Serial number \"%1\" cannot be advanced by %2 items: "
                                       "the number of items must lie between 0 and %3.")
-                           .arg(s).arg(steps).arg(kMaxAdvanceSteps));
+                           .arg(s)
+                           .arg(steps)
+                           .arg(kMaxAdvanceSteps));
     const QString m = mask.left(kSerialWidth);
     if (steps == 0 || (s.isEmpty() && m.isEmpty()))
         return SerialAdvance{s, QString()};
 
-    Counter counter{s, SerialPositionOrder(description, m)};
+    Counter counter{s, serialPositionOrder(description, m)};
     if (counter.order.isEmpty())
         return refused(QStringLiteral("Serial number \"%1\" cannot be advanced: the series mask \"%2\" "
                                       "has no counting position (\"9\" or \"a\").")
@@ -201,12 +203,14 @@ SerialAdvance advance(Engine engine, const QString& serial, const QString& mask,
     for (int& position : counter.order)
         --position;
     // Plates and decals (the stock counted in cases) keep their second counting position off "0".
-    counter.secondNeverZero = CaseSize(tagType) > 1 && counter.order.size() >= 2;
+    counter.secondNeverZero = caseSize(tagType) > 1 && counter.order.size() >= 2;
 
     if (!engine(counter, steps))
         return refused(QStringLiteral("Serial number \"%1\" cannot be advanced by %2 items: "
                                       "that runs past the last serial number of the series mask \"%3\".")
-                           .arg(s).arg(steps).arg(m));
+                           .arg(s)
+                           .arg(steps)
+                           .arg(m));
     return SerialAdvance{counter.chars, QString()};
 }
 
@@ -219,13 +223,13 @@ QString SerialAdvance::value() const
     return serial;
 }
 
-SerialAdvance AdvanceSerial(const QString& serial, const QString& mask, const QString& description,
+SerialAdvance advanceSerial(const QString& serial, const QString& mask, const QString& description,
                             const QString& tagType, int steps)
 {
     return advance(&advanceLapwise, serial, mask, description, tagType, steps);
 }
 
-SerialAdvance AdvanceSerialStepwise(const QString& serial, const QString& mask, const QString& description,
+SerialAdvance advanceSerialStepwise(const QString& serial, const QString& mask, const QString& description,
                                     const QString& tagType, int steps)
 {
     return advance(&advanceStepwise, serial, mask, description, tagType, steps);

@@ -26,13 +26,13 @@ struct SerialAdvance
 // position, a serial shorter than its mask's counting positions, and a carry
 // past the most significant counting position. Costs about the same for any
 // number of steps.
-SerialAdvance AdvanceSerial(const QString& serial, const QString& mask, const QString& description,
+SerialAdvance advanceSerial(const QString& serial, const QString& mask, const QString& description,
                             const QString& tagType, int steps);
 
 // The same as AdvanceSerial, computed by taking one step after the other with
 // the counting rule as it stands: the reference the arithmetic of AdvanceSerial
 // is checked and measured against. Its cost grows with the number of steps.
-SerialAdvance AdvanceSerialStepwise(const QString& serial, const QString& mask, const QString& description,
+SerialAdvance advanceSerialStepwise(const QString& serial, const QString& mask, const QString& description,
                                     const QString& tagType, int steps);
 
 } // namespace dv

@@ -1,7 +1,7 @@
 #include "inventory/serial_mask.h"
 
-#include "inventory/serial_chars.h"
 #include "core/vocabularies.h"
+#include "inventory/serial_chars.h"
 
 namespace dv {
 
@@ -25,7 +25,7 @@ void appendFromRight(QList<int>& order, const QString& mask, char16_t wanted, in
 // The plate rules: the second counting position must not hold "0".
 bool secondCountingPositionIsZero(const QString& serial, const SerialTemplate& tpl)
 {
-    const QList<int> order = SerialPositionOrder(tpl.description, tpl.beginTemplate);
+    const QList<int> order = serialPositionOrder(tpl.description, tpl.beginTemplate);
     return order.size() > 1 && charAt(serial, order.at(1)) == QLatin1Char('0');
 }
 
@@ -86,10 +86,10 @@ QString sortKey(const QString& serial, bool passenger)
 
 } // namespace
 
-bool CheckSerialFormat(const QString& serial, const SerialTemplate& tpl)
+bool checkSerialFormat(const QString& serial, const SerialTemplate& tpl)
 {
     const QString s = serial.left(kSerialWidth);
-    if (CaseSize(tpl.tagType) > 1) { // plates and decals, the stock counted in cases
+    if (caseSize(tpl.tagType) > 1) { // plates and decals, the stock counted in cases
         if (containsAny(s, QLatin1StringView("IQ")))
             return false;
         if (tpl.tagType == QLatin1String("P") && secondCountingPositionIsZero(s, tpl))
@@ -104,7 +104,7 @@ bool CheckSerialFormat(const QString& serial, const SerialTemplate& tpl)
     return true;
 }
 
-QString ResolveSerialMask(const QString& serial, const QString& pattern)
+QString resolveSerialMask(const QString& serial, const QString& pattern)
 {
     QString mask = pattern.left(kSerialWidth);
     for (int position = 1; position <= mask.size(); ++position) {
@@ -116,27 +116,27 @@ QString ResolveSerialMask(const QString& serial, const QString& pattern)
     return mask;
 }
 
-QString SeriesMask(const QString& serial, const SerialTemplate& tpl)
+QString seriesMask(const QString& serial, const SerialTemplate& tpl)
 {
     if (tpl.tagType != QLatin1String("P"))
-        return ResolveSerialMask(serial, tpl.beginTemplate);
+        return resolveSerialMask(serial, tpl.beginTemplate);
     const int length = serial.left(kSerialWidth).size();
     if (length != 6 && length != 7)
         return QString();
-    return ResolveSerialMask(serial, QString(length, QLatin1Char('x')));
+    return resolveSerialMask(serial, QString(length, QLatin1Char('x')));
 }
 
-bool IsPassengerPattern(const QString& description, const QString& mask)
+bool isPassengerPattern(const QString& description, const QString& mask)
 {
     return description == QLatin1String("PASSENGER") && mask == QLatin1String("a99aaa");
 }
 
-QList<int> SerialPositionOrder(const QString& description, const QString& mask)
+QList<int> serialPositionOrder(const QString& description, const QString& mask)
 {
     const QString m = mask.left(kSerialWidth);
     QList<int> order;
     appendFromRight(order, m, u'9', 1);
-    if (IsPassengerPattern(description, m)) {
+    if (isPassengerPattern(description, m)) {
         order.append(1);
         appendFromRight(order, m, u'a', 2);
     } else {
@@ -145,7 +145,7 @@ QList<int> SerialPositionOrder(const QString& description, const QString& mask)
     return order;
 }
 
-int CompareSerials(const QString& a, const QString& b, bool passenger)
+int compareSerials(const QString& a, const QString& b, bool passenger)
 {
     const QString keyA = sortKey(a.left(kSerialWidth), passenger);
     const QString keyB = sortKey(b.left(kSerialWidth), passenger);

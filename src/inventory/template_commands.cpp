@@ -1,8 +1,8 @@
 #include "inventory/template_commands.h"
 
+#include "core/prompter.h"
 #include "database/data_module.h"
 #include "database/table_setup.h"
-#include "core/prompter.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -18,15 +18,15 @@ const QString kRetired = QStringLiteral("IvRetired");
 
 bool isEmpty(const QVariantMap& values, TemplateField field)
 {
-    return values.value(TemplateFieldName(field)).toString().trimmed().isEmpty();
+    return values.value(templateFieldName(field)).toString().trimmed().isEmpty();
 }
 
 // The first of description and tag code that another template already holds.
 std::optional<TemplateField> takenField(const DbConnection& db, const QVariantMap& values, int key)
 {
     for (const TemplateField field : {TemplateField::Description, TemplateField::TagCode}) {
-        const QString name = TemplateFieldName(field);
-        if (TemplateValueTaken(db, name, values.value(name).toString(), key))
+        const QString name = templateFieldName(field);
+        if (templateValueTaken(db, name, values.value(name).toString(), key))
             return field;
     }
     return std::nullopt;
@@ -40,7 +40,7 @@ QString duplicateMessage(TemplateField field)
 
 } // namespace
 
-QString TemplateFieldName(TemplateField field)
+QString templateFieldName(TemplateField field)
 {
     switch (field) {
     case TemplateField::Description:
@@ -59,7 +59,7 @@ QString TemplateFieldName(TemplateField field)
     return {};
 }
 
-std::optional<TemplateField> FirstEmptyTemplateField(const QVariantMap& values)
+std::optional<TemplateField> firstEmptyTemplateField(const QVariantMap& values)
 {
     QList<TemplateField> required{TemplateField::Description, TemplateField::TagCode, TemplateField::InvType};
     if (values.value(kInvType).toString() == QLatin1String("D"))
@@ -70,7 +70,7 @@ std::optional<TemplateField> FirstEmptyTemplateField(const QVariantMap& values)
     return std::nullopt;
 }
 
-bool TemplateValueTaken(const DbConnection& db, const QString& field, const QString& value, int ownKey)
+bool templateValueTaken(const DbConnection& db, const QString& field, const QString& value, int ownKey)
 {
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT 1 FROM \"IvTplate\" WHERE %1 = ? AND TemplateIdCode <> ? LIMIT 1").arg(field),
@@ -78,10 +78,10 @@ bool TemplateValueTaken(const DbConnection& db, const QString& field, const QStr
     return q.next();
 }
 
-TemplateSaveOutcome SaveTemplate(TDM1& dm, Prompter& prompter, int key, const QVariantMap& values)
+TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, const QVariantMap& values)
 {
     TemplateSaveOutcome outcome;
-    if (const auto empty = FirstEmptyTemplateField(values)) {
+    if (const auto empty = firstEmptyTemplateField(values)) {
         prompter.error(QStringLiteral("Field cannot be empty"));
         outcome.focus = empty;
         return outcome;
@@ -92,37 +92,37 @@ TemplateSaveOutcome SaveTemplate(TDM1& dm, Prompter& prompter, int key, const QV
         outcome.selectField = true;
         return outcome;
     }
-    TableView& templates = dm.IvTmPlateTbl();
+    TableCursor& templates = dm.templates();
     if (key == 0) {
-        outcome.key = templates.Insert(values);
+        outcome.key = templates.insert(values);
         outcome.addAnother = prompter.confirmYes(QStringLiteral("Add another new template ?"));
     } else {
-        templates.Update(key, values);
+        templates.update(key, values);
         outcome.key = key;
     }
     return outcome;
 }
 
-bool TemplateInUse(const DbConnection& db, int templateId)
+bool templateInUse(const DbConnection& db, int templateId)
 {
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT 1 FROM \"IvMaster\" WHERE TemplateID = ? LIMIT 1"), {templateId});
     return q.next();
 }
 
-bool DeleteTemplate(TDM1& dm, Prompter& prompter, int key, const QString& description)
+bool deleteTemplate(DataModule& dm, Prompter& prompter, int key, const QString& description)
 {
-    if (TemplateInUse(dm.connection(), key)) {
+    if (templateInUse(dm.connection(), key)) {
         prompter.information(QStringLiteral("You cannot delete a template that is in use"));
         return false;
     }
     if (!prompter.confirmYes(QStringLiteral("Delete ") + description))
         return false;
-    dm.IvTmPlateTbl().Remove(key);
+    dm.templates().remove(key);
     return true;
 }
 
-bool ConfirmRetire(Prompter& prompter, bool retire)
+bool confirmRetire(Prompter& prompter, bool retire)
 {
     return prompter.confirmYes(
         QStringLiteral("Do you want to ") +
@@ -130,20 +130,20 @@ bool ConfirmRetire(Prompter& prompter, bool retire)
         QStringLiteral(" this Inventory Item Type and all associated records with it?"));
 }
 
-QString RetiredFlag(bool retired)
+QString retiredFlag(bool retired)
 {
     return retired ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-void SetTemplateRetired(TDM1& dm, int key, bool retired)
+void setTemplateRetired(DataModule& dm, int key, bool retired)
 {
-    dm.IvTmPlateTbl().Update(key, {{kRetired, RetiredFlag(retired)}});
+    dm.templates().update(key, {{kRetired, retiredFlag(retired)}});
 }
 
-QString ExportTemplateFile(TDM1& dm, const QString& exportFolder)
+QString exportTemplateFile(DataModule& dm, const QString& exportFolder)
 {
     QDir().mkpath(exportFolder);
-    ExportTemplates(dm.connection(), exportFolder);
+    exportTemplates(dm.connection(), exportFolder);
     return QDir(exportFolder).filePath(QStringLiteral("IvTplate.TXT"));
 }
 

@@ -8,22 +8,22 @@ namespace dv {
 
 class DbConnection;
 class Prompter;
-class TDM1;
+class DataModule;
 
 // The fields of the template edit panel that a refused save sends the clerk back to.
 enum class TemplateField { Description, TagType, TagCode, InvType, BeginTemplate, EndTemplate };
 
 // The template table's field behind each panel field.
-QString TemplateFieldName(TemplateField field);
+QString templateFieldName(TemplateField field);
 
 // The first required field left empty, in the order the clerk is told about them:
 // description, tag code, inventory type, and for item-by-item templates ("D") the
 // begin and then the end template. The tag type is not required.
-std::optional<TemplateField> FirstEmptyTemplateField(const QVariantMap& values);
+std::optional<TemplateField> firstEmptyTemplateField(const QVariantMap& values);
 
 // Whether another row of the whole template table (hidden tag type "T" and retired
 // rows included) holds the value in `field`; `ownKey` is the row being saved (0: new).
-bool TemplateValueTaken(const DbConnection& db, const QString& field, const QString& value, int ownKey);
+bool templateValueTaken(const DbConnection& db, const QString& field, const QString& value, int ownKey);
 
 // What a save did: the row written, or the field to correct after a refusal that
 // was shown to the clerk.
@@ -41,26 +41,26 @@ struct TemplateSaveOutcome
 // the required fields, then the uniqueness of description and tag code over the
 // whole table, then writes the row through the template view (which is left on it).
 // A new row ends with the question whether to add another.
-TemplateSaveOutcome SaveTemplate(TDM1& dm, Prompter& prompter, int key, const QVariantMap& values);
+TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, const QVariantMap& values);
 
 // Whether a series in the vault was received under the template.
-bool TemplateInUse(const DbConnection& db, int templateId);
+bool templateInUse(const DbConnection& db, int templateId);
 
 // Deletes a template after the clerk's confirmation; one in use is refused. True
 // when the row was deleted.
-bool DeleteTemplate(TDM1& dm, Prompter& prompter, int key, const QString& description);
+bool deleteTemplate(DataModule& dm, Prompter& prompter, int key, const QString& description);
 
 // Asks whether to retire (or, when `retire` is false, to bring back) a template.
-bool ConfirmRetire(Prompter& prompter, bool retire);
+bool confirmRetire(Prompter& prompter, bool retire);
 
 // The stored retired flag of the check box.
-QString RetiredFlag(bool retired);
+QString retiredFlag(bool retired);
 
 // Writes the retired flag of a template that is not being edited, at once.
-void SetTemplateRetired(TDM1& dm, int key, bool retired);
+void setTemplateRetired(DataModule& dm, int key, bool retired);
 
 // Writes the template transfer file IvTplate.TXT of the whole table into
 // `exportFolder`; returns its path.
-QString ExportTemplateFile(TDM1& dm, const QString& exportFolder);
+QString exportTemplateFile(DataModule& dm, const QString& exportFolder);
 
 } // namespace dv

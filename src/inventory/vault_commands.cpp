@@ -1,7 +1,7 @@
 #include "inventory/vault_commands.h"
 
-#include "database/data_module.h"
 #include "core/prompter.h"
+#include "database/data_module.h"
 
 #include "inventory/vault_sql.h"
 
@@ -34,7 +34,7 @@ bool changeable(const QString& status)
 
 } // namespace
 
-std::optional<VaultSeries> ReadSeries(const DbConnection& db, int masterId)
+std::optional<VaultSeries> readSeries(const DbConnection& db, int masterId)
 {
     if (masterId == 0)
         return std::nullopt;
@@ -52,18 +52,18 @@ std::optional<VaultSeries> ReadSeries(const DbConnection& db, int masterId)
                        q.value(6).toInt()};
 }
 
-QString SeriesLines(const VaultSeries& series)
+QString seriesLines(const VaultSeries& series)
 {
     return QStringLiteral("\n\n%1\n%2 - %3").arg(series.description, series.serialBeg, series.serialEnd);
 }
 
-QString ReselectWarning()
+QString reselectWarning()
 {
     return QStringLiteral(
         "Inventory to update must be be in Available, Shipped, or On-Hand status\nPlease reselect");
 }
 
-int ShowMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, const QString& description)
+int showMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, const QString& description)
 {
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT SUM(IvAvailable) FROM %1 WHERE TemplateID = ?").arg(vaultTable("IvMaster")),
@@ -73,9 +73,9 @@ int ShowMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, 
     return total;
 }
 
-bool DeleteSeries(TDM1& dm, Prompter& prompter, int masterId)
+bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId)
 {
-    const std::optional<VaultSeries> series = ReadSeries(dm.connection(), masterId);
+    const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId);
     if (!series) {
         prompter.information(QStringLiteral("Nothing to delete"));
         return false;
@@ -84,28 +84,28 @@ bool DeleteSeries(TDM1& dm, Prompter& prompter, int masterId)
         prompter.warning(QStringLiteral("Cannot delete inventory that is in use"));
         return false;
     }
-    if (!prompter.confirmYes(QStringLiteral("Delete ?") + SeriesLines(*series)))
+    if (!prompter.confirmYes(QStringLiteral("Delete ?") + seriesLines(*series)))
         return false;
-    dm.RunCommand([&] {
+    dm.runCommand([&] {
         // Deleting items records nothing, so one statement removes them all.
         dm.connection().exec(
             QStringLiteral("DELETE FROM %1 WHERE IvMasterID = ?").arg(vaultTable("IvDetail")), {masterId});
-        dm.IvMasterTbl().Remove(masterId);
+        dm.series().remove(masterId);
     });
     return true;
 }
 
-bool ReturnSeries(TDM1& dm, Prompter& prompter, int masterId)
+bool returnSeries(DataModule& dm, Prompter& prompter, int masterId)
 {
-    const std::optional<VaultSeries> series = ReadSeries(dm.connection(), masterId);
+    const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId);
     if (!series || series->available < 1) {
         prompter.information(QStringLiteral("Nothing to return"));
         return false;
     }
     if (!prompter.confirmYes(QStringLiteral("Return all remaining available to RAV ?") +
-                             SeriesLines(*series)))
+                             seriesLines(*series)))
         return false;
-    dm.RunCommand([&] {
+    dm.runCommand([&] {
         QSqlQuery q = dm.connection().exec(
             QStringLiteral(
                 "SELECT DetailIdCode FROM %1 WHERE IvMasterID = ? AND IvStat = ? ORDER BY DetailIdCode")
@@ -114,40 +114,40 @@ bool ReturnSeries(TDM1& dm, Prompter& prompter, int masterId)
         QList<int> available;
         while (q.next())
             available.append(q.value(0).toInt());
-        dm.IvDetailTbl().UpdateMany(available, {{QStringLiteral("IvStat"), item_status::Returned}});
-        dm.IvMasterTbl().Update(masterId, {{QStringLiteral("IvAvailable"), 0}});
+        dm.items().updateMany(available, {{QStringLiteral("IvStat"), item_status::Returned}});
+        dm.series().update(masterId, {{QStringLiteral("IvAvailable"), 0}});
     });
     return true;
 }
 
-int AvailabilityChange(const QString& oldStatus, const QString& newStatus)
+int availabilityChange(const QString& oldStatus, const QString& newStatus)
 {
     const bool wasAvailable = oldStatus == item_status::Available;
     const bool isAvailable = newStatus == item_status::Available;
     return int(isAvailable) - int(wasAvailable);
 }
 
-std::optional<int> UpdateDetail(TDM1& dm, Prompter& prompter, int masterId, const QList<int>& detailIds,
+std::optional<int> updateDetail(DataModule& dm, Prompter& prompter, int masterId, const QList<int>& detailIds,
                                 const QString& newStatus)
 {
     const QStringList statuses = itemStatuses(dm.connection(), detailIds);
     for (const QString& status : statuses)
         if (!changeable(status)) {
-            prompter.warning(ReselectWarning());
+            prompter.warning(reselectWarning());
             return std::nullopt;
         }
-    return dm.RunCommand([&] {
+    return dm.runCommand([&] {
         int change = 0;
         QList<int> changed;
         for (qsizetype i = 0; i < detailIds.size(); ++i) {
             if (statuses[i] == newStatus)
                 continue;
             changed.append(detailIds[i]);
-            change += AvailabilityChange(statuses[i], newStatus);
+            change += availabilityChange(statuses[i], newStatus);
         }
-        dm.IvDetailTbl().UpdateMany(changed, {{QStringLiteral("IvStat"), newStatus}});
-        if (const std::optional<VaultSeries> series = ReadSeries(dm.connection(), masterId))
-            dm.IvMasterTbl().Update(masterId, {{QStringLiteral("IvAvailable"), series->available + change}});
+        dm.items().updateMany(changed, {{QStringLiteral("IvStat"), newStatus}});
+        if (const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId))
+            dm.series().update(masterId, {{QStringLiteral("IvAvailable"), series->available + change}});
         return change;
     });
 }

@@ -10,7 +10,7 @@ namespace dv {
 
 class DbConnection;
 class Prompter;
-class TDM1;
+class DataModule;
 
 // A series of the vault as the browser's commands read it, with its template's
 // description.
@@ -26,36 +26,36 @@ struct VaultSeries
 };
 
 // The series with that MasterIdCode; none for 0 or an unknown ID.
-std::optional<VaultSeries> ReadSeries(const DbConnection& db, int masterId);
+std::optional<VaultSeries> readSeries(const DbConnection& db, int masterId);
 
 // Master total: the available units over every series of the template, shown as
 // "<total> <description> Available". Returns the total.
-int ShowMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, const QString& description);
+int showMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, const QString& description);
 
 // Deletes the series and its items when none of them has left the vault (its
 // available count still equals its count) and the clerk confirms. `masterId` 0:
 // the template has no series. True when the series was deleted.
-bool DeleteSeries(TDM1& dm, Prompter& prompter, int masterId);
+bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId);
 
 // Returns what is left of the series to the state: every available item becomes
 // "R" (each save stamped and recorded), and the series' available count 0. True
 // when the clerk confirmed and the series was returned.
-bool ReturnSeries(TDM1& dm, Prompter& prompter, int masterId);
+bool returnSeries(DataModule& dm, Prompter& prompter, int masterId);
 
 // The change of the series' available count when an item goes from `oldStatus`
 // to `newStatus` (both among A, G and S).
-int AvailabilityChange(const QString& oldStatus, const QString& newStatus);
+int availabilityChange(const QString& oldStatus, const QString& newStatus);
 
 // Gives the selected items of the series the new status ("A", "S" or "G") and
 // adjusts the series' available count by the items that left or came back. Every
 // selected item must be Available, Shipped or On-Hand, otherwise the clerk is
 // told to reselect and nothing changes. Returns the change of the available
 // count, or nothing when refused.
-std::optional<int> UpdateDetail(TDM1& dm, Prompter& prompter, int masterId, const QList<int>& detailIds,
+std::optional<int> updateDetail(DataModule& dm, Prompter& prompter, int masterId, const QList<int>& detailIds,
                                 const QString& newStatus);
 
 // The texts the commands show.
-QString SeriesLines(const VaultSeries& series); // two line breaks, description, line break, range
-QString ReselectWarning();
+QString seriesLines(const VaultSeries& series); // two line breaks, description, line break, range
+QString reselectWarning();
 
 } // namespace dv

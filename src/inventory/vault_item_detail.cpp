@@ -1,13 +1,13 @@
 #include "inventory/vault_item_detail.h"
 
-#include "database/data_module.h"
 #include "core/vocabularies.h"
+#include "database/data_module.h"
 
 #include <QSqlQuery>
 
 namespace dv {
 
-std::optional<ItemDetail> ReadItemDetail(TDM1& dm, int detailId)
+std::optional<ItemDetail> readItemDetail(DataModule& dm, int detailId)
 {
     QSqlQuery q = dm.connection().exec(
         QStringLiteral(
@@ -21,10 +21,10 @@ std::optional<ItemDetail> ReadItemDetail(TDM1& dm, int detailId)
         return std::nullopt;
     const auto date = [&](int column) { return QDate::fromString(q.value(column).toString(), Qt::ISODate); };
     ItemDetail d;
-    d.dealer = dm.GetDealerName(q.value(0).toString());
+    d.dealer = dm.dealerName(q.value(0).toString());
     d.series = q.value(1).toString();
     d.serial = q.value(2).toString();
-    d.status = StatusText(q.value(3).toString());
+    d.status = statusText(q.value(3).toString());
     d.policeReport = q.value(4).toString();
     d.reasonCode = q.value(5).toString();
     d.issued = date(6);

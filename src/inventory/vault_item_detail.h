@@ -6,7 +6,7 @@
 
 namespace dv {
 
-class TDM1;
+class DataModule;
 
 // One item as the Detail View shows it, read-only.
 struct ItemDetail
@@ -25,6 +25,6 @@ struct ItemDetail
 };
 
 // The item with that DetailIdCode; none when there is no such item.
-std::optional<ItemDetail> ReadItemDetail(TDM1& dm, int detailId);
+std::optional<ItemDetail> readItemDetail(DataModule& dm, int detailId);
 
 } // namespace dv

@@ -20,7 +20,7 @@ int firstInt(QSqlQuery& q, const QVariantList& params)
 
 } // namespace
 
-VaultSearchResult SearchVault(const DbConnection& db, const QList<int>& templateIds, const QString& serial)
+VaultSearchResult searchVault(const DbConnection& db, const QList<int>& templateIds, const QString& serial)
 {
     VaultSearchResult result;
     QSqlQuery first =

@@ -21,6 +21,6 @@ struct VaultSearchResult
 // lists walk: through the templates in list order (`templateIds`), each showing
 // the series of the first item found when it is one of its own and its first
 // series otherwise; the first template whose shown series holds the serial wins.
-VaultSearchResult SearchVault(const DbConnection& db, const QList<int>& templateIds, const QString& serial);
+VaultSearchResult searchVault(const DbConnection& db, const QList<int>& templateIds, const QString& serial);
 
 } // namespace dv

@@ -27,7 +27,8 @@ bool lessThan(const QVariant& a, const QVariant& b)
 
 QVariant plus(const QVariant& a, const QVariant& b)
 {
-    if (a.typeId() == QMetaType::LongLong && (b.typeId() == QMetaType::Int || b.typeId() == QMetaType::LongLong))
+    if (a.typeId() == QMetaType::LongLong &&
+        (b.typeId() == QMetaType::Int || b.typeId() == QMetaType::LongLong))
         return a.toLongLong() + b.toLongLong();
     return a.toDouble() + b.toDouble();
 }

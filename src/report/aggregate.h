@@ -24,11 +24,26 @@ public:
     enum class Kind { Count, Sum, Min, Max, First, Last };
 
     static Aggregate count(const QString& name) { return Aggregate(Kind::Count, name, QString()); }
-    static Aggregate sum(const QString& name, const QString& field) { return Aggregate(Kind::Sum, name, field); }
-    static Aggregate min(const QString& name, const QString& field) { return Aggregate(Kind::Min, name, field); }
-    static Aggregate max(const QString& name, const QString& field) { return Aggregate(Kind::Max, name, field); }
-    static Aggregate first(const QString& name, const QString& field) { return Aggregate(Kind::First, name, field); }
-    static Aggregate last(const QString& name, const QString& field) { return Aggregate(Kind::Last, name, field); }
+    static Aggregate sum(const QString& name, const QString& field)
+    {
+        return Aggregate(Kind::Sum, name, field);
+    }
+    static Aggregate min(const QString& name, const QString& field)
+    {
+        return Aggregate(Kind::Min, name, field);
+    }
+    static Aggregate max(const QString& name, const QString& field)
+    {
+        return Aggregate(Kind::Max, name, field);
+    }
+    static Aggregate first(const QString& name, const QString& field)
+    {
+        return Aggregate(Kind::First, name, field);
+    }
+    static Aggregate last(const QString& name, const QString& field)
+    {
+        return Aggregate(Kind::Last, name, field);
+    }
 
     // Takes the value from a function of the record instead of a field.
     Aggregate& of(ValueFunction value);

@@ -1,7 +1,7 @@
 #include "report/page_painter.h"
 
-#include "report/page_model.h"
 #include "core/errors.h"
+#include "report/page_model.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -65,7 +65,8 @@ void paintElement(QPainter& painter, const Element& e, qreal pixelsPerPoint)
         break;
     case Element::Kind::Line:
         painter.setPen(penFor(e, pixelsPerPoint));
-        painter.drawLine(scaled(e.rect, pixelsPerPoint).topLeft(), scaled(e.rect, pixelsPerPoint).bottomRight());
+        painter.drawLine(scaled(e.rect, pixelsPerPoint).topLeft(),
+                         scaled(e.rect, pixelsPerPoint).bottomRight());
         break;
     case Element::Kind::Box:
         if (e.fill.isValid())
@@ -84,8 +85,8 @@ void paintElement(QPainter& painter, const Element& e, qreal pixelsPerPoint)
 QPageLayout layoutFor(const Document& document)
 {
     const QPageSize size(document.setup.paper == Paper::Legal ? QPageSize::Legal : QPageSize::Letter);
-    const auto orientation = document.setup.orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                                  : QPageLayout::Portrait;
+    const auto orientation =
+        document.setup.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     QPageLayout layout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     layout.setMode(QPageLayout::FullPageMode); // a printer's own minimum margins must not move the origin
     return layout;

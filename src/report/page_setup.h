@@ -9,7 +9,10 @@ namespace dv::report {
 // top-left corner of the paper. inch() converts the inch figures that reports
 // usually come in.
 constexpr qreal pointsPerInch = 72.0;
-constexpr qreal inch(qreal inches) { return inches * pointsPerInch; }
+constexpr qreal inch(qreal inches)
+{
+    return inches * pointsPerInch;
+}
 
 enum class Paper { Letter, Legal };
 enum class Orientation { Portrait, Landscape };

@@ -291,7 +291,8 @@ void Layout::addToFigures(int row)
     for (int scope = 0; scope <= groupCount(); ++scope) {
         const Context context = contextFor(row, scope);
         for (const Aggregate& aggregate : m_report.aggregates)
-            m_figures[scope].insert(aggregate.name(), aggregate.add(m_figures[scope].value(aggregate.name()), context));
+            m_figures[scope].insert(aggregate.name(),
+                                    aggregate.add(m_figures[scope].value(aggregate.name()), context));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "shell/about_dialog.h"
 
 #include "core/app_environment.h"
-#include "shell/dialog_parts.h"
 #include "core/product_texts.h"
+#include "shell/dialog_parts.h"
 #include "shell/program_picture.h"
 #include "shell/scrolling_lines.h"
 
@@ -32,7 +32,7 @@ QLabel* centred(const QString& text, int pointSizeDelta = 0, bool bold = false)
 
 } // namespace
 
-QStringList TAboutBox::poweredByLines(const QString& programDirectory)
+QStringList AboutDialog::poweredByLines(const QString& programDirectory)
 {
     QFile file(programDirectory + QStringLiteral("PoweredBy.Txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -44,13 +44,12 @@ QStringList TAboutBox::poweredByLines(const QString& programDirectory)
     return lines;
 }
 
-TAboutBox::TAboutBox(const TGlobal& global, Mode mode, QWidget* parent)
-    : QDialog(parent)
-    , m_product(centred(global.ProductName(), 4, true))
-    , m_version(centred(global.VersionText()))
-    , m_notice(centred(global.NoticeText()))
-    , m_initializing(centred(QStringLiteral("Initializing"), 1, true))
-    , m_scroller(new ScrollingLines(poweredByLines(global.environment().programDirectory())))
+AboutDialog::AboutDialog(const ProductTexts& product, const QString& programDirectory, Mode mode,
+                         QWidget* parent)
+    : QDialog(parent), m_product(centred(product.productName(), 4, true)),
+      m_version(centred(product.versionText())), m_notice(centred(product.noticeText())),
+      m_initializing(centred(QStringLiteral("Initializing"), 1, true)),
+      m_scroller(new ScrollingLines(poweredByLines(programDirectory)))
 {
     auto* picture = new QLabel;
     picture->setPixmap(programPicture(64));

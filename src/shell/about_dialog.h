@@ -8,19 +8,20 @@ class QPushButton;
 namespace dv {
 
 class ScrollingLines;
-class TGlobal;
+class ProductTexts;
 
 // The About window: the program picture, product name, version and notice line, and
 // the scrolling lines of "PoweredBy.Txt" from the program directory (or two built-in
 // lines). As splash window it has no OK button and shows "Initializing".
-class TAboutBox : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     enum class Mode { About, Splash };
 
-    TAboutBox(const TGlobal& global, Mode mode, QWidget* parent = nullptr);
+    AboutDialog(const ProductTexts& product, const QString& programDirectory, Mode mode,
+                QWidget* parent = nullptr);
 
     QLabel* productLabel() const { return m_product; }
     QLabel* versionLabel() const { return m_version; }

@@ -15,7 +15,9 @@ class CharacterValidator : public QValidator
 {
 public:
     CharacterValidator(std::function<bool(QChar)> allowed, bool toUpper, QObject* parent)
-        : QValidator(parent), m_allowed(std::move(allowed)), m_toUpper(toUpper) {}
+        : QValidator(parent), m_allowed(std::move(allowed)), m_toUpper(toUpper)
+    {
+    }
 
     State validate(QString& input, int&) const override
     {
@@ -67,7 +69,9 @@ class TypedFilter : public QObject
 {
 public:
     TypedFilter(std::function<bool(QChar)> allowed, QObject* parent)
-        : QObject(parent), m_allowed(std::move(allowed)) {}
+        : QObject(parent), m_allowed(std::move(allowed))
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -118,7 +122,8 @@ void typedOnly(QLineEdit* edit, int maxLength, std::function<bool(QChar)> allowe
 
 void wholeNumber(QLineEdit* edit, int digits)
 {
-    filtered(edit, digits, [](QChar c) { return c.isDigit(); }, false);
+    filtered(
+        edit, digits, [](QChar c) { return c.isDigit(); }, false);
 }
 
 void phone(QLineEdit* edit)

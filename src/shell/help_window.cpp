@@ -41,9 +41,18 @@ void showHelpPage(const QUrl& page)
     window->activateWindow();
 }
 
-void showHelpTopic(int topic) { showHelpPage(HelpLibrary::urlForTopic(topic)); }
-void showHelpContents() { showHelpPage(HelpLibrary::contentsUrl()); }
-void showHowToUseHelp() { showHelpPage(HelpLibrary::howToUseUrl()); }
+void showHelpTopic(int topic)
+{
+    showHelpPage(HelpLibrary::urlForTopic(topic));
+}
+void showHelpContents()
+{
+    showHelpPage(HelpLibrary::contentsUrl());
+}
+void showHowToUseHelp()
+{
+    showHelpPage(HelpLibrary::howToUseUrl());
+}
 
 void showHelpSearch()
 {
@@ -52,12 +61,8 @@ void showHelpSearch()
 }
 
 HelpWindow::HelpWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_tabs(new QTabWidget)
-    , m_contents(new QListWidget)
-    , m_searchBox(new QLineEdit)
-    , m_results(new QListWidget)
-    , m_browser(new QTextBrowser)
+    : QWidget(parent, Qt::Window), m_tabs(new QTabWidget), m_contents(new QListWidget),
+      m_searchBox(new QLineEdit), m_results(new QListWidget), m_browser(new QTextBrowser)
 {
     setWindowTitle(QStringLiteral("DV Tagdesk Help"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -109,9 +114,15 @@ HelpWindow::HelpWindow(QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void HelpWindow::showPage(const QUrl& page) { m_browser->setSource(page); }
+void HelpWindow::showPage(const QUrl& page)
+{
+    m_browser->setSource(page);
+}
 
-QUrl HelpWindow::currentPage() const { return m_browser->source(); }
+QUrl HelpWindow::currentPage() const
+{
+    return m_browser->source();
+}
 
 void HelpWindow::showSearch()
 {

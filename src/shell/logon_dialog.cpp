@@ -1,8 +1,8 @@
 #include "shell/logon_dialog.h"
 
+#include "core/user_id_validator.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
-#include "core/user_id_validator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,12 +12,11 @@
 
 namespace dv {
 
-TLoginForm::TLoginForm(Prompter& prompter, QWidget* parent)
-    : QDialog(parent)
-    , m_userId(new QLineEdit)
-    , m_cancel(makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel user logon")))
-    , m_logon(makeButton(QStringLiteral("&Logon"), QStringLiteral("Logon this user")))
-    , m_status(makeStatusLine(QStringLiteral("Enter your user logon ID")))
+LogonDialog::LogonDialog(Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_userId(new QLineEdit),
+      m_cancel(makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel user logon"))),
+      m_logon(makeButton(QStringLiteral("&Logon"), QStringLiteral("Logon this user"))),
+      m_status(makeStatusLine(QStringLiteral("Enter your user logon ID")))
 {
     setWindowTitle(QStringLiteral("User Logon"));
     removeBorderIcons(this);
@@ -41,16 +40,19 @@ TLoginForm::TLoginForm(Prompter& prompter, QWidget* parent)
     conventions->setStatusLine(m_status);
     conventions->setHelpTopic(1230);
 
-    connect(m_userId, &QLineEdit::textChanged, this, &TLoginForm::updateLogon);
+    connect(m_userId, &QLineEdit::textChanged, this, &LogonDialog::updateLogon);
     connect(m_logon, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     updateLogon();
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
-QString TLoginForm::userId() const { return m_userId->text(); }
+QString LogonDialog::userId() const
+{
+    return m_userId->text();
+}
 
-void TLoginForm::updateLogon()
+void LogonDialog::updateLogon()
 {
     const bool confirmable = UserIdValidator::isConfirmable(m_userId->text());
     m_logon->setEnabled(confirmable);

@@ -11,12 +11,12 @@ namespace dv {
 class Prompter;
 
 // "User Logon": asks for the user ID of the clerk who signs in (no password).
-class TLoginForm : public QDialog
+class LogonDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TLoginForm(Prompter& prompter, QWidget* parent = nullptr);
+    LogonDialog(Prompter& prompter, QWidget* parent = nullptr);
 
     QString userId() const;
     QLineEdit* userIdBox() const { return m_userId; }

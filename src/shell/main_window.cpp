@@ -1,16 +1,18 @@
 #include "shell/main_window.h"
 
-#include "shell/about_dialog.h"
 #include "core/app_context.h"
+#include "core/app_environment.h"
 #include "core/automatic_backup.h"
 #include "core/clock.h"
+#include "core/config_keys.h"
 #include "core/error_handler.h"
 #include "core/product_texts.h"
+#include "core/prompter.h"
+#include "shell/about_dialog.h"
 #include "shell/help_window.h"
 #include "shell/logon_dialog.h"
 #include "shell/password_dialog.h"
 #include "shell/program_picture.h"
-#include "core/prompter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,7 +38,8 @@ QLabel* makePanel(const QString& designText, int width, const QString& sample = 
     panel->setFrameShadow(QFrame::Sunken);
     panel->setContentsMargins(3, 0, 3, 0);
     if (width > 0) {
-        const int fitted = panel->fontMetrics().horizontalAdvance(sample.isEmpty() ? designText : sample) + 14;
+        const int fitted =
+            panel->fontMetrics().horizontalAdvance(sample.isEmpty() ? designText : sample) + 14;
         panel->setFixedWidth(qMax(width, fitted));
         panel->setAlignment(Qt::AlignCenter);
     }
@@ -64,7 +67,7 @@ private:
 
 } // namespace
 
-TMain::TMain(AppContext& ctx, QWidget* parent)
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QMainWindow(parent), m_ctx(ctx), m_mdi(new QMdiArea)
 {
     setWindowTitle(caption());
@@ -75,18 +78,18 @@ TMain::TMain(AppContext& ctx, QWidget* parent)
     buildStatusBar();
 
     m_askUserId = [this] {
-        TLoginForm form(*m_ctx.prompter, this);
+        LogonDialog form(*m_ctx.prompter, this);
         return form.exec() == QDialog::Accepted ? form.userId() : QString();
     };
     m_askPassword = [this] { return askForPassword(m_ctx, this); };
 
-    connect(&m_clock, &QTimer::timeout, this, &TMain::clockTick);
+    connect(&m_clock, &QTimer::timeout, this, &MainWindow::clockTick);
     m_clock.start(1000);
     clockTick();
-    SetMenuItems();
+    setMenuItems();
 }
 
-TMain::~TMain()
+MainWindow::~MainWindow()
 {
     // The document windows go with the frame; they must not report back to it then.
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
@@ -94,7 +97,7 @@ TMain::~TMain()
         window->disconnect(this);
 }
 
-void TMain::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenu* menu = nullptr;
     QMenu* subMenu = nullptr;
@@ -136,7 +139,7 @@ void TMain::buildMenus()
     }
 }
 
-void TMain::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     const QString widestTime = QStringLiteral("00:00:00 PM");
     const QString widestDate = QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat);
@@ -148,16 +151,19 @@ void TMain::buildStatusBar()
         statusBar()->addWidget(m_panels.at(i), i == 1 ? 1 : 0);
 }
 
-int TMain::helpTopicOf(const QAction* action) { return action->property(kHelpTopic).toInt(); }
+int MainWindow::helpTopicOf(const QAction* action)
+{
+    return action->property(kHelpTopic).toInt();
+}
 
-void TMain::registerDocumentWindow(int kind, DocumentFactory factory)
+void MainWindow::registerDocumentWindow(int kind, DocumentFactory factory)
 {
     m_factories.insert(kind, std::move(factory));
 }
 
-void TMain::SetMenuItems()
+void MainWindow::setMenuItems()
 {
-    const QString clerk = m_ctx.global->GetClerk();
+    const QString clerk = config_keys::userId(*m_ctx.config);
     const bool signedIn = !clerk.isEmpty();
     for (int i = 1; i + 1 < m_menus.size(); ++i)
         m_menus.at(i)->menuAction()->setEnabled(signedIn);
@@ -168,9 +174,12 @@ void TMain::SetMenuItems()
     m_panels.at(1)->setText(m_sessionText);
 }
 
-void TMain::showHint(const QString& hint) { m_panels.at(1)->setText(hint.isEmpty() ? m_sessionText : hint); }
+void MainWindow::showHint(const QString& hint)
+{
+    m_panels.at(1)->setText(hint.isEmpty() ? m_sessionText : hint);
+}
 
-QMdiSubWindow* TMain::OpenChildWindow(int kind)
+QMdiSubWindow* MainWindow::openChildWindow(int kind)
 {
     QMdiSubWindow* window = m_openWindows.value(kind);
     if (!window) {
@@ -187,7 +196,7 @@ QMdiSubWindow* TMain::OpenChildWindow(int kind)
         m_openWindows.insert(kind, window);
         connect(window, &QObject::destroyed, this, [this, kind, window] {
             if (m_openWindows.value(kind) == window)
-                ChildClosed(kind);
+                childClosed(kind);
         });
     }
     window->showNormal();
@@ -195,16 +204,19 @@ QMdiSubWindow* TMain::OpenChildWindow(int kind)
     return window;
 }
 
-void TMain::ChildClosed(int kind) { m_openWindows.remove(kind); }
+void MainWindow::childClosed(int kind)
+{
+    m_openWindows.remove(kind);
+}
 
-void TMain::signIn()
+void MainWindow::signIn()
 {
     if (!action(Command::LogIn)->isEnabled())
         return;
     const QString userId = m_askUserId();
     if (userId.isEmpty())
         return;
-    m_ctx.global->SetClerk(userId);
+    config_keys::setUserId(*m_ctx.config, userId);
     {
         WaitCursor wait;
         if (!openSessionTables())
@@ -217,12 +229,12 @@ void TMain::signIn()
     QCoreApplication::processEvents();
 }
 
-bool TMain::openSessionTables()
+bool MainWindow::openSessionTables()
 {
-    const bool opened = m_ctx.tables->OpenDealerTables() && m_ctx.tables->OpenInventoryTables();
+    const bool opened = m_ctx.tables->openDealerTables() && m_ctx.tables->openInventoryTables();
     // The menus follow the stored clerk, so that closing after a failure signs the
     // clerk out again and the next start does not find a session without tables.
-    SetMenuItems();
+    setMenuItems();
     if (!opened) {
         m_ctx.prompter->error(QStringLiteral("Error Opening Data Tables"));
         close();
@@ -230,13 +242,13 @@ bool TMain::openSessionTables()
     return opened;
 }
 
-void TMain::resumeSession()
+void MainWindow::resumeSession()
 {
     WaitCursor wait;
     openSessionTables();
 }
 
-bool TMain::signOut()
+bool MainWindow::signOut()
 {
     if (!action(Command::LogOut)->isEnabled())
         return true;
@@ -248,19 +260,19 @@ bool TMain::signOut()
             return false;
     }
     m_openWindows.clear();
-    m_ctx.global->SetClerk(QString());
-    SetMenuItems();
-    m_ctx.tables->CloseDealerTables();
-    m_ctx.tables->CloseInventoryTables();
+    config_keys::setUserId(*m_ctx.config, QString());
+    setMenuItems();
+    m_ctx.tables->closeDealerTables();
+    m_ctx.tables->closeInventoryTables();
     return true;
 }
 
-void TMain::runCommand(Command command)
+void MainWindow::runCommand(Command command)
 {
     guarded([this, command] { dispatch(command); });
 }
 
-void TMain::guarded(const std::function<void()>& step)
+void MainWindow::guarded(const std::function<void()>& step)
 {
     if (m_ctx.errors)
         m_ctx.errors->run(step);
@@ -268,29 +280,52 @@ void TMain::guarded(const std::function<void()>& step)
         step();
 }
 
-void TMain::dispatch(Command command)
+void MainWindow::dispatch(Command command)
 {
     switch (command) {
-    case Command::LogIn: signIn(); break;
-    case Command::LogOut: signOut(); break;
-    case Command::Exit: close(); break;
-    case Command::VaultInventory: OpenChildWindow(VaultList); break;
-    case Command::DealerInventory: OpenChildWindow(DealerInventoryList); break;
-    case Command::DocumentTracking: OpenChildWindow(DocumentTrackingList); break;
-    case Command::TableMaintenance: tableMaintenance(); break;
-    case Command::HelpContents: showHelpContents(); break;
-    case Command::HelpSearch: showHelpSearch(); break;
-    case Command::HelpHowToUse: showHowToUseHelp(); break;
+    case Command::LogIn:
+        signIn();
+        break;
+    case Command::LogOut:
+        signOut();
+        break;
+    case Command::Exit:
+        close();
+        break;
+    case Command::VaultInventory:
+        openChildWindow(VaultList);
+        break;
+    case Command::DealerInventory:
+        openChildWindow(DealerInventoryList);
+        break;
+    case Command::DocumentTracking:
+        openChildWindow(DocumentTrackingList);
+        break;
+    case Command::TableMaintenance:
+        tableMaintenance();
+        break;
+    case Command::HelpContents:
+        showHelpContents();
+        break;
+    case Command::HelpSearch:
+        showHelpSearch();
+        break;
+    case Command::HelpHowToUse:
+        showHowToUseHelp();
+        break;
     case Command::About: {
-        TAboutBox about(*m_ctx.global, TAboutBox::Mode::About, this);
+        AboutDialog about(*m_ctx.productTexts, m_ctx.environment->programDirectory(),
+                          AboutDialog::Mode::About, this);
         about.exec();
         break;
     }
-    default: m_commands.run(command, *m_ctx.prompter); break;
+    default:
+        m_commands.run(command, *m_ctx.prompter);
+        break;
     }
 }
 
-void TMain::tableMaintenance()
+void MainWindow::tableMaintenance()
 {
     // The repair window comes with its own handler; without it there is nothing to
     // sign out for.
@@ -304,13 +339,13 @@ void TMain::tableMaintenance()
     signIn();
 }
 
-void TMain::runBackup(const std::function<void()>& backup)
+void MainWindow::runBackup(const std::function<void()>& backup)
 {
     FlagGuard running(m_backupRunning);
     backup();
 }
 
-void TMain::clockTick()
+void MainWindow::clockTick()
 {
     const QDateTime now = Clock::currentDateTime();
     if (!m_backupRunning && m_ctx.autoBackup && m_ctx.autoBackup->isDue(now))
@@ -319,7 +354,7 @@ void TMain::clockTick()
     m_panels.at(3)->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
 }
 
-void TMain::restoreAndRaise()
+void MainWindow::restoreAndRaise()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -328,13 +363,16 @@ void TMain::restoreAndRaise()
     qInfo("dvapc: brought to the front at the request of a second start");
 }
 
-void TMain::setSplash(std::unique_ptr<QWidget> splash) { m_splash = std::move(splash); }
+void MainWindow::setSplash(std::unique_ptr<QWidget> splash)
+{
+    m_splash = std::move(splash);
+}
 
-void TMain::firstActivation()
+void MainWindow::firstActivation()
 {
     // A clerk left signed in by a run that ended without signing out keeps the
     // session: the tables open for that clerk, as at sign-in, without the dialog.
-    if (m_ctx.global->GetClerk().isEmpty())
+    if (config_keys::userId(*m_ctx.config).isEmpty())
         runCommand(Command::LogIn);
     else
         guarded([this] { resumeSession(); });
@@ -343,7 +381,7 @@ void TMain::firstActivation()
         m_commands.runIfRegistered(Command::SetupAutomaticBackup);
 }
 
-bool TMain::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
         showHint(static_cast<QStatusTipEvent*>(event)->tip());
@@ -352,29 +390,29 @@ bool TMain::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && m_firstActivation) {
         m_firstActivation = false;
         // After the activation has been handled, not inside it: it opens dialogs.
-        QTimer::singleShot(0, this, &TMain::firstActivation);
+        QTimer::singleShot(0, this, &MainWindow::firstActivation);
     }
     return QMainWindow::event(event);
 }
 
-void TMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (m_firstShow) {
         m_firstShow = false;
         m_splash.reset();
-        SetMenuItems();
+        setMenuItems();
         // Ask for the focus: the first activation opens the sign-in dialog.
         activateWindow();
     }
 }
 
-void TMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
         m_closing = true;
         // A failing backup is reported; the window still closes and signs out.
-        if (m_ctx.global->GetClerk() != QStringLiteral("ZEB") && m_ctx.autoBackup)
+        if (config_keys::userId(*m_ctx.config) != QStringLiteral("ZEB") && m_ctx.autoBackup)
             guarded([this] { runBackup([this] { m_ctx.autoBackup->run(); }); });
         guarded([this] { signOut(); });
         m_clock.stop();

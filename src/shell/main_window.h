@@ -23,9 +23,9 @@ struct AppContext;
 //
 // Later screens plug in without touching this class:
 //  - commands().setHandler(Command::Dealers, [..] { ... }) gives a menu command its screen;
-//  - registerDocumentWindow(TMain::VaultList, [..] { return new VaultListWindow(..); })
+//  - registerDocumentWindow(MainWindow::VaultList, [..] { return new VaultListWindow(..); })
 //    gives a one-copy document window its factory.
-class TMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
@@ -34,8 +34,8 @@ public:
     enum DocumentKind { VaultList = 0, DealerInventoryList = 1, DocumentTrackingList = 2 };
     using DocumentFactory = std::function<QWidget*()>;
 
-    explicit TMain(AppContext& ctx, QWidget* parent = nullptr);
-    ~TMain() override;
+    explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     static QString caption() { return QStringLiteral("ZEB - Dorvia Tagdesk"); }
     static QString logInText() { return QStringLiteral("Press F12 key to log in"); }
@@ -49,10 +49,10 @@ public:
     QLabel* panel(int index) const { return m_panels.at(index); }
     QMdiArea* mdiArea() const { return m_mdi; }
 
-    void SetMenuItems();
+    void setMenuItems();
     // Shows the document window of `kind`, creating it when it is not open.
-    QMdiSubWindow* OpenChildWindow(int kind);
-    void ChildClosed(int kind);
+    QMdiSubWindow* openChildWindow(int kind);
+    void childClosed(int kind);
     bool isChildOpen(int kind) const { return m_openWindows.contains(kind); }
 
     // "&Log in" and "Log &out"; each acts only while its menu item is enabled.

@@ -33,8 +33,7 @@ void MessageBoxPrompter::warning(const QString& text)
 
 void MessageBoxPrompter::information(const QString& text)
 {
-    show(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
-         QMessageBox::Ok);
+    show(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 Prompter::Answer MessageBoxPrompter::confirm(const QString& text, Buttons buttons)
@@ -48,10 +47,14 @@ Prompter::Answer MessageBoxPrompter::confirm(const QString& text, Buttons button
         preferred = QMessageBox::Ok;
     }
     switch (show(QMessageBox::Question, QStringLiteral("Confirm"), text, set, preferred)) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Ok: return Answer::Ok;
-    default: return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        return Answer::Cancel;
     }
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/access_code.h"
 #include "core/clock.h"
-#include "shell/dialog_parts.h"
-#include "core/product_texts.h"
+#include "core/config_keys.h"
 #include "core/help_library.h"
 #include "core/prompter.h"
-#include "shell/screen_conventions.h"
 #include "core/user_id_validator.h"
+#include "shell/dialog_parts.h"
+#include "shell/screen_conventions.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -32,16 +32,13 @@ QLineEdit* makeBox(const QString& hint)
 
 } // namespace
 
-TPasswordDlg::TPasswordDlg(TGlobal& global, AccessCode& accessCode, Prompter& prompter, QWidget* parent)
-    : QDialog(parent)
-    , m_global(global)
-    , m_accessCode(accessCode)
-    , m_prompter(prompter)
-    , m_userId(makeBox(QStringLiteral("Enter your logon ID")))
-    , m_password(makeBox(QStringLiteral("Enter ZEB password")))
-    , m_ok(makeButton(QStringLiteral("&OK"), QStringLiteral("Process password")))
-    , m_cancel(makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel operation")))
-    , m_status(makeStatusLine(QStringLiteral("Enter your user ID and ZEB password")))
+PasswordDialog::PasswordDialog(IniFile& config, AccessCode& accessCode, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_config(config), m_accessCode(accessCode), m_prompter(prompter),
+      m_userId(makeBox(QStringLiteral("Enter your logon ID"))),
+      m_password(makeBox(QStringLiteral("Enter ZEB password"))),
+      m_ok(makeButton(QStringLiteral("&OK"), QStringLiteral("Process password"))),
+      m_cancel(makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel operation"))),
+      m_status(makeStatusLine(QStringLiteral("Enter your user ID and ZEB password")))
 {
     setWindowTitle(QStringLiteral("Password Entry"));
     setStatusTip(QStringLiteral("Enter ZEB password"));
@@ -61,34 +58,34 @@ TPasswordDlg::TPasswordDlg(TGlobal& global, AccessCode& accessCode, Prompter& pr
     conventions->setStatusLine(m_status);
     conventions->setHelpPage(HelpLibrary::urlForPage(QStringLiteral("password.html")));
 
-    connect(m_userId, &QLineEdit::textChanged, this, &TPasswordDlg::updateOk);
-    connect(m_password, &QLineEdit::textChanged, this, &TPasswordDlg::updateOk);
-    connect(m_ok, &QPushButton::clicked, this, &TPasswordDlg::confirm);
+    connect(m_userId, &QLineEdit::textChanged, this, &PasswordDialog::updateOk);
+    connect(m_password, &QLineEdit::textChanged, this, &PasswordDialog::updateOk);
+    connect(m_ok, &QPushButton::clicked, this, &PasswordDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     updateOk();
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
-void TPasswordDlg::showEvent(QShowEvent* event)
+void PasswordDialog::showEvent(QShowEvent* event)
 {
     m_password->clear();
-    m_userId->setText(m_global.GetClerk());
+    m_userId->setText(config_keys::userId(m_config));
     (m_userId->text().isEmpty() ? m_userId : m_password)->setFocus();
     QDialog::showEvent(event);
 }
 
-void TPasswordDlg::updateOk()
+void PasswordDialog::updateOk()
 {
     const bool complete = !m_userId->text().isEmpty() && !m_password->text().isEmpty();
     m_ok->setEnabled(complete);
     m_ok->setDefault(complete);
 }
 
-void TPasswordDlg::confirm()
+void PasswordDialog::confirm()
 {
     const QDate today = Clock::currentDateTime().date();
     if (m_accessCode.check(m_userId->text(), m_password->text(), today)) {
-        m_global.SetClerk(m_userId->text());
+        config_keys::setUserId(m_config, m_userId->text());
         accept();
         return;
     }
@@ -107,7 +104,7 @@ namespace dv {
 bool askForPassword(AppContext& ctx, QWidget* parent)
 {
     AccessCode code(*ctx.site);
-    TPasswordDlg dialog(*ctx.global, code, *ctx.prompter, parent);
+    PasswordDialog dialog(*ctx.config, code, *ctx.prompter, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

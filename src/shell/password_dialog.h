@@ -10,17 +10,17 @@ namespace dv {
 
 class AccessCode;
 class Prompter;
-class TGlobal;
+class IniFile;
 
 // "Password Entry": a user ID and the day's access code. The right code makes the
 // typed user ID the signed-in clerk and closes with OK; a wrong one says so and
 // stays open.
-class TPasswordDlg : public QDialog
+class PasswordDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TPasswordDlg(TGlobal& global, AccessCode& accessCode, Prompter& prompter, QWidget* parent = nullptr);
+    PasswordDialog(IniFile& config, AccessCode& accessCode, Prompter& prompter, QWidget* parent = nullptr);
 
     QLineEdit* userIdBox() const { return m_userId; }
     QLineEdit* passwordBox() const { return m_password; }
@@ -38,7 +38,7 @@ private:
     void updateOk();
     void confirm();
 
-    TGlobal& m_global;
+    IniFile& m_config;
     AccessCode& m_accessCode;
     Prompter& m_prompter;
     QLineEdit* m_userId;

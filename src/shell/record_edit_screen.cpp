@@ -1,10 +1,10 @@
 #include "shell/record_edit_screen.h"
 
-#include "database/table_cursor.h"
 #include "core/app_context.h"
+#include "core/error_handler.h"
+#include "database/table_cursor.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
-#include "core/error_handler.h"
 #include "shell/screen_conventions.h"
 
 #include <QGridLayout>
@@ -28,7 +28,7 @@ QPushButton* makeArrowButton(QStyle::StandardPixmap arrow, const QString& hint)
 
 } // namespace
 
-RecordEditScreen::RecordEditScreen(AppContext& ctx, TableView& view, const QString& noun, QWidget* parent)
+RecordEditScreen::RecordEditScreen(AppContext& ctx, TableCursor& view, const QString& noun, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_record(view)
 {
     removeBorderIcons(this);
@@ -104,17 +104,17 @@ void RecordEditScreen::finish(QLayout* fields, const QList<QPushButton*>& extraB
                                      .exit = m_exit};
     for (QPushButton* extra : extraButtons)
         roles.navigation.append(extra);
-    m_conventions = ScreenConventions::adopt(this, *m_ctx.prompter, ScreenConventions::Kind::Edit, roles, m_status,
-                                             helpTopic, m_help);
+    m_conventions = ScreenConventions::adopt(this, *m_ctx.prompter, ScreenConventions::Kind::Edit, roles,
+                                             m_status, helpTopic, m_help);
     m_conventions->setActions([this] { return save(); }, [this] { cancelEdit(); });
     m_conventions->watchEdits();
 
     connect(m_new, &QPushButton::clicked, this, &RecordEditScreen::newRecord);
     connect(m_delete, &QPushButton::clicked, this, &RecordEditScreen::removeRecord);
-    connect(m_prior, &QPushButton::clicked, this, [this] { m_record.view().Prior(); });
-    connect(m_next, &QPushButton::clicked, this, [this] { m_record.view().Next(); });
+    connect(m_prior, &QPushButton::clicked, this, [this] { m_record.view().prior(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { m_record.view().next(); });
     // Another record made current while nothing is pending shows at once.
-    connect(&m_record.view(), &TableView::currentChanged, this, [this] {
+    connect(&m_record.view(), &TableCursor::currentChanged, this, [this] {
         if (!isModified())
             load();
     });
@@ -125,7 +125,7 @@ void RecordEditScreen::finish(QLayout* fields, const QList<QPushButton*>& extraB
 void RecordEditScreen::load()
 {
     // With no record to show, what the clerk types makes a new one.
-    if (!m_record.isNew() && !m_record.view().HasCurrent())
+    if (!m_record.isNew() && !m_record.view().hasCurrent())
         m_record.startNew(newRecordValues());
     m_form.load(m_record.shown(m_fields));
 }

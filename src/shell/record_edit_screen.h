@@ -43,7 +43,7 @@ public:
 
 protected:
     // `noun` names a record in the buttons' hints ("dealer", "contact").
-    RecordEditScreen(AppContext& ctx, TableView& view, const QString& noun, QWidget* parent);
+    RecordEditScreen(AppContext& ctx, TableCursor& view, const QString& noun, QWidget* parent);
 
     // An entry field bound to `field` that takes at most `width` characters, turned
     // to upper case as typed unless `upperCase` is false, with its long hint.

@@ -20,8 +20,7 @@ void RecordForm::bind(const QString& field, QLineEdit* edit, Show show, Store st
         if (!m_loading)
             Q_EMIT edited();
     });
-    add({field, edit,
-         [edit, show](const QVariant& v) { edit->setText(show ? show(v) : v.toString()); },
+    add({field, edit, [edit, show](const QVariant& v) { edit->setText(show ? show(v) : v.toString()); },
          [edit, store]() -> QVariant {
              const QString text = entry::value(edit);
              return store ? store(text) : QVariant(text);
@@ -37,8 +36,7 @@ void RecordForm::bind(const QString& field, QComboBox* box, const Choices& choic
         if (!m_loading)
             Q_EMIT edited();
     });
-    add({field, box,
-         [box](const QVariant& v) { box->setCurrentIndex(box->findData(v.toString())); },
+    add({field, box, [box](const QVariant& v) { box->setCurrentIndex(box->findData(v.toString())); },
          [box]() -> QVariant {
              return box->currentIndex() < 0 ? QString() : box->currentData().toString();
          }});
@@ -51,7 +49,8 @@ void RecordForm::bind(const QString& field, QCheckBox* box, const QString& check
         if (!m_loading)
             Q_EMIT edited();
     });
-    add({field, box, [box, checkedValue](const QVariant& v) { box->setChecked(v.toString() == checkedValue); },
+    add({field, box,
+         [box, checkedValue](const QVariant& v) { box->setChecked(v.toString() == checkedValue); },
          [box, checkedValue, uncheckedValue]() -> QVariant {
              return box->isChecked() ? checkedValue : uncheckedValue;
          }});
@@ -102,8 +101,8 @@ RecordForm::Show zeroPadded(int width)
 {
     return [width](const QVariant& v) {
         return v.isNull() || v.toString().isEmpty()
-            ? QString()
-            : QStringLiteral("%1").arg(v.toLongLong(), width, 10, QLatin1Char('0'));
+                   ? QString()
+                   : QStringLiteral("%1").arg(v.toLongLong(), width, 10, QLatin1Char('0'));
     };
 }
 

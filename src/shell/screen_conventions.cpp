@@ -1,8 +1,8 @@
 #include "shell/screen_conventions.h"
 
 #include "core/help_library.h"
-#include "shell/help_window.h"
 #include "core/prompter.h"
+#include "shell/help_window.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -30,8 +30,8 @@ bool isMultiLine(const QWidget* widget)
 // A control whose Enter belongs to it rather than to the screen.
 bool keepsItsEnter(const QWidget* widget)
 {
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractItemView*>(widget)
-        || isMultiLine(widget);
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
+           isMultiLine(widget);
 }
 
 void setEnabled(QAbstractButton* button, bool enabled)
@@ -131,8 +131,9 @@ void ScreenConventions::watchEdits()
             if (child->hasFocus())
                 setModified(true);
         };
-        if (auto* edit = qobject_cast<QLineEdit*>(child); edit && !qobject_cast<QAbstractSpinBox*>(edit->parent())
-            && !qobject_cast<QComboBox*>(edit->parent()))
+        if (auto* edit = qobject_cast<QLineEdit*>(child); edit &&
+                                                          !qobject_cast<QAbstractSpinBox*>(edit->parent()) &&
+                                                          !qobject_cast<QComboBox*>(edit->parent()))
             connect(edit, &QLineEdit::textEdited, this, mark);
         else if (auto* combo = qobject_cast<QComboBox*>(child))
             connect(combo, &QComboBox::activated, this, mark);
@@ -190,9 +191,13 @@ bool ScreenConventions::allowClose()
     if (!m_modified)
         return true;
     switch (m_prompter.confirm(QStringLiteral("Save changes ?"), Prompter::Buttons::YesNoCancel)) {
-    case Prompter::Answer::Yes: return save();
-    case Prompter::Answer::No: cancel(); return true;
-    default: return false;
+    case Prompter::Answer::Yes:
+        return save();
+    case Prompter::Answer::No:
+        cancel();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -207,8 +212,8 @@ void ScreenConventions::handleEscape()
 void ScreenConventions::moveFocusOn(QWidget* from)
 {
     for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible()
-            && belongsToScreen(next) && !next->focusProxy()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible() &&
+            belongsToScreen(next) && !next->focusProxy()) {
             next->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -228,8 +233,8 @@ bool ScreenConventions::handleKey(QWidget* widget, int key, Qt::KeyboardModifier
         handleEscape();
         return true;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterMovesFocus && widget != m_screen
-        && !keepsItsEnter(widget)) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterMovesFocus && widget != m_screen &&
+        !keepsItsEnter(widget)) {
         moveFocusOn(widget);
         return true;
     }

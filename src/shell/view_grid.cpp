@@ -36,19 +36,19 @@ ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, Follow follow, QW
     setMinimumWidth(total);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ViewGrid::followGrid);
-    connect(&view(), &TableView::currentChanged, this, &ViewGrid::followView);
+    connect(&view(), &TableCursor::currentChanged, this, &ViewGrid::followView);
     connect(&model, &QAbstractItemModel::modelReset, this, &ViewGrid::followView);
     followView();
 }
 
-TableView& ViewGrid::view() const
+TableCursor& ViewGrid::view() const
 {
     return m_model.view();
 }
 
 int ViewGrid::keyAt(int row) const
 {
-    return row >= 0 && row < m_model.rowCount() ? m_model.rowAt(row).value(view().Table().key).toInt() : 0;
+    return row >= 0 && row < m_model.rowCount() ? m_model.rowAt(row).value(view().table().key).toInt() : 0;
 }
 
 QList<int> ViewGrid::selectedKeys() const
@@ -68,8 +68,8 @@ void ViewGrid::followGrid(const QModelIndex& current)
     if (m_syncing || !current.isValid())
         return;
     const int key = keyAt(current.row());
-    if (key != 0 && view().CurrentKey() != key)
-        view().Locate(key);
+    if (key != 0 && view().currentKey() != key)
+        view().locate(key);
 }
 
 void ViewGrid::followView()
@@ -90,11 +90,11 @@ void ViewGrid::followView()
 void ViewGrid::showCurrent()
 {
     const QScopedValueRollback syncing(m_syncing, true);
-    if (!view().HasCurrent()) {
+    if (!view().hasCurrent()) {
         selectionModel()->clearCurrentIndex();
         return;
     }
-    const int key = view().CurrentKey();
+    const int key = view().currentKey();
     if (keyAt(currentIndex().row()) == key && currentIndex().isValid())
         return;
     int row = 0;

@@ -5,7 +5,7 @@
 
 namespace dv {
 
-class TableView;
+class TableCursor;
 class ViewModel;
 
 // A read-only grid over a data-module view whose current row it shares: moving in
@@ -26,7 +26,7 @@ public:
              QWidget* parent = nullptr);
 
     ViewModel& viewModel() const { return m_model; }
-    TableView& view() const;
+    TableCursor& view() const;
     // The keys of the selected rows, in grid order.
     QList<int> selectedKeys() const;
     int keyAt(int row) const;

@@ -1,5 +1,5 @@
-#include "program_process.h"
 #include "core/access_code.h"
+#include "program_process.h"
 #include "support/temp_home.h"
 
 #include <QtTest>
@@ -47,13 +47,15 @@ void TestCommandLine::supportDerivesTheCodeFromTheSiteSecret()
     test::TempHome home;
     const QByteArray secret = "agency 0042 secret";
     int exitCode = -1;
-    const QByteArray setOutput = run(home.path(), {QStringLiteral("--set-site-secret")}, secret + "\n", &exitCode);
+    const QByteArray setOutput =
+        run(home.path(), {QStringLiteral("--set-site-secret")}, secret + "\n", &exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY(!setOutput.contains(secret));
     run(home.path(), {QStringLiteral("--set-supervisor-id"), QStringLiteral("boss")}, {}, &exitCode);
     QCOMPARE(exitCode, 0);
 
-    const QString output = QString::fromUtf8(run(home.path(), {QStringLiteral("--access-code"), monthDay}, {}, &exitCode));
+    const QString output =
+        QString::fromUtf8(run(home.path(), {QStringLiteral("--access-code"), monthDay}, {}, &exitCode));
     QCOMPARE(exitCode, 0);
     const QString dayText = day.toString(QStringLiteral("MM-dd"));
     QVERIFY2(output.contains(QStringLiteral("Access code for %1: %2")

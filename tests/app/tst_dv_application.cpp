@@ -1,11 +1,11 @@
 #include "app/dv_application.h"
 #include "app/startup_sequence.h"
 #include "core/app_environment.h"
-#include "core/log_file.h"
-#include "core/errors.h"
 #include "core/error_handler.h"
-#include "core/product_texts.h"
+#include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/log_file.h"
+#include "core/product_texts.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
@@ -40,18 +40,19 @@ void TestDvApplication::startupMakesTheObjectsAndShutdownFreesThem()
     test::TempHome home;
     test::ScriptedPrompter prompter;
     {
-        StartupSequence startup(QCoreApplication::applicationDirPath() + QLatin1Char('/'), home.path(), prompter, false);
+        StartupSequence startup(QCoreApplication::applicationDirPath() + QLatin1Char('/'), home.path(),
+                                prompter, false);
         AppContext& ctx = startup.context();
-        QVERIFY(ctx.environment && ctx.global && ctx.config && ctx.site && ctx.errors && ctx.errorLog
-                && ctx.activityLog && ctx.tables && ctx.autoBackup);
-        QCOMPARE(ctx.global->ProductName(), QStringLiteral("DV Tagdesk"));
+        QVERIFY(ctx.environment && ctx.productTexts && ctx.config && ctx.site && ctx.errors && ctx.errorLog &&
+                ctx.activityLog && ctx.tables && ctx.autoBackup);
+        QCOMPARE(ctx.productTexts->productName(), QStringLiteral("DV Tagdesk"));
         QVERIFY(QFileInfo(home.path() + QStringLiteral("DATA")).isDir());
         QVERIFY(QFileInfo::exists(home.path() + QStringLiteral("DVCONFIG.INI")));
         QCOMPARE(ctx.errorLog->filePath(), home.path() + QStringLiteral("LOGS/Error.log"));
-        QVERIFY(ctx.tables->OpenDealerTables());
+        QVERIFY(ctx.tables->openDealerTables());
 
         startup.shutdown();
-        QVERIFY(!ctx.tables && !ctx.autoBackup && !ctx.global && !ctx.environment && !ctx.errors);
+        QVERIFY(!ctx.tables && !ctx.autoBackup && !ctx.productTexts && !ctx.environment && !ctx.errors);
     }
     releaseConfigStore();
     QVERIFY(prompter.shown.isEmpty());
@@ -61,9 +62,9 @@ void TestDvApplication::failingEventHandlerIsReportedAndTheProgramGoesOn()
 {
     test::TempHome home;
     test::ScriptedPrompter prompter;
-    TAutoLog log(home.path());
-    log.LogFileName = QStringLiteral("Error.log");
-    log.LogFilePath = home.path();
+    LogFile log(home.path());
+    log.setFileName(QStringLiteral("Error.log"));
+    log.setFolder(home.path());
     ErrorHandler handler(log, prompter, [] { return QStringLiteral("555-0100"); });
     auto* app = static_cast<DvApplication*>(QCoreApplication::instance());
     app->setErrorHandler(&handler);

@@ -34,7 +34,8 @@ void TestSingleInstanceProcess::secondStartRaisesTheFirstAndEnds()
     QVERIFY(second.readAllStandardError().contains("another copy is running"));
 
     QByteArray firstOutput;
-    QTRY_VERIFY_WITH_TIMEOUT((firstOutput += first.readAllStandardError()).contains("brought to the front"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((firstOutput += first.readAllStandardError()).contains("brought to the front"),
+                             10000);
     QCOMPARE(first.state(), QProcess::Running);
 
     first.terminate();

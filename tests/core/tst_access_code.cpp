@@ -30,7 +30,8 @@ void TestAccessCode::secretIsMadeOnceAndKeptPrivate()
     QVERIFY(!code.hasSecret());
     const int first = code.dayCode(QDate(2026, 3, 14));
     QVERIFY(code.hasSecret());
-    QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    QCOMPARE(QFile::permissions(path) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
     // The same secret from the file gives the same code; nothing new is made.
     const QString stored = site.value(QStringLiteral("Access Secret"));
@@ -52,10 +53,10 @@ void TestAccessCode::codeDependsOnDaySecretAndRule()
     // Practically every day of a year has a code of its own.
     QVERIFY(codes.size() > 340);
     const QDate day(2024, 2, 29);
-    QVERIFY(AccessCode::derive(secret, QStringLiteral("DAY"), day)
-            != AccessCode::derive("another secret", QStringLiteral("DAY"), day));
-    QVERIFY(AccessCode::derive(secret, QStringLiteral("DAY"), day)
-            != AccessCode::derive(secret, QStringLiteral("SUPERVISOR"), day));
+    QVERIFY(AccessCode::derive(secret, QStringLiteral("DAY"), day) !=
+            AccessCode::derive("another secret", QStringLiteral("DAY"), day));
+    QVERIFY(AccessCode::derive(secret, QStringLiteral("DAY"), day) !=
+            AccessCode::derive(secret, QStringLiteral("SUPERVISOR"), day));
 }
 
 void TestAccessCode::passwordMustBeTheCodeInDigits_data()

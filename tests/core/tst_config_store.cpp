@@ -46,17 +46,17 @@ void TestConfigStore::writeFile(const QByteArray& text) const
 void TestConfigStore::firstStartDefaults()
 {
     ScopedFixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 15, 0)));
-    TZEBIniFile store(iniPath());
-    QCOMPARE(ConfigKeys::userId(store), QString());
-    QCOMPARE(ConfigKeys::backupFolderAtStartup(store), QString());
-    QCOMPARE(ConfigKeys::backupFolder(store, QStringLiteral("/opt/dvapc/")),
+    IniFile store(iniPath());
+    QCOMPARE(config_keys::userId(store), QString());
+    QCOMPARE(config_keys::backupFolderAtStartup(store), QString());
+    QCOMPARE(config_keys::backupFolder(store, QStringLiteral("/opt/dvapc/")),
              QStringLiteral("/opt/dvapc/Archive/"));
-    QCOMPARE(ConfigKeys::backupFilePrefix(store), QStringLiteral("AutoBackup"));
-    QCOMPARE(ConfigKeys::backupTime(store), QDateTime(QDate(2026, 12, 12), QTime(15, 15, 0)));
+    QCOMPARE(config_keys::backupFilePrefix(store), QStringLiteral("AutoBackup"));
+    QCOMPARE(config_keys::backupTime(store), QDateTime(QDate(2026, 12, 12), QTime(15, 15, 0)));
     QVERIFY2(!QFile::exists(iniPath()), "reading must not create the file");
 
-    ConfigKeys::setUserId(store, QStringLiteral("MARY"));
-    QCOMPARE(TZEBIniFile(iniPath()).Read(QStringLiteral("UserID"), IniValueKind::Text, QString()),
+    config_keys::setUserId(store, QStringLiteral("MARY"));
+    QCOMPARE(IniFile(iniPath()).read(QStringLiteral("UserID"), IniValueKind::Text, QString()),
              QVariant(QStringLiteral("MARY")));
 }
 
@@ -67,7 +67,8 @@ void TestConfigStore::roundTrip_data()
     QTest::newRow("integer") << int(IniValueKind::Integer) << QVariant(qlonglong(-42));
     QTest::newRow("boolean true") << int(IniValueKind::Boolean) << QVariant(true);
     QTest::newRow("boolean false") << int(IniValueKind::Boolean) << QVariant(false);
-    QTest::newRow("text with blanks") << int(IniValueKind::Text) << QVariant(QStringLiteral("/srv/agency backups/"));
+    QTest::newRow("text with blanks")
+        << int(IniValueKind::Text) << QVariant(QStringLiteral("/srv/agency backups/"));
     QTest::newRow("float") << int(IniValueKind::Float) << QVariant(1234.5678);
     QTest::newRow("second float kind") << int(IniValueKind::Float2) << QVariant(0.1);
     QTest::newRow("date") << int(IniValueKind::Date) << QVariant(QDate(2008, 3, 3));
@@ -81,8 +82,8 @@ void TestConfigStore::roundTrip()
     QFETCH(int, kind);
     QFETCH(QVariant, value);
     const auto k = IniValueKind(kind);
-    TZEBIniFile(iniPath()).Write(QStringLiteral("Value"), value, QString(), k);
-    const QVariant back = TZEBIniFile(iniPath()).Read(QStringLiteral("Value"), k, QVariant());
+    IniFile(iniPath()).write(QStringLiteral("Value"), value, QString(), k);
+    const QVariant back = IniFile(iniPath()).read(QStringLiteral("Value"), k, QVariant());
     QCOMPARE(back, value);
 }
 
@@ -96,8 +97,8 @@ void TestConfigStore::unreadableValuesYieldDefault_data()
     QTest::newRow("float") << QByteArray("1,5") << int(IniValueKind::Float) << fallback;
     QTest::newRow("date") << QByteArray("31/12/2026") << int(IniValueKind::Date) << fallback;
     QTest::newRow("date-time") << QByteArray("tomorrow") << int(IniValueKind::DateTime) << fallback;
-    QTest::newRow("boolean any nonzero number") << QByteArray("7") << int(IniValueKind::Boolean)
-                                                << QVariant(true);
+    QTest::newRow("boolean any nonzero number")
+        << QByteArray("7") << int(IniValueKind::Boolean) << QVariant(true);
     QTest::newRow("boolean not a number") << QByteArray("yes") << int(IniValueKind::Boolean) << fallback;
 }
 
@@ -107,17 +108,17 @@ void TestConfigStore::unreadableValuesYieldDefault()
     QFETCH(int, kind);
     QFETCH(QVariant, expected);
     writeFile("[APPLICATION]\nValue=" + stored + "\n");
-    const QVariant got = TZEBIniFile(iniPath()).Read(QStringLiteral("Value"), IniValueKind(kind),
-                                                      QVariant(QStringLiteral("fallback")));
+    const QVariant got = IniFile(iniPath()).read(QStringLiteral("Value"), IniValueKind(kind),
+                                                 QVariant(QStringLiteral("fallback")));
     QCOMPARE(got, expected);
 }
 
 void TestConfigStore::fileIsPlainAndKeepsOtherEntries()
 {
     writeFile("[OTHER]\nUserID=someone else\n\n[Application]\nuserid=OLD\n");
-    TZEBIniFile store(iniPath());
-    ConfigKeys::setUserId(store, QStringLiteral("ANN"));
-    ConfigKeys::setBackupFolder(store, QStringLiteral("/srv/backups/"));
+    IniFile store(iniPath());
+    config_keys::setUserId(store, QStringLiteral("ANN"));
+    config_keys::setBackupFolder(store, QStringLiteral("/srv/backups/"));
 
     QFile f(iniPath());
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -125,22 +126,22 @@ void TestConfigStore::fileIsPlainAndKeepsOtherEntries()
     QVERIFY2(text.contains("Backup Folder=/srv/backups/"), text.constData());
     QVERIFY2(text.contains("[OTHER]\nUserID=someone else"), text.constData());
     QVERIFY2(!text.contains("OLD"), "the key is found without regard to case and replaced");
-    QCOMPARE(ConfigKeys::userId(store), QStringLiteral("ANN"));
+    QCOMPARE(config_keys::userId(store), QStringLiteral("ANN"));
 }
 
 void TestConfigStore::everyReadGoesToTheFile()
 {
-    TZEBIniFile store(iniPath());
-    ConfigKeys::setUserId(store, QStringLiteral("ANN"));
+    IniFile store(iniPath());
+    config_keys::setUserId(store, QStringLiteral("ANN"));
     writeFile("[APPLICATION]\nUserID=BOB\n");
-    QCOMPARE(ConfigKeys::userId(store), QStringLiteral("BOB"));
+    QCOMPARE(config_keys::userId(store), QStringLiteral("BOB"));
 }
 
 void TestConfigStore::refusedWriteRaises()
 {
     writeFile("not a folder");
-    TZEBIniFile store(iniPath() + QStringLiteral("/DVCONFIG.INI"));
-    QVERIFY_THROWS_EXCEPTION(Error, ConfigKeys::setUserId(store, QStringLiteral("ANN")));
+    IniFile store(iniPath() + QStringLiteral("/DVCONFIG.INI"));
+    QVERIFY_THROWS_EXCEPTION(Error, config_keys::setUserId(store, QStringLiteral("ANN")));
 }
 
 QTEST_GUILESS_MAIN(TestConfigStore)

@@ -1,6 +1,6 @@
 #include "core/app_environment.h"
+#include "core/config_keys.h"
 #include "core/file_utils.h"
-#include "core/product_texts.h"
 #include "core/ini_file.h"
 #include "core/string_resources.h"
 #include "support/scripted_prompter.h"
@@ -24,7 +24,6 @@ private Q_SLOTS:
     void parentFolder_data();
     void parentFolder();
     void forceFolder();
-    void archiveAndReportsFoldersComeBack();
     void clerkLivesInTheConfigurationFile();
     void stringResources();
 };
@@ -33,13 +32,12 @@ void TestEnvironment::createsTheFolderTree()
 {
     dv::test::TempHome home;
     ScriptedPrompter prompter;
-    TZEBApplication env(QStringLiteral("/opt/dvapc"), home.path(), prompter);
+    AppEnvironment env(QStringLiteral("/opt/dvapc"), home.path(), prompter);
 
     QCOMPARE(env.programDirectory(), QStringLiteral("/opt/dvapc/"));
     for (const QString& folder : {env.dataFolder(), env.baseFolder(), env.engineNetworkFolder(),
-                                  env.enginePrivateFolder(), env.temporaryFolder(),
-                                  env.tablesExportFolder(), env.crfFolder(), env.logsFolder(),
-                                  env.updatesFolder(), env.importFolder()})
+                                  env.enginePrivateFolder(), env.temporaryFolder(), env.tablesExportFolder(),
+                                  env.crfFolder(), env.logsFolder(), env.updatesFolder(), env.importFolder()})
         QVERIFY2(QDir(folder).exists(), qPrintable(folder));
     QCOMPARE(env.importFolder(), home.root() + QStringLiteral("/ZebImport/"));
     QCOMPARE(env.configFilePath(), home.path() + QStringLiteral("DVCONFIG.INI"));
@@ -51,28 +49,32 @@ void TestEnvironment::createsTheFolderTree()
 void TestEnvironment::dataDirectoryChoice()
 {
     dv::test::TempHome home;
-    QCOMPARE(TZEBApplication::chooseDataDirectory(QStringLiteral("/srv/agency")),
+    QCOMPARE(AppEnvironment::chooseDataDirectory(QStringLiteral("/srv/agency")),
              QStringLiteral("/srv/agency/"));
-    QCOMPARE(TZEBApplication::chooseDataDirectory(QString()), home.path());
+    QCOMPARE(AppEnvironment::chooseDataDirectory(QString()), home.path());
     qunsetenv("DVAPC_HOME");
-    QVERIFY(TZEBApplication::chooseDataDirectory(QString()).endsWith(QStringLiteral("/dvapc/")));
+    QVERIFY(AppEnvironment::chooseDataDirectory(QString()).endsWith(QStringLiteral("/dvapc/")));
 }
 
 void TestEnvironment::parentFolder_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("parent");
-    QTest::newRow("trailing slash") << "/opt/dvapc/bin/" << "/opt/dvapc/";
-    QTest::newRow("no trailing slash") << "/opt/dvapc/bin" << "/opt/dvapc/";
-    QTest::newRow("top level") << "/opt/" << "/";
-    QTest::newRow("no separator") << "dvapc" << "dvapc";
+    QTest::newRow("trailing slash") << "/opt/dvapc/bin/"
+                                    << "/opt/dvapc/";
+    QTest::newRow("no trailing slash") << "/opt/dvapc/bin"
+                                       << "/opt/dvapc/";
+    QTest::newRow("top level") << "/opt/"
+                               << "/";
+    QTest::newRow("no separator") << "dvapc"
+                                  << "dvapc";
 }
 
 void TestEnvironment::parentFolder()
 {
     QFETCH(QString, path);
     QFETCH(QString, parent);
-    QCOMPARE(ParentFolder(path), parent);
+    QCOMPARE(dv::parentFolder(path), parent);
 }
 
 void TestEnvironment::forceFolder()
@@ -80,48 +82,30 @@ void TestEnvironment::forceFolder()
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     const QString deep = dir.filePath(QStringLiteral("a/b/c"));
-    ForceFolder(deep, prompter);
+    dv::forceFolder(deep, prompter);
     QVERIFY(QDir(deep).exists());
 
-    ForceFolder(QStringLiteral("ab"), prompter); // too short to create: counts as existing
+    dv::forceFolder(QStringLiteral("ab"), prompter); // too short to create: counts as existing
     QVERIFY(!QDir(QStringLiteral("ab")).exists());
     QVERIFY(prompter.shown.isEmpty());
 
-    ForceFolder(QString(), prompter);
+    dv::forceFolder(QString(), prompter);
     QCOMPARE(prompter.shown, QStringList{QStringLiteral("error: Unable to create directory ")});
-}
-
-void TestEnvironment::archiveAndReportsFoldersComeBack()
-{
-    dv::test::TempHome home;
-    ScriptedPrompter prompter;
-    TZEBApplication env(QStringLiteral("/opt/dvapc"), home.path(), prompter);
-    TZEBIniFile config(env.configFilePath());
-    StringResources strings(prompter);
-    TGlobal global(env, config, strings, prompter);
-
-    QCOMPARE(global.ArchiveFolder(), home.path() + QStringLiteral("Archive/"));
-    QVERIFY(QDir(global.ArchiveFolder()).removeRecursively());
-    QVERIFY(QDir(global.ArchiveFolder()).exists());
-    QVERIFY(QDir(global.ReportsFolder()).exists());
 }
 
 void TestEnvironment::clerkLivesInTheConfigurationFile()
 {
     dv::test::TempHome home;
     ScriptedPrompter prompter;
-    TZEBApplication env(QStringLiteral("/opt/dvapc"), home.path(), prompter);
-    StringResources strings(prompter);
-    TZEBIniFile config(env.configFilePath());
-    TGlobal global(env, config, strings, prompter);
-    global.SetClerk(QStringLiteral("MARY"));
+    AppEnvironment env(QStringLiteral("/opt/dvapc"), home.path(), prompter);
+    IniFile config(env.configFilePath());
+    config_keys::setUserId(config, QStringLiteral("MARY"));
 
     // A second store on the same file (as after a restart) sees the clerk at once.
-    TZEBIniFile again(env.configFilePath());
-    TGlobal later(env, again, strings, prompter);
-    QCOMPARE(later.GetClerk(), QStringLiteral("MARY"));
-    later.SetClerk(QString());
-    QCOMPARE(global.GetClerk(), QString());
+    IniFile again(env.configFilePath());
+    QCOMPARE(config_keys::userId(again), QStringLiteral("MARY"));
+    config_keys::setUserId(again, QString());
+    QCOMPARE(config_keys::userId(config), QString());
 }
 
 void TestEnvironment::stringResources()
@@ -130,7 +114,7 @@ void TestEnvironment::stringResources()
     ScriptedPrompter prompter;
     StringResources missing(prompter);
     QVERIFY(!missing.load(dir.path() + QLatin1Char('/')));
-    QCOMPARE(missing.LoadStringResource(19001, 40), QString());
+    QCOMPARE(missing.loadStringResource(19001, 40), QString());
     QCOMPARE(prompter.texts(),
              (QStringList{QStringLiteral("Unable to load ") + dir.path() + QStringLiteral("/DVAPCSR.txt"),
                           QStringLiteral("String resource table not initialized.")}));
@@ -142,9 +126,9 @@ void TestEnvironment::stringResources()
     prompter.clear();
     StringResources strings(prompter);
     QVERIFY(strings.load(dir.path() + QLatin1Char('/')));
-    QCOMPARE(strings.LoadStringResource(19001, 40), QStringLiteral("DV Tagdesk"));
-    QCOMPARE(strings.LoadStringResource(19004, 30), QStringLiteral("Licensed to the State of Dorvi"));
-    QCOMPARE(strings.LoadStringResource(19002, 254), QString());
+    QCOMPARE(strings.loadStringResource(19001, 40), QStringLiteral("DV Tagdesk"));
+    QCOMPARE(strings.loadStringResource(19004, 30), QStringLiteral("Licensed to the State of Dorvi"));
+    QCOMPARE(strings.loadStringResource(19002, 254), QString());
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("String resource 19002 not found.")});
 }
 

@@ -1,8 +1,8 @@
 #include "core/activity_logs.h"
-#include "core/log_file.h"
 #include "core/clock.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
+#include "core/log_file.h"
 #include "support/scripted_prompter.h"
 
 #include <QFile>
@@ -40,41 +40,41 @@ void TestLogs::activityLogLines()
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     ScopedFixedClock clock(QDateTime(QDate(2008, 3, 3), QTime(14, 5, 9)));
-    TLog log(dir.path(), prompter);
-    QVERIFY(log.OpenLog(TLog::Restore));
-    log.WriteStamped(QStringLiteral("Backup started"));
-    log.WriteLine(QStringLiteral("  DVDealer"));
-    log.CloseLog();
-    log.WriteLine(QStringLiteral("after close: not written"));
+    ActivityLogs log(dir.path(), prompter);
+    QVERIFY(log.openLog(ActivityLogs::Restore));
+    log.writeStamped(QStringLiteral("Backup started"));
+    log.writeLine(QStringLiteral("  DVDealer"));
+    log.closeLog();
+    log.writeLine(QStringLiteral("after close: not written"));
 
-    QCOMPARE(linesOf(log.fileName(TLog::Restore)),
-             (QStringList{QStringLiteral("03/03/2008 14:05:09: Backup started"),
-                          QStringLiteral("  DVDealer")}));
-    QCOMPARE(log.fileName(TLog::Daily), dir.path() + QStringLiteral("/OvrNight.Log"));
-    QCOMPARE(TLog::title(TLog::ErrorLog), QStringLiteral("Error Log"));
+    QCOMPARE(
+        linesOf(log.fileName(ActivityLogs::Restore)),
+        (QStringList{QStringLiteral("03/03/2008 14:05:09: Backup started"), QStringLiteral("  DVDealer")}));
+    QCOMPARE(log.fileName(ActivityLogs::Daily), dir.path() + QStringLiteral("/OvrNight.Log"));
+    QCOMPARE(ActivityLogs::title(ActivityLogs::ErrorLog), QStringLiteral("Error Log"));
 }
 
 void TestLogs::onlyOneActivityLogAtATime()
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TLog log(dir.path(), prompter);
-    QVERIFY(log.OpenLog(TLog::Restore));
-    QVERIFY(!log.OpenLog(TLog::Daily));
-    QVERIFY(!QFile::exists(log.fileName(TLog::Daily)));
-    log.CloseLog();
-    QVERIFY(log.OpenLog(TLog::Restore)); // the second backup of a day appends to the same log
-    log.CloseLog();
+    ActivityLogs log(dir.path(), prompter);
+    QVERIFY(log.openLog(ActivityLogs::Restore));
+    QVERIFY(!log.openLog(ActivityLogs::Daily));
+    QVERIFY(!QFile::exists(log.fileName(ActivityLogs::Daily)));
+    log.closeLog();
+    QVERIFY(log.openLog(ActivityLogs::Restore)); // the second backup of a day appends to the same log
+    log.closeLog();
     QVERIFY(prompter.shown.isEmpty());
 }
 
 void TestLogs::activityLogThatCannotOpen()
 {
     ScriptedPrompter prompter;
-    TLog log(QStringLiteral("/nonexistent/logs"), prompter);
-    QVERIFY(!log.OpenLog(TLog::Restore));
+    ActivityLogs log(QStringLiteral("/nonexistent/logs"), prompter);
+    QVERIFY(!log.openLog(ActivityLogs::Restore));
     QCOMPARE(prompter.shown, QStringList{QStringLiteral("information: Can't Create/Open Log File")});
-    log.WriteStamped(QStringLiteral("goes nowhere"));
+    log.writeStamped(QStringLiteral("goes nowhere"));
     QVERIFY(!log.isOpen());
 }
 
@@ -82,11 +82,11 @@ void TestLogs::autoLogWithAndWithoutStamp()
 {
     QTemporaryDir dir;
     ScopedFixedClock clock(QDateTime(QDate(2026, 12, 1), QTime(8, 0, 1)));
-    TAutoLog log(dir.path());
-    log.LogFileName = QStringLiteral("DetailErr.log");
-    log.Add(QStringLiteral("first"));
-    log.TimeStamp = false;
-    log.Add(QStringLiteral("second"));
+    LogFile log(dir.path());
+    log.setFileName(QStringLiteral("DetailErr.log"));
+    log.add(QStringLiteral("first"));
+    log.setTimeStamped(false);
+    log.add(QStringLiteral("second"));
     QCOMPARE(linesOf(log.filePath()),
              (QStringList{QStringLiteral("12/01/2026 08:00:01 first"), QStringLiteral("second")}));
 }
@@ -96,8 +96,8 @@ void TestLogs::errorHandlerLogsAndShows()
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     ScopedFixedClock clock(QDateTime(QDate(2008, 3, 3), QTime(14, 5, 9)));
-    TAutoLog errorLog(dir.path());
-    errorLog.LogFileName = TLog::errorLogName();
+    LogFile errorLog(dir.path());
+    errorLog.setFileName(ActivityLogs::errorLogName());
     ErrorHandler handler(errorLog, prompter, [] { return QStringLiteral("(555) 010-2000"); });
 
     QVERIFY(!handler.run([] { throw Error(QStringLiteral("Key violation")); }));
@@ -110,14 +110,14 @@ void TestLogs::errorHandlerLogsAndShows()
                                         "continues, please\rcontact ZEB customer service at "
                                         "(555) 010-2000")});
     // The "Error" log of the viewers is the very file the handler writes.
-    TLog logs(dir.path(), prompter);
-    QCOMPARE(logs.fileName(TLog::ErrorLog), errorLog.filePath());
+    ActivityLogs logs(dir.path(), prompter);
+    QCOMPARE(logs.fileName(ActivityLogs::ErrorLog), errorLog.filePath());
 }
 
 void TestLogs::errorHandlerShowsEvenWhenLogFails()
 {
     ScriptedPrompter prompter;
-    TAutoLog errorLog(QStringLiteral("/nonexistent/logs"));
+    LogFile errorLog(QStringLiteral("/nonexistent/logs"));
     ErrorHandler handler(errorLog, prompter, [] { return QStringLiteral("911"); });
     handler.report(QStringLiteral("Disk full"));
     QCOMPARE(prompter.shown.size(), 1);

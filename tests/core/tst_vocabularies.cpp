@@ -27,33 +27,33 @@ void TestVocabularies::texts_data()
     const auto row = [](const char* name, TextFunction f, const char* code, const char* text) {
         QTest::newRow(name) << f << QString::fromUtf8(code) << QString::fromUtf8(text);
     };
-    row("status 1", StatusText, "1", "Printed");
-    row("status 3", StatusText, "3", "Non-Validated Void");
-    row("status S", StatusText, "S", "On Hand");
-    row("status V", StatusText, "V", "Reserved");
-    row("status first char only", StatusText, "AB", "Available");
-    row("status unknown keeps whole text", StatusText, "XY", "IvStat ? XY");
-    row("status lower case unknown", StatusText, "a", "IvStat ? a");
-    row("status empty", StatusText, "", "");
-    row("action G", ActionText, "G", "Shipped");
-    row("action P", ActionText, "P", "Not Rcvd");
-    row("action T", ActionText, "T", "Used");
-    row("action unknown", ActionText, "Z", "");
-    row("action empty", ActionText, "", "");
-    row("title 1", TitleActionText, "1", "Printed");
-    row("title 2", TitleActionText, "2", "Voided");
-    row("title 3", TitleActionText, "3", "Voided");
-    row("title F", TitleActionText, "F", "Found");
-    row("title other", TitleActionText, "Z", "Received");
-    row("title empty", TitleActionText, "", "");
-    row("notice F", NoticeLevelText, "F", "Final");
-    row("notice O", NoticeLevelText, "O", "Overdue");
-    row("notice empty", NoticeLevelText, "", "None");
-    row("notice unknown", NoticeLevelText, "X", "");
-    row("dealer B", DealerStatusText, "B", "Restricted");
-    row("dealer N", DealerStatusText, "N", "Non-Start");
-    row("dealer unknown", DealerStatusText, "Q", "IvStat ? Q");
-    row("dealer empty", DealerStatusText, "", "");
+    row("status 1", statusText, "1", "Printed");
+    row("status 3", statusText, "3", "Non-Validated Void");
+    row("status S", statusText, "S", "On Hand");
+    row("status V", statusText, "V", "Reserved");
+    row("status first char only", statusText, "AB", "Available");
+    row("status unknown keeps whole text", statusText, "XY", "IvStat ? XY");
+    row("status lower case unknown", statusText, "a", "IvStat ? a");
+    row("status empty", statusText, "", "");
+    row("action G", actionText, "G", "Shipped");
+    row("action P", actionText, "P", "Not Rcvd");
+    row("action T", actionText, "T", "Used");
+    row("action unknown", actionText, "Z", "");
+    row("action empty", actionText, "", "");
+    row("title 1", titleActionText, "1", "Printed");
+    row("title 2", titleActionText, "2", "Voided");
+    row("title 3", titleActionText, "3", "Voided");
+    row("title F", titleActionText, "F", "Found");
+    row("title other", titleActionText, "Z", "Received");
+    row("title empty", titleActionText, "", "");
+    row("notice F", noticeLevelText, "F", "Final");
+    row("notice O", noticeLevelText, "O", "Overdue");
+    row("notice empty", noticeLevelText, "", "None");
+    row("notice unknown", noticeLevelText, "X", "");
+    row("dealer B", dealerStatusText, "B", "Restricted");
+    row("dealer N", dealerStatusText, "N", "Non-Start");
+    row("dealer unknown", dealerStatusText, "Q", "IvStat ? Q");
+    row("dealer empty", dealerStatusText, "", "");
 }
 
 void TestVocabularies::texts()
@@ -80,7 +80,7 @@ void TestVocabularies::caseSize()
 {
     QFETCH(QString, tagType);
     QFETCH(int, size);
-    QCOMPARE(CaseSize(tagType), size);
+    QCOMPARE(dv::caseSize(tagType), size);
 }
 
 QTEST_GUILESS_MAIN(TestVocabularies)

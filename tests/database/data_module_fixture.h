@@ -1,11 +1,11 @@
 #pragma once
 
-#include "database/data_module.h"
 #include "core/app_environment.h"
+#include "core/config_keys.h"
 #include "core/errors.h"
-#include "core/product_texts.h"
 #include "core/ini_file.h"
 #include "core/string_resources.h"
+#include "database/data_module.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
@@ -20,21 +20,22 @@ struct DataModuleFixture
 {
     TempHome home;
     ScriptedPrompter prompter;
-    TZEBApplication environment{QCoreApplication::applicationDirPath(), home.path(), prompter};
-    TZEBIniFile config{environment.configFilePath()};
+    AppEnvironment environment{QCoreApplication::applicationDirPath(), home.path(), prompter};
+    IniFile config{environment.configFilePath()};
     StringResources strings{prompter};
-    TGlobal global{environment, config, strings, prompter};
-    std::unique_ptr<TDM1> dm;
+    std::unique_ptr<DataModule> dm;
 
-    TDM1& open()
+    void setClerk(const QString& id) { config_keys::setUserId(config, id); }
+
+    DataModule& open()
     {
-        dm = std::make_unique<TDM1>(environment, global);
+        dm = std::make_unique<DataModule>(environment, config);
         return *dm;
     }
-    TDM1& openSignedIn()
+    DataModule& openSignedIn()
     {
         open();
-        if (!dm->OpenDealerTables() || !dm->OpenInventoryTables())
+        if (!dm->openDealerTables() || !dm->openInventoryTables())
             throw Error(QStringLiteral("the table groups did not open"));
         return *dm;
     }
@@ -42,13 +43,13 @@ struct DataModuleFixture
     // the series' items.
     int makeSeries(const QString& serialBeg = QStringLiteral("A0000"))
     {
-        const int tpl = dm->TmPlateTbl().Insert({{"IvDescription", "Plates " + serialBeg}});
-        dm->IvTmPlateTbl().Locate(tpl);
-        const int series = dm->IvMasterTbl().Insert({{"IvSerialBeg", serialBeg}});
-        dm->IvMasterTbl().Locate(series);
+        const int tpl = dm->allTemplates().insert({{"IvDescription", "Plates " + serialBeg}});
+        dm->templates().locate(tpl);
+        const int series = dm->series().insert({{"IvSerialBeg", serialBeg}});
+        dm->series().locate(series);
         return series;
     }
-    QString databasePath() const { return environment.dataFolder() + TDM1::databaseFileName(); }
+    QString databasePath() const { return environment.dataFolder() + DataModule::databaseFileName(); }
 };
 
 } // namespace dv::test

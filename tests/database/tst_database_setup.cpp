@@ -1,8 +1,8 @@
-#include "database/data_module_fixture.h"
 #include "database/comma_text.h"
+#include "database/data_module_fixture.h"
 #include "database/schema.h"
-#include "database/table_setup.h"
 #include "database/table_cursor.h"
+#include "database/table_setup.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +25,10 @@ void writeFile(const QString& path, const QByteArray& content)
 // the indexes on it.
 void createOldShape(DbConnection& db, const QString& table, const QString& missing)
 {
-    TableDef def = TableDefinition(table);
+    TableDef def = tableDefinition(table);
     def.fields.removeIf([&](const FieldDef& f) { return f.name == missing; });
     def.indexes.removeIf([&](const IndexDef& i) { return i.fields.contains(missing); });
-    for (const QString& s : CreateStatements(def, db.dialect()))
+    for (const QString& s : createStatements(def, db.dialect()))
         db.exec(s);
 }
 
@@ -51,7 +51,7 @@ QStringList templateRows(DbConnection& db)
         QStringList values;
         for (int i = 0; i < 8; ++i)
             values.append(q.value(i).toString());
-        rows.append(FormatCommaText(values));
+        rows.append(formatCommaText(values));
     }
     return rows;
 }
@@ -66,25 +66,25 @@ private slots:
     void newFolderGetsEveryTableWithItsIndexes()
     {
         DataModuleFixture fx;
-        TDM1& dm = fx.open();
-        QVERIFY(dm.OpenDealerTables());
-        QVERIFY(dm.OpenInventoryTables());
-        QVERIFY(dm.OpenDocTrackingTable());
-        QVERIFY(dm.OpenTitlePrintTables());
-        QVERIFY(dm.OpenTitleTables());
+        DataModule& dm = fx.open();
+        QVERIFY(dm.openDealerTables());
+        QVERIFY(dm.openInventoryTables());
+        QVERIFY(dm.openDocTrackingTable());
+        QVERIFY(dm.openTitlePrintTables());
+        QVERIFY(dm.openTitleTables());
         DbConnection& db = dm.connection();
-        for (const TableDef& table : Schema()) {
+        for (const TableDef& table : schema()) {
             QCOMPARE(db.columnNames(table.name), table.fieldNames());
             QStringList expected;
             for (const IndexDef& index : table.indexes) {
-                expected.append(PhysicalIndexName(table.name, index.name));
+                expected.append(physicalIndexName(table.name, index.name));
                 QCOMPARE(db.dialect().indexFields(db.database(), expected.last()), index.fields);
             }
             QCOMPARE(db.dialect().indexNames(db.database(), table.name), expected);
         }
-        QVERIFY(dm.DealerTbl().IsOpen());
-        QVERIFY(dm.IvOrdersTbl().IsOpen());
-        QVERIFY(!dm.GroupDtlTbl().IsOpen()); // named by the group, opened by its screen
+        QVERIFY(dm.dealers().isOpen());
+        QVERIFY(dm.orderLines().isOpen());
+        QVERIFY(!dm.groupItems().isOpen()); // named by the group, opened by its screen
         QVERIFY(QFile::exists(fx.databasePath()));
     }
 
@@ -104,20 +104,21 @@ private slots:
             createOldShape(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"));
             db.exec(QStringLiteral("INSERT INTO \"IvTplate\" (IvDescription) VALUES ('Plates')"));
             // Until the upgrade runs (or when it fails), views read the missing field as blank.
-            TableView dealers(db, QStringLiteral("DealerTbl"), QStringLiteral("DVDealer"));
-            QVERIFY(dealers.Open());
-            dealers.Insert({{"Name", "Ace"}});
-            QCOMPARE(dealers.Value("Name").toString(), QStringLiteral("Ace"));
-            QCOMPARE(dealers.Value("DealerStatus").toString(), QString());
+            TableCursor dealers(db, QStringLiteral("dealers"), QStringLiteral("DVDealer"));
+            QVERIFY(dealers.open());
+            dealers.insert({{"Name", "Ace"}});
+            QCOMPARE(dealers.value("Name").toString(), QStringLiteral("Ace"));
+            QCOMPARE(dealers.value("DealerStatus").toString(), QString());
         }
-        TDM1& dm = fx.open();
+        DataModule& dm = fx.open();
         DbConnection& db = dm.connection();
         QCOMPARE(db.columnNames(QStringLiteral("IvTplate")).last(), QStringLiteral("IvRetired"));
         QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvTplate_byIvRetiredIvDescription")),
                  (QStringList{"IvRetired", "IvDescription"}));
         QVERIFY(!db.columnNames(QStringLiteral("DVDealer")).contains(QStringLiteral("DealerStatus")));
-        QVERIFY(dm.OpenDealerTables());
-        QCOMPARE(db.columnNames(QStringLiteral("DVDealer")), TableDefinition(QStringLiteral("DVDealer")).fieldNames());
+        QVERIFY(dm.openDealerTables());
+        QCOMPARE(db.columnNames(QStringLiteral("DVDealer")),
+                 tableDefinition(QStringLiteral("DVDealer")).fieldNames());
         QCOMPARE(templateRows(db), QStringList{"Plates,,,,,,,"});
     }
 
@@ -141,12 +142,12 @@ private slots:
         DataModuleFixture fx;
         const QString folder = fx.environment.tablesExportFolder();
         const QStringList lines{
-            FormatCommaText({"Passenger \"Std\" Plate", "S", "PC", "12345", "7", "AAA000", "ZZZ999", ""}),
-            FormatCommaText({"Decal, yearly", "Q", "DC", "", "", "N/A", "N/A", "Y"}),
-            FormatCommaText({"", "", "", "", "", "", "", ""})};
+            formatCommaText({"Passenger \"Std\" Plate", "S", "PC", "12345", "7", "AAA000", "ZZZ999", ""}),
+            formatCommaText({"Decal, yearly", "Q", "DC", "", "", "N/A", "N/A", "Y"}),
+            formatCommaText({"", "", "", "", "", "", "", ""})};
         writeFile(folder + "IvTplate.TXT", lines.join('\n').toLocal8Bit() + "\r\n");
         writeFile(folder + "IvTplate.old", "stale");
-        TDM1& dm = fx.openSignedIn();
+        DataModule& dm = fx.openSignedIn();
         QCOMPARE(templateRows(dm.connection()), lines);
         QVERIFY(!QFile::exists(folder + "IvTplate.TXT"));
         QFile old(folder + "IvTplate.old");
@@ -154,17 +155,17 @@ private slots:
         QVERIFY(old.readAll().startsWith("\"Passenger"));
 
         // The next sign-in finds no file and keeps the templates.
-        dm.CloseInventoryTables();
-        QVERIFY(dm.OpenInventoryTables());
+        dm.closeInventoryTables();
+        QVERIFY(dm.openInventoryTables());
         QCOMPARE(templateRows(dm.connection()), lines);
 
         // What the export writes, the import reads back unchanged, and every template
         // it names again keeps its key (series point at it by that key).
         const QList<int> keys = templateKeys(dm.connection());
-        ExportTemplates(dm.connection(), folder);
-        dm.TmPlateTbl().Insert({{"IvDescription", "Dropped by the next import"}});
-        dm.CloseInventoryTables();
-        QVERIFY(dm.OpenInventoryTables());
+        exportTemplates(dm.connection(), folder);
+        dm.allTemplates().insert({{"IvDescription", "Dropped by the next import"}});
+        dm.closeInventoryTables();
+        QVERIFY(dm.openInventoryTables());
         QCOMPARE(templateRows(dm.connection()), lines);
         QCOMPARE(templateKeys(dm.connection()), keys);
         QVERIFY(!QFile::exists(folder + "IvTplate.TXT"));
@@ -172,9 +173,10 @@ private slots:
         // A file with a new template and without an old one: the new one gets a key
         // never used before, the one left out is gone.
         const int highest = keys.last();
-        writeFile(folder + "IvTplate.TXT", (lines[1] + "\n" + FormatCommaText({"Trailer Plate", "D"})).toLocal8Bit());
-        dm.CloseInventoryTables();
-        QVERIFY(dm.OpenInventoryTables());
+        writeFile(folder + "IvTplate.TXT",
+                  (lines[1] + "\n" + formatCommaText({"Trailer Plate", "D"})).toLocal8Bit());
+        dm.closeInventoryTables();
+        QVERIFY(dm.openInventoryTables());
         const QList<int> after = templateKeys(dm.connection());
         QCOMPARE(after.size(), 2);
         QCOMPARE(after.first(), keys[1]);
@@ -195,13 +197,13 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, where);
         DataModuleFixture fx;
-        TDM1& dm = fx.openSignedIn();
-        dm.TmPlateTbl().Insert({{"IvDescription", "Kept"}});
-        dm.CloseInventoryTables();
+        DataModule& dm = fx.openSignedIn();
+        dm.allTemplates().insert({{"IvDescription", "Kept"}});
+        dm.closeInventoryTables();
         const QString file = fx.environment.tablesExportFolder() + "IvTplate.TXT";
         writeFile(file, content);
         try {
-            dm.OpenInventoryTables();
+            dm.openInventoryTables();
             QFAIL("the import did not fail");
         } catch (const Error& e) {
             QVERIFY2(e.message().contains(where), qPrintable(e.message()));
@@ -213,37 +215,37 @@ private slots:
     void widthsAreEnforcedOnSave()
     {
         DataModuleFixture fx;
-        TDM1& dm = fx.openSignedIn();
+        DataModule& dm = fx.openSignedIn();
         try {
-            dm.DealerTbl().Insert({{"Name", QString(36, 'N')}, {"City", "Ashford"}});
+            dm.dealers().insert({{"Name", QString(36, 'N')}, {"City", "Ashford"}});
             QFAIL("a 36-character name was saved");
         } catch (const Error& e) {
             QVERIFY2(e.message().startsWith("Name holds at most 35 characters"), qPrintable(e.message()));
         }
-        QCOMPARE(dm.DealerTbl().RowCount(), 0);
-        dm.DealerTbl().Insert({{"Name", QString(35, 'N')}});
-        QCOMPARE(dm.DealerTbl().RowCount(), 1);
-        QVERIFY_THROWS_EXCEPTION(Error, dm.DealerTbl().Insert({{"DealerIdCode", 5}, {"Name", "X"}}));
+        QCOMPARE(dm.dealers().rowCount(), 0);
+        dm.dealers().insert({{"Name", QString(35, 'N')}});
+        QCOMPARE(dm.dealers().rowCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(Error, dm.dealers().insert({{"DealerIdCode", 5}, {"Name", "X"}}));
     }
 
     void packErrors()
     {
         DataModuleFixture fx;
-        TDM1& dm = fx.openSignedIn();
+        DataModule& dm = fx.openSignedIn();
         try {
-            dm.Pack(dm.TitleMasterTbl());
+            dm.pack(dm.titleSeries());
             QFAIL("a closed view was packed");
         } catch (const Error& e) {
             QCOMPARE(e.message(), QStringLiteral("Table must be opened to pack"));
         }
         try {
-            dm.RunCommand([&] { dm.Pack(dm.IvDetailTbl()); });
+            dm.runCommand([&] { dm.pack(dm.items()); });
             QFAIL("packed inside a transaction");
         } catch (const Error& e) {
             QCOMPARE(e.message(), QStringLiteral("Table must be opened exclusively to pack"));
         }
-        dm.Pack(dm.IvDetailTbl());
-        QVERIFY(dm.IvDetailTbl().IsOpen());
+        dm.pack(dm.items());
+        QVERIFY(dm.items().isOpen());
     }
 };
 

@@ -1,5 +1,5 @@
-#include "database/field_values.h"
 #include "core/errors.h"
+#include "database/field_values.h"
 
 #include <QDate>
 #include <QTest>
@@ -45,18 +45,18 @@ private slots:
         const FieldDef field{QStringLiteral("IvField"), FieldType(type), width};
         if (!stored.isValid()) {
             try {
-                ToStorage(field, value);
+                toStorage(field, value);
                 QFAIL("the value was taken");
             } catch (const Error& e) {
                 QVERIFY2(e.message().startsWith(QStringLiteral("IvField ")), qPrintable(e.message()));
             }
             return;
         }
-        const QVariant s = ToStorage(field, value);
+        const QVariant s = toStorage(field, value);
         QCOMPARE(s.isNull(), stored.isNull());
         if (!stored.isNull())
             QCOMPARE(s.toString(), stored.toString());
-        QCOMPARE(FromStorage(field, s), readBack);
+        QCOMPARE(fromStorage(field, s), readBack);
     }
 };
 

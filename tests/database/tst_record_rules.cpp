@@ -49,7 +49,9 @@ private slots:
         QFETCH(QString, newStatus);
         QFETCH(QString, oldStatus);
         QFETCH(QString, action);
-        QCOMPARE(titleForm ? TitleHistoryAction(newStatus, oldStatus) : HistoryAction(newStatus, oldStatus), action);
+        QCOMPARE(titleForm ? titleHistoryAction(newStatus, oldStatus)
+                           : dv::historyAction(newStatus, oldStatus),
+                 action);
     }
 
     void retiredFlag_data()
@@ -65,7 +67,7 @@ private slots:
     {
         QFETCH(QString, flag);
         QFETCH(bool, retired);
-        QCOMPARE(IsRetiredFlag(flag), retired);
+        QCOMPARE(isRetiredFlag(flag), retired);
     }
 
     void commaTextRoundTrip_data()
@@ -73,7 +75,8 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("line");
         QTest::newRow("plain") << QStringList{"PLATE", "S", "PC"} << "PLATE,S,PC";
-        QTest::newRow("space and empty") << QStringList{"Passenger Plate", "", "9"} << "\"Passenger Plate\",,9";
+        QTest::newRow("space and empty")
+            << QStringList{"Passenger Plate", "", "9"} << "\"Passenger Plate\",,9";
         QTest::newRow("quotes doubled") << QStringList{"The \"Big\" One", "x"} << "\"The \"\"Big\"\" One\",x";
         QTest::newRow("comma quoted") << QStringList{"a,b", ""} << "\"a,b\",";
         QTest::newRow("tab quoted") << QStringList{"a\tb"} << "\"a\tb\"";
@@ -83,8 +86,8 @@ private slots:
     {
         QFETCH(QStringList, values);
         QFETCH(QString, line);
-        QCOMPARE(FormatCommaText(values), line);
-        QCOMPARE(ParseCommaText(line), std::optional<QStringList>(values));
+        QCOMPARE(formatCommaText(values), line);
+        QCOMPARE(parseCommaText(line), std::optional<QStringList>(values));
     }
 
     void commaTextMalformed_data()
@@ -97,7 +100,7 @@ private slots:
     void commaTextMalformed()
     {
         QFETCH(QString, line);
-        QVERIFY(!ParseCommaText(line).has_value());
+        QVERIFY(!parseCommaText(line).has_value());
     }
 };
 

@@ -1,5 +1,5 @@
-#include "report/report_layout.h"
 #include "database/sql_row_source.h"
+#include "report/report_layout.h"
 #include "report/sample_report.h"
 
 #include <QSqlDatabase>
@@ -36,7 +36,8 @@ void SqlRowSourceTest::initTestCase()
     QSqlQuery insert(db);
     insert.prepare("INSERT INTO IvMaster VALUES (?, ?, ?, ?, ?, ?)");
     for (const QVariantMap& row : m_rows) {
-        for (const char* field : {"IvDescription", "IvRcvdDate", "IvSerialBeg", "IvSerialEnd", "IvCount", "IvAvailable"})
+        for (const char* field :
+             {"IvDescription", "IvRcvdDate", "IvSerialBeg", "IvSerialEnd", "IvCount", "IvAvailable"})
             insert.addBindValue(row.value(field));
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
     }
@@ -76,7 +77,8 @@ void SqlRowSourceTest::layoutMatchesRowsInMemory()
 
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 26));
     Report fromSql = test::seriesSummaryReport({});
-    fromSql.rows = std::make_shared<SqlRowSource>(query("SELECT * FROM IvMaster " + where + " ORDER BY rowid"));
+    fromSql.rows =
+        std::make_shared<SqlRowSource>(query("SELECT * FROM IvMaster " + where + " ORDER BY rowid"));
     const Document expected = layoutReport(test::seriesSummaryReport(expectedRows), at);
     const Document actual = layoutReport(fromSql, at);
     QCOMPARE(actual.pageCount(), expected.pageCount());

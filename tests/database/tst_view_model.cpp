@@ -1,6 +1,6 @@
+#include "core/vocabularies.h"
 #include "database/data_module_fixture.h"
 #include "database/view_model.h"
-#include "core/vocabularies.h"
 
 #include <QAbstractItemModelTester>
 #include <QSqlQuery>
@@ -17,15 +17,16 @@ private slots:
     void fetchesAsItScrolls()
     {
         DataModuleFixture fx;
-        TDM1& dm = fx.openSignedIn();
+        DataModule& dm = fx.openSignedIn();
         const int series = fx.makeSeries();
         QList<QVariantMap> rows;
         for (int i = 0; i < 1000; ++i)
-            rows.append({{"IvMasterID", series}, {"IvSerial", QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'))},
+            rows.append({{"IvMasterID", series},
+                         {"IvSerial", QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'))},
                          {"IvStat", "A"}});
-        dm.IvDetailTbl().InsertMany(rows);
+        dm.items().insertMany(rows);
 
-        ViewModel model(dm.IvDetailTbl(), nullptr, 100);
+        ViewModel model(dm.items(), nullptr, 100);
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(model.canFetchMore());
         model.fetchMore();
@@ -35,18 +36,18 @@ private slots:
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Serial Number"));
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Status"));
         QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("A0000"));
-        QCOMPARE(model.data(model.index(0, 1)).toString(), StatusText("A"));
+        QCOMPARE(model.data(model.index(0, 1)).toString(), statusText("A"));
         while (model.canFetchMore())
             model.fetchMore();
         QCOMPARE(model.rowCount(), 1000);
         QCOMPARE(model.data(model.index(999, 0)).toString(), QStringLiteral("A0999"));
 
         // A save through the view starts the model over; closing empties it.
-        dm.IvDetailTbl().Insert({{"IvSerial", "B0000"}});
+        dm.items().insert({{"IvSerial", "B0000"}});
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(model.canFetchMore());
-        dm.IvMasterTbl().Close();
-        dm.IvDetailTbl().Close();
+        dm.series().close();
+        dm.items().close();
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(!model.canFetchMore());
     }
@@ -55,16 +56,16 @@ private slots:
     void pagesFollowTheOrderThroughRepeatsAndBlanks()
     {
         DataModuleFixture fx;
-        TDM1& dm = fx.openSignedIn();
+        DataModule& dm = fx.openSignedIn();
         for (const char* name : {"Cole", "", "Abel", "Cole", "Baker", "", "Abel", "Cole"})
-            dm.DealerTbl().Insert({{"Name", name}});
+            dm.dealers().insert({{"Name", name}});
         QSqlQuery q = dm.connection().exec(
             QStringLiteral("SELECT DealerIdCode FROM \"DVDealer\" ORDER BY Name, DealerIdCode"));
         QList<int> expected;
         while (q.next())
             expected.append(q.value(0).toInt());
 
-        ViewModel model(dm.DealerTbl(), nullptr, 3);
+        ViewModel model(dm.dealers(), nullptr, 3);
         while (model.canFetchMore())
             model.fetchMore();
         QList<int> keys;
@@ -73,25 +74,25 @@ private slots:
         QCOMPARE(keys, expected);
 
         // The cursor walks the same order forward and back, and stays at either end.
-        TableView& dealers = dm.DealerTbl();
-        QVERIFY(dealers.First());
-        QList<int> forward{dealers.CurrentKey()};
-        while (dealers.Next())
-            forward.append(dealers.CurrentKey());
+        TableCursor& dealers = dm.dealers();
+        QVERIFY(dealers.first());
+        QList<int> forward{dealers.currentKey()};
+        while (dealers.next())
+            forward.append(dealers.currentKey());
         QCOMPARE(forward, expected);
-        QList<int> backward{dealers.CurrentKey()};
-        while (dealers.Prior())
-            backward.prepend(dealers.CurrentKey());
+        QList<int> backward{dealers.currentKey()};
+        while (dealers.prior())
+            backward.prepend(dealers.currentKey());
         QCOMPARE(backward, expected);
-        QCOMPARE(dealers.CurrentKey(), expected.first());
+        QCOMPARE(dealers.currentKey(), expected.first());
     }
 
     void showsTheChosenColumns()
     {
         DataModuleFixture fx;
-        TDM1& dm = fx.openSignedIn();
-        dm.DealerTbl().Insert({{"Name", "ACE MOTORS"}, {"PhoneFax", "555-0100"}});
-        ViewModel model(dm.DealerTbl(), QStringList{"PhoneFax", "Name"});
+        DataModule& dm = fx.openSignedIn();
+        dm.dealers().insert({{"Name", "ACE MOTORS"}, {"PhoneFax", "555-0100"}});
+        ViewModel model(dm.dealers(), QStringList{"PhoneFax", "Name"});
         model.fetchMore();
         QCOMPARE(model.columnCount(), 2);
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("FAX"));
@@ -103,29 +104,34 @@ private slots:
     {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("index");
-        QTest::newRow("items of a series") << "IvDetailTbl" << "IvDetail_byMasterID";
-        QTest::newRow("items of a group") << "GroupDtlTbl" << "IvDetail_byGroupID";
-        QTest::newRow("dealers by name") << "DealerTbl" << "DVDealer_byName";
-        QTest::newRow("history of an item") << "IvHistoryTbl" << "IvHistry_byDetailID";
+        QTest::newRow("items of a series") << "items"
+                                           << "IvDetail_byMasterID";
+        QTest::newRow("items of a group") << "groupItems"
+                                          << "IvDetail_byGroupID";
+        QTest::newRow("dealers by name") << "dealers"
+                                         << "DVDealer_byName";
+        QTest::newRow("history of an item") << "itemHistory"
+                                            << "IvHistry_byDetailID";
     }
     void readsUseTheNamedIndexes()
     {
         QFETCH(QString, view);
         QFETCH(QString, index);
         DataModuleFixture fx;
-        TDM1& dm = fx.openSignedIn();
-        dm.GroupDtlTbl().Open();
-        const int dealer = dm.DealerTbl().Insert({{"Name", "Ace"}});
-        const int group = dm.IvGroupsTbl().Insert({{"IvDealerID", dealer}});
+        DataModule& dm = fx.openSignedIn();
+        dm.groupItems().open();
+        const int dealer = dm.dealers().insert({{"Name", "Ace"}});
+        const int group = dm.groups().insert({{"IvDealerID", dealer}});
         fx.makeSeries();
-        dm.IvDetailTbl().Insert({{"IvSerial", "A1"}, {"IvStat", "A"}, {"IvGroupID", group}});
-        dm.IvGroupsTbl().Locate(group); // the group view follows its items again
-        TableView& v = dm.view(view);
-        QVERIFY(v.HasCurrent());
-        const QVariantMap after = v.CurrentRow();
-        const std::pair<const QVariantMap*, bool> reads[] = {{nullptr, false}, {&after, false}, {&after, true}};
+        dm.items().insert({{"IvSerial", "A1"}, {"IvStat", "A"}, {"IvGroupID", group}});
+        dm.groups().locate(group); // the group view follows its items again
+        TableCursor& v = dm.view(view);
+        QVERIFY(v.hasCurrent());
+        const QVariantMap after = v.currentRow();
+        const std::pair<const QVariantMap*, bool> reads[] = {
+            {nullptr, false}, {&after, false}, {&after, true}};
         for (const auto& [from, backward] : reads) {
-            const TableView::Statement s = v.PageStatement(from, 50, backward);
+            const TableCursor::Statement s = v.pageStatement(from, 50, backward);
             QSqlQuery plan = dm.connection().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
             QString details;
             while (plan.next())

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "inventory/vault_fixture.h"
 #include "core/app_context.h"
-#include "core/log_file.h"
 #include "core/error_handler.h"
+#include "core/log_file.h"
+#include "inventory/vault_fixture.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ struct DealerFixture : VaultFixture
         int harlan = 0;
         int arden = 0;
     } dealers;
-    std::unique_ptr<TAutoLog> errorLog;
+    std::unique_ptr<LogFile> errorLog;
     std::unique_ptr<ErrorHandler> errors;
     AppContext ctx;
 
@@ -74,13 +74,12 @@ struct DealerFixture : VaultFixture
                                     {"Title", "BUSINESS MANAGER"},
                                     {"Phone", "(555) 388-0925"},
                                     {"FAX", "(555) 388-0990"}});
-        dm->DealerTbl().First();
+        dm->dealers().first();
 
-        errorLog = std::make_unique<TAutoLog>(home.path());
+        errorLog = std::make_unique<LogFile>(home.path());
         errors = std::make_unique<ErrorHandler>(*errorLog, prompter, [] { return QString(); });
         ctx.environment = &environment;
         ctx.config = &config;
-        ctx.global = &global;
         ctx.prompter = &prompter;
         ctx.errorLog = errorLog.get();
         ctx.errors = errors.get();
@@ -88,19 +87,18 @@ struct DealerFixture : VaultFixture
         ctx.tables = dm.get();
     }
 
-    int addDealer(const QVariantMap& values) { return dm->DealerTbl().Insert(values); }
+    int addDealer(const QVariantMap& values) { return dm->dealers().insert(values); }
     int addContact(int dealerId, QVariantMap values)
     {
         values.insert(QStringLiteral("DealerID"), dealerId);
-        return dm->ContactTbl().Insert(values);
+        return dm->contacts().insert(values);
     }
     // A group of `status` shipped to the dealer from a series of the template.
     int addGroup(int dealerId, const QString& status,
                  const QString& templateDescription = QStringLiteral("PASSENGER"))
     {
-        const int series = dm->IvMasterTbl().Insert({{"TemplateID", tpl(templateDescription).id}});
-        return dm->IvGroupsTbl().Insert(
-            {{"IvDealerID", dealerId}, {"IvMasterID", series}, {"IvStat", status}});
+        const int series = dm->series().insert({{"TemplateID", tpl(templateDescription).id}});
+        return dm->groups().insert({{"IvDealerID", dealerId}, {"IvMasterID", series}, {"IvStat", status}});
     }
     int contactsOf(int dealerId) const
     {

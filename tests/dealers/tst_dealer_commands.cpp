@@ -1,7 +1,7 @@
-#include "dealers/dealer_fixture.h"
+#include "database/record_edit.h"
 #include "dealers/contact_commands.h"
 #include "dealers/dealer_commands.h"
-#include "database/record_edit.h"
+#include "dealers/dealer_fixture.h"
 
 #include <QTest>
 
@@ -17,7 +17,7 @@ class TestDealerCommands : public QObject
 private:
     std::unique_ptr<DealerFixture> m_fx;
 
-    TDM1& dm() { return *m_fx->dm; }
+    DataModule& dm() { return *m_fx->dm; }
     int dealerRows() const { return m_fx->rows(QStringLiteral("DVDealer")); }
 
 private slots:
@@ -45,15 +45,15 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, zebCode);
         QFETCH(DealerField, missing);
-        QCOMPARE(MissingDealerField({{"Name", name}, {"ZEBCode", zebCode}}), missing);
+        QCOMPARE(missingDealerField({{"Name", name}, {"ZEBCode", zebCode}}), missing);
     }
 
     void aRefusedDealerIsNotWritten()
     {
-        RecordEdit edit(dm().DealerTbl());
-        edit.startNew(NewDealerValues(dm()));
+        RecordEdit edit(dm().dealers());
+        edit.startNew(newDealerValues(dm()));
         const DealerSaveOutcome outcome =
-            SaveDealer(m_fx->prompter, edit, {{"Name", "ACE AUTO"}, {"ZEBCode", " "}});
+            saveDealer(m_fx->prompter, edit, {{"Name", "ACE AUTO"}, {"ZEBCode", " "}});
         QVERIFY(!outcome.saved());
         QCOMPARE(outcome.focus, DealerField::ZEBCode);
         QCOMPARE(
@@ -66,23 +66,23 @@ private slots:
 
     void aNewDealerBelongsToTheAgencyFromToday()
     {
-        RecordEdit edit(dm().DealerTbl());
-        edit.startNew(NewDealerValues(dm()));
+        RecordEdit edit(dm().dealers());
+        edit.startNew(newDealerValues(dm()));
         const DealerSaveOutcome outcome =
-            SaveDealer(m_fx->prompter, edit, {{"Name", "CEDAR RIDGE AUTO MALL"}, {"ZEBCode", "D4410"}});
+            saveDealer(m_fx->prompter, edit, {{"Name", "CEDAR RIDGE AUTO MALL"}, {"ZEBCode", "D4410"}});
         QVERIFY(outcome.saved());
         QCOMPARE(dealerRows(), 4);
         QCOMPARE(m_fx->dealerField(outcome.dealerId, "VaultID").toInt(), m_fx->agencyId);
         QCOMPARE(m_fx->dealerField(outcome.dealerId, "InstallDate").toString(), QStringLiteral("2026-03-09"));
-        QCOMPARE(dm().DealerTbl().CurrentKey(), outcome.dealerId);
+        QCOMPARE(dm().dealers().currentKey(), outcome.dealerId);
         QVERIFY(!edit.isNew());
     }
 
     void savingChangesTheCurrentDealer()
     {
-        dm().DealerTbl().Locate(m_fx->dealers.harlan);
-        RecordEdit edit(dm().DealerTbl());
-        const DealerSaveOutcome outcome = SaveDealer(
+        dm().dealers().locate(m_fx->dealers.harlan);
+        RecordEdit edit(dm().dealers());
+        const DealerSaveOutcome outcome = saveDealer(
             m_fx->prompter, edit, {{"Name", "HARLAN FALLS CHEVROLET"}, {"ZEBCode", "D2217"}, {"Route", "3"}});
         QCOMPARE(outcome.dealerId, m_fx->dealers.harlan);
         QCOMPARE(dealerRows(), 3);
@@ -109,13 +109,13 @@ private slots:
         if (retiredSeries) {
             description = QStringLiteral("DECAL 2019");
             const int id = m_fx->addTemplate(description, "D", "D", "aa9999", "aa9999", "DC19");
-            dm().TmPlateTbl().Update(id, {{"IvRetired", "Y"}});
-            dm().SetGroupFilter(true);
+            dm().allTemplates().update(id, {{"IvRetired", "Y"}});
+            dm().setGroupFilter(true);
         }
         m_fx->addGroup(m_fx->dealers.bayside, status, description);
-        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        dm().dealers().locate(m_fx->dealers.bayside);
 
-        QVERIFY(!DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
+        QVERIFY(!deleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
         QCOMPARE(m_fx->prompter.shown,
                  QStringList{"information: Cannot delete dealers with inventory assigned"});
         QCOMPARE(dealerRows(), 3);
@@ -125,22 +125,22 @@ private slots:
     void aDealerIsDeletedWithItsContacts()
     {
         m_fx->addGroup(m_fx->dealers.harlan, "G"); // another dealer's stock does not matter
-        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        dm().dealers().locate(m_fx->dealers.bayside);
         m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);
-        QVERIFY(DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
+        QVERIFY(deleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
         QCOMPARE(m_fx->prompter.shown, QStringList{"confirm: Delete BAYSIDE FORD LINCOLN"});
         QCOMPARE(m_fx->prompter.buttonSets, QList{Prompter::Buttons::YesNo});
         QCOMPARE(m_fx->rows("DVDealer", "DealerIdCode = ?", {m_fx->dealers.bayside}), 0);
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 0);
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.harlan), 1);
-        QCOMPARE(dm().DealerTbl().CurrentKey(), m_fx->dealers.harlan); // the next by name
+        QCOMPARE(dm().dealers().currentKey(), m_fx->dealers.harlan); // the next by name
     }
 
     void answeringNoKeepsTheDealer()
     {
-        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        dm().dealers().locate(m_fx->dealers.bayside);
         m_fx->prompter.setNextAnswer(Prompter::Answer::No);
-        QVERIFY(!DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
+        QVERIFY(!deleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
         QCOMPARE(dealerRows(), 3);
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 2);
     }
@@ -150,44 +150,44 @@ private slots:
     {
         dm().connection().exec(QStringLiteral("CREATE TRIGGER keep_dealers BEFORE DELETE ON \"DVDealer\" "
                                               "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        dm().dealers().locate(m_fx->dealers.bayside);
         m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);
-        QVERIFY_THROWS_EXCEPTION(Error, DeleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
+        QVERIFY_THROWS_EXCEPTION(Error, deleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));
         QCOMPARE(dealerRows(), 3);
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 2);
-        QCOMPARE(dm().DealerTbl().CurrentKey(), m_fx->dealers.bayside);
-        QCOMPARE(dm().ContactTbl().RowCount(), 2);
+        QCOMPARE(dm().dealers().currentKey(), m_fx->dealers.bayside);
+        QCOMPARE(dm().contacts().rowCount(), 2);
     }
 
     void aNewContactStartsWithTheCurrentContactsNumbers()
     {
-        TableView& contacts = dm().ContactTbl();
-        dm().DealerTbl().Locate(m_fx->dealers.arden);
-        QCOMPARE(NewContactValues(contacts), (QVariantMap{{"Phone", ""}, {"FAX", ""}}));
+        TableCursor& contacts = dm().contacts();
+        dm().dealers().locate(m_fx->dealers.arden);
+        QCOMPARE(newContactValues(contacts), (QVariantMap{{"Phone", ""}, {"FAX", ""}}));
 
         RecordEdit edit(contacts);
-        edit.startNew(NewContactValues(contacts));
+        edit.startNew(newContactValues(contacts));
         edit.save({{"Name", "LEON PRAETORIUS"}, {"Phone", "(555) 742-1160"}, {"FAX", "(555) 742-1199"}});
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.arden), 1);
-        QCOMPARE(NewContactValues(contacts),
+        QCOMPARE(newContactValues(contacts),
                  (QVariantMap{{"Phone", "(555) 742-1160"}, {"FAX", "(555) 742-1199"}}));
     }
 
     void aContactIsDeletedOnYes()
     {
-        dm().DealerTbl().Locate(m_fx->dealers.bayside);
+        dm().dealers().locate(m_fx->dealers.bayside);
         m_fx->prompter.setNextAnswer(Prompter::Answer::No);
-        QVERIFY(!DeleteContact(dm(), m_fx->prompter, "MARGARET HOLLOWAY"));
+        QVERIFY(!deleteContact(dm(), m_fx->prompter, "MARGARET HOLLOWAY"));
         m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);
-        QVERIFY(DeleteContact(dm(), m_fx->prompter, "MARGARET HOLLOWAY"));
+        QVERIFY(deleteContact(dm(), m_fx->prompter, "MARGARET HOLLOWAY"));
         QCOMPARE(m_fx->prompter.texts(), QStringList(2, "Delete MARGARET HOLLOWAY"));
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 1);
-        QCOMPARE(dm().ContactTbl().Value("Name").toString(), QStringLiteral("DEREK OYELARAN"));
+        QCOMPARE(dm().contacts().value("Name").toString(), QStringLiteral("DEREK OYELARAN"));
     }
 
     void theContactCaptionNamesTheDealer()
     {
-        QCOMPARE(ContactScreenCaption("BAYSIDE FORD LINCOLN"),
+        QCOMPARE(contactScreenCaption("BAYSIDE FORD LINCOLN"),
                  QStringLiteral("BAYSIDE FORD LINCOLN (Contact  Names)"));
     }
 };

@@ -1,7 +1,7 @@
 #include "inventory/history_report.h"
+#include "inventory/vault_series.h"
 #include "report/page_painter.h"
 #include "report/report_layout.h"
-#include "inventory/vault_series.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,20 +39,20 @@ private slots:
         v.openVault();
         const int series = v.receive("DECAL 2027", "AB0001", "AB0003", "3");
         m_item = v.items(series)[1];
-        const int dealer = v.dm->DealerTbl().Insert({{"Name", "ACME MOTORS"}});
+        const int dealer = v.dm->dealers().insert({{"Name", "ACME MOTORS"}});
         v.clock.clock().set(QDateTime(QDate(2026, 3, 10), QTime(14, 5)));
-        v.dm->IvDetailTbl().Update(m_item, {{"IvStat", "G"}, {"IvDealerID", dealer}});
-        v.global.SetClerk("JDOE");
+        v.dm->items().update(m_item, {{"IvStat", "G"}, {"IvDealerID", dealer}});
+        v.setClerk("JDOE");
         v.clock.clock().set(QDateTime(QDate(2026, 3, 12), QTime(9, 30)));
-        v.dm->IvDetailTbl().Update(m_item, {{"IvStat", "S"}});
+        v.dm->items().update(m_item, {{"IvStat", "S"}});
     }
     void cleanup() { m_vault.reset(); }
 
     void rowsOldestFirstWithTheirTexts()
     {
-        QCOMPARE(HistoryRowCount(m_vault->dm->connection(), m_item), 3);
-        QCOMPARE(HistoryRowCount(m_vault->dm->connection(), 0), 0);
-        const QList<QVariantMap> rows = ItemHistoryRows(m_vault->dm->connection(), m_item);
+        QCOMPARE(historyRowCount(m_vault->dm->connection(), m_item), 3);
+        QCOMPARE(historyRowCount(m_vault->dm->connection(), 0), 0);
+        const QList<QVariantMap> rows = itemHistoryRows(m_vault->dm->connection(), m_item);
         QCOMPARE(rows.size(), 3);
         const auto line = [](const QVariantMap& r) {
             return QStringList{r["ActionStr"].toString(),  r["IvClerk"].toString(),
@@ -69,9 +69,9 @@ private slots:
 
     void printedReportReadsBack()
     {
-        const QString title = HistoryCaption("AB0002", "DECAL 2027");
+        const QString title = historyCaption("AB0002", "DECAL 2027");
         QCOMPARE(title, QStringLiteral("Inventory History - AB0002 DECAL 2027"));
-        const report::Report r = HistoryReport(title, ItemHistoryRows(m_vault->dm->connection(), m_item));
+        const report::Report r = historyReport(title, itemHistoryRows(m_vault->dm->connection(), m_item));
         QTemporaryDir dir;
         const QString path = dir.filePath("history.pdf");
         report::writePdf(report::layoutReport(r, QDateTime(QDate(2026, 3, 12), QTime(9, 45))), path);

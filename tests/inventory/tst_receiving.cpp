@@ -18,14 +18,15 @@ private:
 
     ReceiptOutcome receive(const QString& description, const ReceivingEntry& entry)
     {
-        return ReceiveSeries(*m_vault->dm, m_vault->prompter, m_vault->tpl(description), entry);
+        return receiveSeries(*m_vault->dm, m_vault->prompter, m_vault->tpl(description), entry);
     }
     QVariantMap seriesRow(int masterId) const
     {
-        QSqlQuery q = m_vault->dm->connection().exec(
-            "SELECT AgencyID, TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable, "
-            "IvModDate, IvClerk FROM IvMaster WHERE MasterIdCode = ?",
-            {masterId});
+        QSqlQuery q =
+            m_vault->dm->connection().exec("SELECT AgencyID, TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, "
+                                           "IvSerialEnd, IvCount, IvAvailable, "
+                                           "IvModDate, IvClerk FROM IvMaster WHERE MasterIdCode = ?",
+                                           {masterId});
         QVariantMap row;
         if (q.next())
             for (int i = 0; i < q.record().count(); ++i)
@@ -36,7 +37,8 @@ private:
     {
         QSqlQuery q = m_vault->dm->connection().exec(
             "SELECT IvSerial FROM IvDetail WHERE IvMasterID = ? AND IvGroupID = -1 AND IvStat = 'A' "
-            "AND IvRcvdDate = '2026-03-09' AND IvClerk = 'MROSS' AND IvDealerID IS NULL ORDER BY DetailIdCode",
+            "AND IvRcvdDate = '2026-03-09' AND IvClerk = 'MROSS' AND IvDealerID IS NULL ORDER BY "
+            "DetailIdCode",
             {masterId});
         QStringList out;
         while (q.next())
@@ -79,8 +81,8 @@ private slots:
         QCOMPARE(m_vault->rows("IvHistry", "IvAction = 'A' AND IvNewStat = 'A' AND IvClerk = 'MROSS'"), 100);
 
         // The browser's views stand on the new series and its first item.
-        QCOMPARE(m_vault->dm->IvMasterTbl().CurrentKey(), outcome.masterId);
-        QCOMPARE(m_vault->dm->IvDetailTbl().Value("IvSerial").toString(), QStringLiteral("A10BCD"));
+        QCOMPARE(m_vault->dm->series().currentKey(), outcome.masterId);
+        QCOMPARE(m_vault->dm->items().value("IvSerial").toString(), QStringLiteral("A10BCD"));
     }
 
     void seriesOnlyAndQuantitiesOnly_data()
@@ -90,10 +92,11 @@ private slots:
         QTest::addColumn<QString>("serialBeg");
         QTest::addColumn<QString>("serialEnd");
         QTest::addColumn<int>("count");
-        QTest::newRow("serials, no items") << "DEALER PLATE" << ReceivingEntry{"0001AB", "0250AB", "250"}
-                                           << "0001AB" << "0250AB" << 250;
-        QTest::newRow("quantities, no serials") << "TEMP TAG FORMS" << ReceivingEntry{"", "", "500"}
-                                                << "N/A" << "N/A" << 500;
+        QTest::newRow("serials, no items")
+            << "DEALER PLATE" << ReceivingEntry{"0001AB", "0250AB", "250"} << "0001AB"
+            << "0250AB" << 250;
+        QTest::newRow("quantities, no serials") << "TEMP TAG FORMS" << ReceivingEntry{"", "", "500"} << "N/A"
+                                                << "N/A" << 500;
     }
     void seriesOnlyAndQuantitiesOnly()
     {
@@ -134,18 +137,19 @@ private slots:
 
     void failedItemLeavesNothingBehind()
     {
-        TDM1& dm = *m_vault->dm;
+        DataModule& dm = *m_vault->dm;
         const int before = receive("DECAL 2027", {"DC0001", "DC0010", "10"}).masterId;
         // The 30th item of the next series cannot be written.
-        dm.connection().exec("CREATE TRIGGER refuse_item BEFORE INSERT ON IvDetail WHEN NEW.IvSerial = 'DC0040' "
-                             "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        dm.connection().exec(
+            "CREATE TRIGGER refuse_item BEFORE INSERT ON IvDetail WHEN NEW.IvSerial = 'DC0040' "
+            "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
         QVERIFY_THROWS_EXCEPTION(Error, receive("DECAL 2027", {"DC0011", "DC0060", "50"}));
         QCOMPARE(m_vault->rows("IvMaster"), 1);
         QCOMPARE(m_vault->rows("IvDetail"), 10);
         QCOMPARE(m_vault->rows("IvHistry"), 10);
-        QCOMPARE(dm.IvMasterTbl().CurrentKey(), before);
-        QCOMPARE(dm.IvMasterTbl().RowCount(), 1);
-        QCOMPARE(dm.IvDetailTbl().RowCount(), 10);
+        QCOMPARE(dm.series().currentKey(), before);
+        QCOMPARE(dm.series().rowCount(), 1);
+        QCOMPARE(dm.items().rowCount(), 10);
     }
 
     void leavingASerialChecksItsFormat_data()
@@ -153,8 +157,10 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << int(ReceivingField::SerialBeg) << "" << "";
-        QTest::newRow("valid") << int(ReceivingField::SerialEnd) << "A10BCD" << "";
+        QTest::newRow("empty") << int(ReceivingField::SerialBeg) << ""
+                               << "";
+        QTest::newRow("valid") << int(ReceivingField::SerialEnd) << "A10BCD"
+                               << "";
         QTest::newRow("beginning") << int(ReceivingField::SerialBeg) << "A05BCD"
                                    << "information: The beginning serial does not match the required format.";
         QTest::newRow("ending") << int(ReceivingField::SerialEnd) << "A1OBCD"
@@ -165,8 +171,8 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, serial);
         QFETCH(QString, shown);
-        const bool accepted = AcceptEnteredSerial(m_vault->prompter, m_vault->tpl("PASSENGER"),
-                                                  ReceivingField(field), serial);
+        const bool accepted =
+            acceptEnteredSerial(m_vault->prompter, m_vault->tpl("PASSENGER"), ReceivingField(field), serial);
         QCOMPARE(accepted, shown.isEmpty());
         QCOMPARE(m_vault->prompter.last(), shown);
     }

@@ -1,6 +1,6 @@
+#include "core/errors.h"
 #include "inventory/serial_advance.h"
 #include "inventory/serial_mask.h"
-#include "core/errors.h"
 
 #include <QTest>
 
@@ -80,7 +80,7 @@ private:
 
 QString advanceOne(const Case& c, const QString& serial)
 {
-    return dv::AdvanceSerial(serial, c.mask, c.description, c.tagType, 1).serial;
+    return dv::advanceSerial(serial, c.mask, c.description, c.tagType, 1).serial;
 }
 
 } // namespace
@@ -112,27 +112,58 @@ void TestSerialAdvance::examples_data()
     const QString plate = QStringLiteral("a99aaa");
     QTest::newRow("zero steps") << "A12BCD" << plate << pas << "P" << 0 << "A12BCD";
     QTest::newRow("plain step") << "A12BCD" << plate << pas << "P" << 1 << "A13BCD";
-    QTest::newRow("passenger: digits carry into the first letter") << "A99BCD" << plate << pas << "P" << 1
-                                                                   << "B10BCD";
+    QTest::newRow("passenger: digits carry into the first letter")
+        << "A99BCD" << plate << pas << "P" << 1 << "B10BCD";
     QTest::newRow("passenger: O skipped on carry") << "N99BCD" << plate << pas << "P" << 1 << "P10BCD";
     QTest::newRow("passenger: first letter carries into the last")
         << "Z99BCD" << plate << pas << "P" << 1 << "A10BCE";
-    QTest::newRow("other description: digits carry into the last letter")
-        << "A99BCD" << plate << "TRUCK" << "P" << 1 << "A10BCE";
-    QTest::newRow("carry through digits into a letter") << "AB9999" << "aa9999" << "" << "D" << 1 << "AC0000";
-    QTest::newRow("I skipped on carry") << "AH9999" << "aa9999" << "" << "D" << 1 << "AJ0000";
-    QTest::newRow("decal: second position never rests on 0") << "AB0999" << "aa9999" << "" << "C" << 1
-                                                             << "AB1010";
-    QTest::newRow("other tag types count through 0") << "AB0999" << "aa9999" << "" << "D" << 1 << "AB1000";
-    QTest::newRow("49 steps") << "000001" << "999999" << "" << "D" << 49 << "000050";
+    QTest::newRow("other description: digits carry into the last letter") << "A99BCD" << plate << "TRUCK"
+                                                                          << "P" << 1 << "A10BCE";
+    QTest::newRow("carry through digits into a letter") << "AB9999"
+                                                        << "aa9999"
+                                                        << ""
+                                                        << "D" << 1 << "AC0000";
+    QTest::newRow("I skipped on carry") << "AH9999"
+                                        << "aa9999"
+                                        << ""
+                                        << "D" << 1 << "AJ0000";
+    QTest::newRow("decal: second position never rests on 0") << "AB0999"
+                                                             << "aa9999"
+                                                             << ""
+                                                             << "C" << 1 << "AB1010";
+    QTest::newRow("other tag types count through 0") << "AB0999"
+                                                     << "aa9999"
+                                                     << ""
+                                                     << "D" << 1 << "AB1000";
+    QTest::newRow("49 steps") << "000001"
+                              << "999999"
+                              << ""
+                              << "D" << 49 << "000050";
     QTest::newRow("two cases of passenger plates") << "A10BCD" << plate << pas << "P" << 99 << "B19BCD";
-    QTest::newRow("first raise not filtered") << "AAH" << "aaa" << "" << "D" << 1 << "AAI";
-    QTest::newRow("fixed characters stay") << "A1-9" << "A9-9" << "" << "D" << 1 << "A2-0";
-    QTest::newRow("only the first 10 characters") << "0000000001XY" << "9999999999" << "" << "D" << 1
-                                                  << "0000000002";
-    QTest::newRow("empty serial, empty mask") << "" << "" << "" << "Q" << 5 << "";
-    QTest::newRow("no counting position, zero steps") << "ABC" << "ABC" << "" << "D" << 0 << "ABC";
-    QTest::newRow("largest count") << "0000000" << "9999999" << "" << "D" << 65535 << "0065535";
+    QTest::newRow("first raise not filtered") << "AAH"
+                                              << "aaa"
+                                              << ""
+                                              << "D" << 1 << "AAI";
+    QTest::newRow("fixed characters stay") << "A1-9"
+                                           << "A9-9"
+                                           << ""
+                                           << "D" << 1 << "A2-0";
+    QTest::newRow("only the first 10 characters") << "0000000001XY"
+                                                  << "9999999999"
+                                                  << ""
+                                                  << "D" << 1 << "0000000002";
+    QTest::newRow("empty serial, empty mask") << ""
+                                              << ""
+                                              << ""
+                                              << "Q" << 5 << "";
+    QTest::newRow("no counting position, zero steps") << "ABC"
+                                                      << "ABC"
+                                                      << ""
+                                                      << "D" << 0 << "ABC";
+    QTest::newRow("largest count") << "0000000"
+                                   << "9999999"
+                                   << ""
+                                   << "D" << 65535 << "0065535";
 }
 
 void TestSerialAdvance::examples()
@@ -143,7 +174,7 @@ void TestSerialAdvance::examples()
     QFETCH(QString, tagType);
     QFETCH(int, steps);
     QFETCH(QString, expected);
-    const dv::SerialAdvance result = dv::AdvanceSerial(serial, mask, description, tagType, steps);
+    const dv::SerialAdvance result = dv::advanceSerial(serial, mask, description, tagType, steps);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.serial, expected);
     QCOMPARE(result.value(), expected);
@@ -156,16 +187,36 @@ void TestSerialAdvance::refusals_data()
     QTest::addColumn<QString>("tagType");
     QTest::addColumn<int>("steps");
 
-    QTest::newRow("carry out of the last digit") << "999" << "999" << "D" << 1;
-    QTest::newRow("carry out of the last letter") << "ZZ" << "aa" << "D" << 1;
-    QTest::newRow("carry out after many steps") << "0000" << "9999" << "D" << 65535;
-    QTest::newRow("carry out of a decal's second position") << "19" << "99" << "C" << 81;
-    QTest::newRow("no counting position") << "ABC" << "ABC" << "D" << 1;
-    QTest::newRow("unresolved template") << "AB12" << "xxxx" << "D" << 1;
-    QTest::newRow("empty mask") << "A1" << "" << "D" << 1;
-    QTest::newRow("serial shorter than the mask") << "12" << "999" << "D" << 1;
-    QTest::newRow("negative count") << "12" << "99" << "D" << -1;
-    QTest::newRow("count too large") << "12" << "99" << "D" << 65536;
+    QTest::newRow("carry out of the last digit") << "999"
+                                                 << "999"
+                                                 << "D" << 1;
+    QTest::newRow("carry out of the last letter") << "ZZ"
+                                                  << "aa"
+                                                  << "D" << 1;
+    QTest::newRow("carry out after many steps") << "0000"
+                                                << "9999"
+                                                << "D" << 65535;
+    QTest::newRow("carry out of a decal's second position") << "19"
+                                                            << "99"
+                                                            << "C" << 81;
+    QTest::newRow("no counting position") << "ABC"
+                                          << "ABC"
+                                          << "D" << 1;
+    QTest::newRow("unresolved template") << "AB12"
+                                         << "xxxx"
+                                         << "D" << 1;
+    QTest::newRow("empty mask") << "A1"
+                                << ""
+                                << "D" << 1;
+    QTest::newRow("serial shorter than the mask") << "12"
+                                                  << "999"
+                                                  << "D" << 1;
+    QTest::newRow("negative count") << "12"
+                                    << "99"
+                                    << "D" << -1;
+    QTest::newRow("count too large") << "12"
+                                     << "99"
+                                     << "D" << 65536;
 }
 
 void TestSerialAdvance::refusals()
@@ -174,7 +225,7 @@ void TestSerialAdvance::refusals()
     QFETCH(QString, mask);
     QFETCH(QString, tagType);
     QFETCH(int, steps);
-    const dv::SerialAdvance result = dv::AdvanceSerial(serial, mask, QStringLiteral("TRUCK"), tagType, steps);
+    const dv::SerialAdvance result = dv::advanceSerial(serial, mask, QStringLiteral("TRUCK"), tagType, steps);
     QVERIFY(!result.ok());
     QVERIFY(result.serial.isEmpty());
     QVERIFY2(result.error.contains(QLatin1Char('"') + serial + QLatin1Char('"')), qPrintable(result.error));
@@ -207,9 +258,9 @@ void TestSerialAdvance::arithmeticMatchesStepping()
     CaseMaker maker(seed);
     for (int i = 0; i < 1500; ++i) {
         const Case c = maker.make(oddPercent, maxSteps);
-        const dv::SerialAdvance fast = dv::AdvanceSerial(c.serial, c.mask, c.description, c.tagType, c.steps);
+        const dv::SerialAdvance fast = dv::advanceSerial(c.serial, c.mask, c.description, c.tagType, c.steps);
         const dv::SerialAdvance slow =
-            dv::AdvanceSerialStepwise(c.serial, c.mask, c.description, c.tagType, c.steps);
+            dv::advanceSerialStepwise(c.serial, c.mask, c.description, c.tagType, c.steps);
         QVERIFY2(fast.serial == slow.serial && fast.error == slow.error,
                  qPrintable(c.describe() + QStringLiteral(": fast \"%1\" %2, stepwise \"%3\" %4")
                                                .arg(fast.serial, fast.error, slow.serial, slow.error)));
@@ -218,8 +269,10 @@ void TestSerialAdvance::arithmeticMatchesStepping()
         QString chained = c.serial;
         for (int n = 0; n < c.steps; ++n)
             chained = advanceOne(c, chained);
-        QVERIFY2(chained == fast.serial, qPrintable(c.describe() + QStringLiteral(": chained \"%1\", one advance \"%2\"")
-                                                                   .arg(chained, fast.serial)));
+        QVERIFY2(
+            chained == fast.serial,
+            qPrintable(c.describe() +
+                       QStringLiteral(": chained \"%1\", one advance \"%2\"").arg(chained, fast.serial)));
     }
 }
 
@@ -230,15 +283,16 @@ void TestSerialAdvance::neverSortsLowerNorLandsOnIOQ()
     CaseMaker maker(4);
     for (int i = 0; i < 400; ++i) {
         const Case c = maker.make(0, 0);
-        const bool passenger = dv::IsPassengerPattern(c.description, c.mask);
-        const QList<int> order = dv::SerialPositionOrder(c.description, c.mask);
+        const bool passenger = dv::isPassengerPattern(c.description, c.mask);
+        const QList<int> order = dv::serialPositionOrder(c.description, c.mask);
         QString serial = c.serial;
         for (int n = 0; n < 200; ++n) {
-            const dv::SerialAdvance next = dv::AdvanceSerial(serial, c.mask, c.description, c.tagType, 1);
+            const dv::SerialAdvance next = dv::advanceSerial(serial, c.mask, c.description, c.tagType, 1);
             if (!next.ok())
                 break;
-            QVERIFY2(dv::CompareSerials(next.serial, serial, passenger) > 0,
-                     qPrintable(c.describe() + QStringLiteral(": \"%1\" after \"%2\"").arg(next.serial, serial)));
+            QVERIFY2(
+                dv::compareSerials(next.serial, serial, passenger) > 0,
+                qPrintable(c.describe() + QStringLiteral(": \"%1\" after \"%2\"").arg(next.serial, serial)));
             for (int k = 1; k < order.size(); ++k) {
                 const QChar now = next.serial.at(order.at(k) - 1);
                 const bool carried = now != serial.at(order.at(k) - 1);

@@ -33,7 +33,7 @@ private:
     int m_titleForms = 0;
 
     ScriptedPrompter& prompter() { return m_vault->prompter; }
-    TDM1& dm() { return *m_vault->dm; }
+    DataModule& dm() { return *m_vault->dm; }
     // Every stored template, in stored order, without its key.
     QList<QVariantMap> storedTemplates() const
     {
@@ -89,7 +89,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariantMap, values);
         QFETCH(std::optional<TemplateField>, firstEmpty);
-        QCOMPARE(FirstEmptyTemplateField(values), firstEmpty);
+        QCOMPARE(firstEmptyTemplateField(values), firstEmpty);
     }
 
     void saveRefusals_data()
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(int, focus);
         QFETCH(bool, selected);
         const int before = m_vault->rows("IvTplate");
-        const TemplateSaveOutcome outcome = SaveTemplate(dm(), prompter(), 0, values);
+        const TemplateSaveOutcome outcome = saveTemplate(dm(), prompter(), 0, values);
         QVERIFY(!outcome.saved());
         QCOMPARE(int(outcome.focus.value()), focus);
         QCOMPARE(outcome.selectField, selected);
@@ -131,8 +131,8 @@ private Q_SLOTS:
     void duplicatesOfRetiredRowsAreRefused()
     {
         const int retired = m_vault->addTemplate("OLD PLATES", "P", "D", "aaa999", "aaa999", "OLD");
-        dm().TmPlateTbl().Update(retired, {{"IvRetired", "Y"}});
-        QVERIFY(!SaveTemplate(dm(), prompter(), 0, templateValues("OLD PLATES", "MC")).saved());
+        dm().allTemplates().update(retired, {{"IvRetired", "Y"}});
+        QVERIFY(!saveTemplate(dm(), prompter(), 0, templateValues("OLD PLATES", "MC")).saved());
         QCOMPARE(prompter().texts(), QStringList{"Duplicate Description's are not allowed."});
     }
 
@@ -140,19 +140,19 @@ private Q_SLOTS:
     {
         prompter().setNextAnswer(Prompter::Answer::Yes);
         const TemplateSaveOutcome outcome =
-            SaveTemplate(dm(), prompter(), 0, templateValues("MOTORCYCLE PLATES", "MC"));
+            saveTemplate(dm(), prompter(), 0, templateValues("MOTORCYCLE PLATES", "MC"));
         QVERIFY(outcome.saved());
         QVERIFY(outcome.addAnother);
         QCOMPARE(prompter().shown, QStringList{"confirm: Add another new template ?"});
-        QCOMPARE(dm().IvTmPlateTbl().CurrentKey(), outcome.key);
-        QCOMPARE(dm().IvTmPlateTbl().Value("IvBeginTemplate").toString(), QString("9aaa999"));
+        QCOMPARE(dm().templates().currentKey(), outcome.key);
+        QCOMPARE(dm().templates().value("IvBeginTemplate").toString(), QString("9aaa999"));
     }
 
     void editedTemplateKeepsItsOwnValues()
     {
         const int passenger = m_vault->tpl("PASSENGER").id;
         QVariantMap values = templateValues("PASSENGER", "PA", "D", "a99aaa", "z99zzz");
-        const TemplateSaveOutcome outcome = SaveTemplate(dm(), prompter(), passenger, values);
+        const TemplateSaveOutcome outcome = saveTemplate(dm(), prompter(), passenger, values);
         QCOMPARE(outcome.key, passenger);
         QVERIFY(!outcome.addAnother);
         QVERIFY(prompter().shown.isEmpty()); // its own description and tag code are no duplicates
@@ -162,9 +162,9 @@ private Q_SLOTS:
     void templateInUseIsNotDeleted()
     {
         const ReceivingTemplate decal = m_vault->tpl("DECAL 2027");
-        WriteSeries(dm(), decal, {"AB0001", "AB0002", "aa9999", 2});
-        QVERIFY(TemplateInUse(dm().connection(), decal.id));
-        QVERIFY(!DeleteTemplate(dm(), prompter(), decal.id, "DECAL 2027"));
+        writeSeries(dm(), decal, {"AB0001", "AB0002", "aa9999", 2});
+        QVERIFY(templateInUse(dm().connection(), decal.id));
+        QVERIFY(!deleteTemplate(dm(), prompter(), decal.id, "DECAL 2027"));
         QCOMPARE(prompter().shown, QStringList{"information: You cannot delete a template that is in use"});
         QCOMPARE(m_vault->rows("IvTplate", "TemplateIdCode = ?", {decal.id}), 1);
     }
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QFETCH(int, remaining);
         const int dealer = m_vault->tpl("DEALER PLATE").id;
         prompter().setNextAnswer(answer);
-        QCOMPARE(DeleteTemplate(dm(), prompter(), dealer, "DEALER PLATE"), remaining == 0);
+        QCOMPARE(deleteTemplate(dm(), prompter(), dealer, "DEALER PLATE"), remaining == 0);
         QCOMPARE(prompter().shown, QStringList{"confirm: Delete DEALER PLATE"});
         QCOMPARE(m_vault->rows("IvTplate", "TemplateIdCode = ?", {dealer}), remaining);
     }
@@ -192,11 +192,11 @@ private Q_SLOTS:
         const int dealer = m_vault->tpl("DEALER PLATE").id;
         prompter().setNextAnswer(Prompter::Answer::Yes);
         prompter().setNextAnswer(Prompter::Answer::Yes);
-        QVERIFY(ConfirmRetire(prompter(), true));
-        SetTemplateRetired(dm(), dealer, true);
+        QVERIFY(confirmRetire(prompter(), true));
+        setTemplateRetired(dm(), dealer, true);
         QCOMPARE(m_vault->rows("IvTplate", "TemplateIdCode = ? AND IvRetired = 'Y'", {dealer}), 1);
-        QVERIFY(ConfirmRetire(prompter(), false));
-        SetTemplateRetired(dm(), dealer, false);
+        QVERIFY(confirmRetire(prompter(), false));
+        setTemplateRetired(dm(), dealer, false);
         QCOMPARE(m_vault->rows("IvTplate", "TemplateIdCode = ? AND IvRetired = 'N'", {dealer}), 1);
         QCOMPARE(
             prompter().texts(),
@@ -209,11 +209,11 @@ private Q_SLOTS:
     {
         const int retired =
             m_vault->addTemplate("PLATES, \"OLD\" STYLE", "P", "D", "aaa999", "aaa999", "OLD");
-        dm().TmPlateTbl().Update(retired, {{"IvRetired", "Y"}});
+        dm().allTemplates().update(retired, {{"IvRetired", "Y"}});
         const QList<QVariantMap> before = storedTemplates();
         const QString folder = m_vault->environment.tablesExportFolder();
 
-        const QString path = ExportTemplateFile(dm(), folder);
+        const QString path = exportTemplateFile(dm(), folder);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(lines.contains("\"TITLE FORMS\",D,T,TTL,12,99999999,99999999,\r"));
         QVERIFY(lines.contains("\"PLATES, \"\"OLD\"\" STYLE\",D,P,OLD,12,aaa999,aaa999,Y\r"));
 
-        QVERIFY(ImportTemplates(dm().connection(), folder));
+        QVERIFY(importTemplates(dm().connection(), folder));
         QCOMPARE(storedTemplates(), before);
         QVERIFY(QFile::exists(folder + "IvTplate.old"));
     }

@@ -21,9 +21,9 @@ private:
     void shipTwoHoldOne()
     {
         const QList<int> items = v().items(m_decals);
-        QCOMPARE(UpdateDetail(*v().dm, prompter(), m_decals, {items[0], items[1]}, "G"),
+        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, {items[0], items[1]}, "G"),
                  std::optional<int>(-2));
-        QCOMPARE(UpdateDetail(*v().dm, prompter(), m_decals, {items[2]}, "S"), std::optional<int>(-1));
+        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, {items[2]}, "S"), std::optional<int>(-1));
         QCOMPARE(v().available(m_decals), 7);
     }
 
@@ -40,7 +40,7 @@ private slots:
     {
         const int other = v().receive("DECAL 2027", "AB0011", "AB0012", "2");
         prompter().setNextAnswer(Prompter::Answer::Yes);
-        QVERIFY(DeleteSeries(*v().dm, prompter(), m_decals));
+        QVERIFY(deleteSeries(*v().dm, prompter(), m_decals));
         QCOMPARE(prompter().shown, QStringList{"confirm: Delete ?\n\nDECAL 2027\nAB0001 - AB0010"});
         QCOMPARE(v().rows("IvMaster", "MasterIdCode = ?", {m_decals}), 0);
         QCOMPARE(v().rows("IvDetail", "IvMasterID = ?", {m_decals}), 0);
@@ -73,12 +73,12 @@ private slots:
             prompter().setNextAnswer(Prompter::Answer::No);
         else if (change == "return") {
             prompter().setNextAnswer(Prompter::Answer::Yes);
-            QVERIFY(ReturnSeries(*v().dm, prompter(), m_decals));
+            QVERIFY(returnSeries(*v().dm, prompter(), m_decals));
         } else
-            QVERIFY(UpdateDetail(*v().dm, prompter(), m_decals, {v().items(m_decals).first()}, change));
+            QVERIFY(updateDetail(*v().dm, prompter(), m_decals, {v().items(m_decals).first()}, change));
         prompter().clear();
 
-        QVERIFY(!DeleteSeries(*v().dm, prompter(), series));
+        QVERIFY(!deleteSeries(*v().dm, prompter(), series));
         QCOMPARE(prompter().shown, QStringList{message});
         QCOMPARE(v().rows("IvDetail", "IvMasterID = ?", {m_decals}), 10);
     }
@@ -88,7 +88,7 @@ private slots:
         shipTwoHoldOne();
         prompter().clear();
         prompter().setNextAnswer(Prompter::Answer::Yes);
-        QVERIFY(ReturnSeries(*v().dm, prompter(), m_decals));
+        QVERIFY(returnSeries(*v().dm, prompter(), m_decals));
         QCOMPARE(
             prompter().shown,
             QStringList{"confirm: Return all remaining available to RAV ?\n\nDECAL 2027\nAB0001 - AB0010"});
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(v().rows("IvHistry", "IvAction = 'R' AND IvOldStat = 'A' AND IvNewStat = 'R'"), 7);
 
         prompter().clear();
-        QVERIFY(!ReturnSeries(*v().dm, prompter(), m_decals));
+        QVERIFY(!returnSeries(*v().dm, prompter(), m_decals));
         QCOMPARE(prompter().shown, QStringList{"information: Nothing to return"});
     }
 
@@ -111,19 +111,19 @@ private slots:
     {
         const int plates = v().receive("DEALER PLATE", "0001AA", "0020AA", "20");
         prompter().setNextAnswer(Prompter::Answer::Yes);
-        QVERIFY(ReturnSeries(*v().dm, prompter(), plates));
+        QVERIFY(returnSeries(*v().dm, prompter(), plates));
         QCOMPARE(v().available(plates), 0);
         QCOMPARE(v().value("SELECT IvCount FROM \"IvMaster\" WHERE MasterIdCode = ?", {plates}).toInt(), 20);
 
         prompter().clear();
-        QVERIFY(!ReturnSeries(*v().dm, prompter(), 0));
+        QVERIFY(!returnSeries(*v().dm, prompter(), 0));
         QCOMPARE(prompter().shown, QStringList{"information: Nothing to return"});
     }
 
     void returnDeclinedChangesNothing()
     {
         prompter().setNextAnswer(Prompter::Answer::No);
-        QVERIFY(!ReturnSeries(*v().dm, prompter(), m_decals));
+        QVERIFY(!returnSeries(*v().dm, prompter(), m_decals));
         QCOMPARE(v().statuses(m_decals), QStringLiteral("AAAAAAAAAA"));
         QCOMPARE(v().available(m_decals), 10);
     }
@@ -151,21 +151,21 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(int, change);
-        QCOMPARE(AvailabilityChange(from, to), change);
+        QCOMPARE(dv::availabilityChange(from, to), change);
     }
 
     void updateDetailKeepsTheAvailableCount()
     {
         const QList<int> items = v().items(m_decals);
-        QCOMPARE(UpdateDetail(*v().dm, prompter(), m_decals, items.mid(0, 3), "S"), std::optional<int>(-3));
+        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, items.mid(0, 3), "S"), std::optional<int>(-3));
         QCOMPARE(v().available(m_decals), 7);
         QCOMPARE(v().statuses(m_decals), QStringLiteral("SSSAAAAAAA"));
-        QCOMPARE(UpdateDetail(*v().dm, prompter(), m_decals, items.mid(1, 2), "A"), std::optional<int>(2));
+        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, items.mid(1, 2), "A"), std::optional<int>(2));
         QCOMPARE(v().available(m_decals), 9);
-        QCOMPARE(UpdateDetail(*v().dm, prompter(), m_decals, items.mid(0, 1), "G"), std::optional<int>(0));
+        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, items.mid(0, 1), "G"), std::optional<int>(0));
         QCOMPARE(v().available(m_decals), 9);
         // Items already in the new status are left as they are.
-        QCOMPARE(UpdateDetail(*v().dm, prompter(), m_decals, items.mid(0, 4), "A"), std::optional<int>(1));
+        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, items.mid(0, 4), "A"), std::optional<int>(1));
         QCOMPARE(v().statuses(m_decals), QStringLiteral("AAAAAAAAAA"));
         QCOMPARE(v().available(m_decals), 10);
         QCOMPARE(prompter().shown, QStringList());
@@ -178,7 +178,7 @@ private slots:
     {
         const QList<int> items = v().items(m_decals);
         v().setStatus(items[1], "R");
-        QVERIFY(!UpdateDetail(*v().dm, prompter(), m_decals, items.mid(0, 3), "S"));
+        QVERIFY(!updateDetail(*v().dm, prompter(), m_decals, items.mid(0, 3), "S"));
         QCOMPARE(
             prompter().shown,
             QStringList{"warning: Inventory to update must be be in Available, Shipped, or On-Hand status\n"
@@ -191,10 +191,10 @@ private slots:
     {
         v().receive("DECAL 2027", "AB0011", "AB0015", "5");
         shipTwoHoldOne();
-        QCOMPARE(ShowMasterTotal(v().dm->connection(), prompter(), v().tpl("DECAL 2027").id, "DECAL 2027"),
+        QCOMPARE(showMasterTotal(v().dm->connection(), prompter(), v().tpl("DECAL 2027").id, "DECAL 2027"),
                  12);
         QCOMPARE(
-            ShowMasterTotal(v().dm->connection(), prompter(), v().tpl("DEALER PLATE").id, "DEALER PLATE"), 0);
+            showMasterTotal(v().dm->connection(), prompter(), v().tpl("DEALER PLATE").id, "DEALER PLATE"), 0);
         QCOMPARE(prompter().shown.mid(0), (QStringList{"information: 12 DECAL 2027 Available",
                                                        "information: 0 DEALER PLATE Available"}));
     }
@@ -206,35 +206,35 @@ private slots:
         v().addTemplate("ADDED DECALS", "D", "D", "aa9999", "aa9999", "ADD");
         const int added = v().receive("ADDED DECALS", "AB0004", "AB0006", "3");
         QList<int> listed;
-        for (const ReceivingTemplate& t : ReceivingTemplates(v().dm->IvTmPlateTbl()))
+        for (const ReceivingTemplate& t : receivingTemplates(v().dm->templates()))
             listed.append(t.id);
         QCOMPARE(listed.first(), v().tpl("ADDED DECALS").id);
 
-        const VaultSearchResult hit = SearchVault(v().dm->connection(), listed, "AB0005");
+        const VaultSearchResult hit = searchVault(v().dm->connection(), listed, "AB0005");
         QVERIFY(hit.anyItem && hit.found);
         QCOMPARE(hit.templateId, v().tpl("ADDED DECALS").id);
         QCOMPARE(hit.masterId, added);
         QCOMPARE(hit.detailId, v().items(added)[1]);
 
-        const VaultSearchResult decal = SearchVault(v().dm->connection(), listed, "AB0009");
+        const VaultSearchResult decal = searchVault(v().dm->connection(), listed, "AB0009");
         QCOMPARE(decal.masterId, m_decals);
         QCOMPARE(decal.detailId, v().items(m_decals)[8]);
 
-        const VaultSearchResult none = SearchVault(v().dm->connection(), listed, "ZZ9999");
+        const VaultSearchResult none = searchVault(v().dm->connection(), listed, "ZZ9999");
         QVERIFY(!none.anyItem && !none.found);
     }
 
     void searchOfAnItemOfAHiddenTemplateRestsOnTheLastTemplate()
     {
-        v().dm->TmPlateTbl().Locate(v().tpl("DECAL 2027").id);
-        v().dm->TmPlateTbl().Update(v().tpl("DECAL 2027").id, {{"IvRetired", "Y"}});
-        v().dm->HideRetiredTemplates();
+        v().dm->allTemplates().locate(v().tpl("DECAL 2027").id);
+        v().dm->allTemplates().update(v().tpl("DECAL 2027").id, {{"IvRetired", "Y"}});
+        v().dm->hideRetiredTemplates();
         QList<int> listed;
-        for (const ReceivingTemplate& t : ReceivingTemplates(v().dm->IvTmPlateTbl()))
+        for (const ReceivingTemplate& t : receivingTemplates(v().dm->templates()))
             listed.append(t.id);
         QCOMPARE(listed.size(), 3);
 
-        const VaultSearchResult hit = SearchVault(v().dm->connection(), listed, "AB0005");
+        const VaultSearchResult hit = searchVault(v().dm->connection(), listed, "AB0005");
         QVERIFY(hit.anyItem && !hit.found);
         QCOMPARE(hit.templateId, listed.last());
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/clock.h"
 #include "database/data_module_fixture.h"
 #include "inventory/receiving.h"
-#include "core/clock.h"
 
 #include <QSqlQuery>
 
@@ -16,11 +16,11 @@ struct VaultFixture : DataModuleFixture
     ScopedFixedClock clock{QDateTime(QDate(2026, 3, 9), QTime(10, 15))};
     int agencyId = 0;
 
-    TDM1& openVault()
+    DataModule& openVault()
     {
-        global.SetClerk(QStringLiteral("MROSS"));
+        setClerk(QStringLiteral("MROSS"));
         openSignedIn();
-        agencyId = dm->AgencyTbl().Insert({{"Name", "DORVIA COUNTY TAG AGENCY"}, {"County", 12}});
+        agencyId = dm->agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}, {"County", 12}});
         addTemplate("PASSENGER", "P", "D", "a99aaa", "a99aaa", "PA");
         addTemplate("DECAL 2027", "D", "D", "aa9999", "aa9999", "DC27");
         addTemplate("DEALER PLATE", "DL", "N", "9999aa", "9999aa", "DLR");
@@ -30,23 +30,27 @@ struct VaultFixture : DataModuleFixture
     int addTemplate(const QString& description, const QString& tagType, const QString& invType,
                     const QString& begin, const QString& end, const QString& tagCode)
     {
-        return dm->TmPlateTbl().Insert({{"IvDescription", description}, {"IvTagType", tagType},
-                                        {"IvType", invType}, {"IvBeginTemplate", begin},
-                                        {"IvEndTemplate", end}, {"IvTagCode", tagCode}, {"IvCounty", 12}});
+        return dm->allTemplates().insert({{"IvDescription", description},
+                                          {"IvTagType", tagType},
+                                          {"IvType", invType},
+                                          {"IvBeginTemplate", begin},
+                                          {"IvEndTemplate", end},
+                                          {"IvTagCode", tagCode},
+                                          {"IvCounty", 12}});
     }
     // The template of that description, as the receiving dialog offers it.
     ReceivingTemplate tpl(const QString& description) const
     {
-        for (const ReceivingTemplate& t : ReceivingTemplates(dm->IvTmPlateTbl()))
+        for (const ReceivingTemplate& t : receivingTemplates(dm->templates()))
             if (t.serial.description == description)
                 return t;
         throw Error(QStringLiteral("no template ") + description);
     }
     int rows(const QString& table, const QString& where = QString(), const QVariantList& params = {}) const
     {
-        QSqlQuery q = dm->connection().exec(
-            QStringLiteral("SELECT COUNT(*) FROM \"%1\"%2").arg(table, where.isEmpty() ? QString() : " WHERE " + where),
-            params);
+        QSqlQuery q = dm->connection().exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"%2")
+                                                .arg(table, where.isEmpty() ? QString() : " WHERE " + where),
+                                            params);
         q.next();
         return q.value(0).toInt();
     }

@@ -13,7 +13,7 @@ struct VaultSeriesFixture : VaultFixture
 {
     int receive(const QString& description, const QString& beg, const QString& end, const QString& quantity)
     {
-        const ReceiptOutcome outcome = ReceiveSeries(*dm, prompter, tpl(description), {beg, end, quantity});
+        const ReceiptOutcome outcome = receiveSeries(*dm, prompter, tpl(description), {beg, end, quantity});
         if (!outcome.saved())
             throw Error(QStringLiteral("not received: ") + prompter.last());
         return outcome.masterId;
@@ -54,7 +54,7 @@ struct VaultSeriesFixture : VaultFixture
     }
     void setStatus(int detailId, const QString& status)
     {
-        dm->IvDetailTbl().Update(detailId, {{"IvStat", status}});
+        dm->items().update(detailId, {{"IvStat", status}});
     }
 };
 

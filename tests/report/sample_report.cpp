@@ -41,11 +41,14 @@ Report seriesSummaryReport(QList<QVariantMap> rows)
         .add(Item::format("{IvSerialBeg} - {IvSerialEnd}").at(90, 0, 200, 14))
         .add(Item::calc([](const Context& c) {
                  return QString::number(c.value("IvCount").toInt() - c.value("IvAvailable").toInt());
-             }).at(300, 0, 60, 14).right())
+             })
+                 .at(300, 0, 60, 14)
+                 .right())
         .add(Item::field("IvAvailable").at(380, 0, 60, 14).right())
         .add(Item::field("IvCount").at(460, 0, 60, 14).right());
 
-    r.summary.setHeight(30).add(Item::line(0, 4, w, 4, 1.5))
+    r.summary.setHeight(30)
+        .add(Item::line(0, 4, w, 4, 1.5))
         .add(Item::text("Grand total").at(90, 10, 200, 14).bold())
         .add(Item::format("{=Stock}").at(380, 10, 60, 14).right().bold())
         .add(Item::format("{=Total}").at(460, 10, 60, 14).right().bold());

@@ -153,12 +153,12 @@ void ReportLayoutTest::pagination()
 
 void ReportLayoutTest::newPagePerGroup()
 {
-    const Document doc = layoutReport(
-        dv::test::seriesSummaryReport(dv::test::seriesRows({"Plates", "Decals"}, 3)), printedAt);
+    const Document doc =
+        layoutReport(dv::test::seriesSummaryReport(dv::test::seriesRows({"Plates", "Decals"}, 3)), printedAt);
     QCOMPARE(doc.pageCount(), 2);
     const QStringList first = doc.pages[0].lines();
-    QCOMPARE(first.mid(0, 3), QStringList({"Vault Inventory Summary", "Received Serial Numbers Used Stock Total",
-                                           "Plates"}));
+    QCOMPARE(first.mid(0, 3),
+             QStringList({"Vault Inventory Summary", "Received Serial Numbers Used Stock Total", "Plates"}));
     QCOMPARE(first.mid(3, 4), QStringList({"1/1/26 K1000 - K1099 0 100 100", "1/2/26 K1100 - K1199 1 99 100",
                                            "1/3/26 K1200 - K1299 2 98 100", "Totals for Plates 297 300"}));
     QCOMPARE(first.last(), QStringLiteral("Printed 3/14/26 9:26 AM Page 1 of 2"));
@@ -169,11 +169,13 @@ void ReportLayoutTest::newPagePerGroup()
 
 void ReportLayoutTest::continuedGroupRepeatsHeaders()
 {
-    const Document doc = layoutReport(dv::test::seriesSummaryReport(dv::test::seriesRows({"Plates"}, 50)), printedAt);
+    const Document doc =
+        layoutReport(dv::test::seriesSummaryReport(dv::test::seriesRows({"Plates"}, 50)), printedAt);
     QCOMPARE(doc.pageCount(), 2);
-    QCOMPARE(doc.pages[1].lines().mid(0, 3),
-             QStringList({"Received Serial Numbers Used Stock Total", "Plates", "2/9/26 K4900 - K4999 39 61 100"}));
-    QCOMPARE(doc.pages[1].lines().at(doc.pages[1].lines().size() - 3), QStringLiteral("Totals for Plates 3775 5000"));
+    QCOMPARE(doc.pages[1].lines().mid(0, 3), QStringList({"Received Serial Numbers Used Stock Total",
+                                                          "Plates", "2/9/26 K4900 - K4999 39 61 100"}));
+    QCOMPARE(doc.pages[1].lines().at(doc.pages[1].lines().size() - 3),
+             QStringLiteral("Totals for Plates 3775 5000"));
 }
 
 void ReportLayoutTest::groupHeaderIsKeptWithItsFirstRecord_data()
@@ -223,8 +225,10 @@ void ReportLayoutTest::groupFooterIsKeptWithItsLastRecord()
 void ReportLayoutTest::nestedGroupAggregates()
 {
     QList<QVariantMap> rows;
-    const auto add = [&](const char* dealer, const char* series, const char* serial, int count, const char* stat) {
-        rows.append({{"Dealer", dealer}, {"Series", series}, {"Serial", serial}, {"Count", count}, {"Stat", stat}});
+    const auto add = [&](const char* dealer, const char* series, const char* serial, int count,
+                         const char* stat) {
+        rows.append(
+            {{"Dealer", dealer}, {"Series", series}, {"Serial", serial}, {"Count", count}, {"Stat", stat}});
     };
     add("ACME", "Plates", "P100", 10, "A");
     add("ACME", "Plates", "P300", 5, "G");
@@ -236,7 +240,8 @@ void ReportLayoutTest::nestedGroupAggregates()
     r.rows = std::make_shared<RowList>(rows);
     r.addAggregate(Aggregate::sum("Total", "Count"));
     r.addAggregate(Aggregate::count("Lines"));
-    r.addAggregate(Aggregate::count("Available").when([](const Context& c) { return c.text("Stat") == "A"; }));
+    r.addAggregate(
+        Aggregate::count("Available").when([](const Context& c) { return c.text("Stat") == "A"; }));
     r.addAggregate(Aggregate::max("Highest", "Serial"));
     r.addAggregate(Aggregate::first("First", "Serial"));
     r.addGroup("Dealer").addFooter(20).add(
@@ -244,12 +249,13 @@ void ReportLayoutTest::nestedGroupAggregates()
             .at(0, 0, 500, 20));
     r.addGroup("Series").addFooter(20).add(Item::format("{Series}: {=Total}").at(0, 0, 500, 20));
     r.addDetail(20).add(Item::format("{Serial} running {=Total}").at(0, 0, 500, 20));
-    r.summary.setHeight(20).add(Item::format("All: {=Lines} lines {=Total} units, highest {=Highest}").at(0, 0, 500, 20));
+    r.summary.setHeight(20).add(
+        Item::format("All: {=Lines} lines {=Total} units, highest {=Highest}").at(0, 0, 500, 20));
 
     QCOMPARE(layoutReport(r, printedAt).pages[0].texts(),
              QStringList({"P100 running 10", "P300 running 15", "Plates: 15", "D050 running 7", "Decals: 7",
-                          "ACME: 3 lines 22 units 2 available, P100 to P300", "D900 running 2", "D010 running 3",
-                          "Decals: 3", "BOLT: 2 lines 3 units 2 available, D900 to D900",
+                          "ACME: 3 lines 22 units 2 available, P100 to P300", "D900 running 2",
+                          "D010 running 3", "Decals: 3", "BOLT: 2 lines 3 units 2 available, D900 to D900",
                           "All: 5 lines 25 units, highest P300"}));
 }
 
@@ -287,8 +293,10 @@ void ReportLayoutTest::pageHeaderShowsTheRecordOfItsPage()
     const Document doc = layoutReport(r, printedAt);
 
     QCOMPARE(doc.pageCount(), 4);
-    const QStringList expected[] = {{"ID # ID-A", "A1", "last A3"}, {"ID # ID-B", "B1", "last B34"},
-                                    {"ID # ID-B", "B35", "last B40"}, {"ID # ID-C", "C1", "last C1"}};
+    const QStringList expected[] = {{"ID # ID-A", "A1", "last A3"},
+                                    {"ID # ID-B", "B1", "last B34"},
+                                    {"ID # ID-B", "B35", "last B40"},
+                                    {"ID # ID-C", "C1", "last C1"}};
     for (int p = 0; p < 4; ++p) {
         const QStringList texts = doc.pages[p].texts();
         QCOMPARE(QStringList({texts.first(), texts.at(1), texts.last()}), expected[p]);
@@ -299,7 +307,8 @@ void ReportLayoutTest::printWhenEmpty_data()
 {
     QTest::addColumn<bool>("printWhenEmpty");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("prints its frame") << true << QStringList{"Header", "Title", "Col", "No records", "Page 1 of 1"};
+    QTest::newRow("prints its frame")
+        << true << QStringList{"Header", "Title", "Col", "No records", "Page 1 of 1"};
     QTest::newRow("prints nothing") << false << QStringList();
 }
 
@@ -346,7 +355,8 @@ void ReportLayoutTest::labelColumns()
     for (int i = 0; i < labels; ++i) {
         const Element* e = doc.pages[i / perPage].findText(QStringLiteral("Label %1").arg(i + 1));
         QVERIFY(e);
-        QCOMPARE(e->rect.topLeft(), QPointF(36 + (i % columns) * (cell + 18), 36 + (i % perPage / columns) * inch(2)));
+        QCOMPARE(e->rect.topLeft(),
+                 QPointF(36 + (i % columns) * (cell + 18), 36 + (i % perPage / columns) * inch(2)));
     }
 }
 
@@ -374,9 +384,12 @@ void ReportLayoutTest::finalFiguresInHeaders()
     Report r = numberedList(40);
     r.pageHeader.add(Item::format("TOTAL TITLES: {rows}").at(300, 0, 200, 20));
     r.addDetail(0).add(Item::calc([](const Context& c) {
-        return c.rowNumber() == 40 ? QStringLiteral("last of %1 on %2 of %3").arg(c.text("N")).arg(c.page()).arg(c.pageCount())
-                                   : QString();
-    }).at(200, 0, 200, 20));
+                           return c.rowNumber() == 40 ? QStringLiteral("last of %1 on %2 of %3")
+                                                            .arg(c.text("N"))
+                                                            .arg(c.page())
+                                                            .arg(c.pageCount())
+                                                      : QString();
+                       }).at(200, 0, 200, 20));
     const Document doc = layoutReport(r, printedAt);
     QCOMPARE(doc.pageCount(), 2);
     QVERIFY(doc.pages[0].findText("TOTAL TITLES: 40"));
@@ -396,7 +409,9 @@ void ReportLayoutTest::conditionalBandsAndItems()
     r.addDetail(20)
         .when(voids)
         .add(Item::format("Form {IvStat}").at(0, 0, 100, 20))
-        .add(Item::text("void").at(100, 0, 50, 20).when([](const Context& c) { return c.value("Void").toBool(); }))
+        .add(Item::text("void").at(100, 0, 50, 20).when([](const Context& c) {
+            return c.value("Void").toBool();
+        }))
         .add(Item::checkBox(200, 4, 10, [](const Context& c) { return c.rowNumber() == 4; }));
     const Page page = layoutReport(r, printedAt).pages[0];
     QCOMPARE(page.lines(), QStringList({"NON-VALIDATED VOIDS:", "Form 3 void", "Form 3 void"}));
@@ -440,7 +455,8 @@ void ReportLayoutTest::placeholders()
     Report r;
     r.rows = std::make_shared<RowList>(QList<QVariantMap>{{{"City", "Alma"}, {"Zip", 12345}}});
     r.addDetail(20).add(Item::format("{City} {Zip} {date} {time} {unclosed").at(0, 0, 500, 20));
-    QCOMPARE(layoutReport(r, printedAt).pages[0].texts(), QStringList({"Alma 12345 3/14/26 9:26 AM {unclosed"}));
+    QCOMPARE(layoutReport(r, printedAt).pages[0].texts(),
+             QStringList({"Alma 12345 3/14/26 9:26 AM {unclosed"}));
 }
 
 void ReportLayoutTest::storedDates_data()

@@ -1,8 +1,8 @@
+#include "core/errors.h"
 #include "report/page_painter.h"
 #include "report/report_fonts.h"
 #include "report/report_layout.h"
 #include "report/sample_report.h"
-#include "core/errors.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,7 +15,8 @@ namespace {
 void keep(const QString& path)
 {
     if (qEnvironmentVariableIsSet("DV_REPORT_KEEP_DIR"))
-        QFile::copy(path, QDir(qEnvironmentVariable("DV_REPORT_KEEP_DIR")).filePath(QFileInfo(path).fileName()));
+        QFile::copy(path,
+                    QDir(qEnvironmentVariable("DV_REPORT_KEEP_DIR")).filePath(QFileInfo(path).fileName()));
 }
 
 QString runTool(const QString& tool, const QStringList& arguments)
@@ -45,7 +46,8 @@ private:
 
 void ReportPdfTest::writesHeadingsAndValues()
 {
-    const Report report = dv::test::seriesSummaryReport(dv::test::seriesRows({"Plates", "Decals", "Titles"}, 4));
+    const Report report =
+        dv::test::seriesSummaryReport(dv::test::seriesRows({"Plates", "Decals", "Titles"}, 4));
     const Document doc = layoutReport(report, QDateTime(QDate(2026, 3, 14), QTime(9, 26)));
     const QString path = m_dir.filePath("summary.pdf");
     writePdf(doc, path);
@@ -54,7 +56,8 @@ void ReportPdfTest::writesHeadingsAndValues()
     const QString text = runTool("pdftotext", {"-layout", path, "-"});
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 3);
-    QVERIFY(pages[0].simplified().startsWith("Vault Inventory Summary Received Serial Numbers Used Stock Total Plates"));
+    QVERIFY(pages[0].simplified().startsWith(
+        "Vault Inventory Summary Received Serial Numbers Used Stock Total Plates"));
     QVERIFY(pages[0].simplified().contains("1/2/26 K1100 - K1199 1 99 100"));
     QVERIFY(pages[0].simplified().contains("Totals for Plates 394 400"));
     QVERIFY(pages[0].simplified().contains("Page 1 of 3"));
@@ -91,7 +94,8 @@ void ReportPdfTest::labelsAcrossTheSheet()
 {
     QList<QVariantMap> rows;
     for (const char* name : {"ACME MOTORS", "BOLT AUTO", "CORE CARS", "DELTA TRUCKS"})
-        rows.append({{"Name", name}, {"City", "ALMA"}, {"State", "DV"}, {"Zip", "12345"}, {"AgencyID", "42"}});
+        rows.append(
+            {{"Name", name}, {"City", "ALMA"}, {"State", "DV"}, {"Zip", "12345"}, {"AgencyID", "42"}});
     Report r;
     r.name = "Shipping Labels";
     r.rows = std::make_shared<RowList>(rows);
@@ -118,12 +122,18 @@ void ReportPdfTest::letterWithBoxesAndBands()
     Report r;
     r.name = "Notice";
     r.rows = std::make_shared<RowList>(QList<QVariantMap>{
-        {{"TransactionNumber", "T1234"}, {"MCO", true}, {"Title", false},
-         {"DealerNotes", QString("Please call the office about the missing odometer statement. ").repeated(4)}}});
+        {{"TransactionNumber", "T1234"},
+         {"MCO", true},
+         {"Title", false},
+         {"DealerNotes",
+          QString("Please call the office about the missing odometer statement. ").repeated(4)}}});
     const qreal w = r.width();
     r.title.setHeight(40).add(Item::text("DOCUMENT CHECKING").at(0, 0, w, 20).bold().center().size(14));
-    r.addDetail(22).fill(Qt::black).add(
-        Item::format("Rejected Transaction Number {TransactionNumber}").at(0, 3, w, 16).bold().center().color(Qt::white));
+    r.addDetail(22).fill(Qt::black).add(Item::format("Rejected Transaction Number {TransactionNumber}")
+                                            .at(0, 3, w, 16)
+                                            .bold()
+                                            .center()
+                                            .color(Qt::white));
     r.addDetail(18).fill(Qt::lightGray).add(Item::text("Reasons").at(6, 2, 200, 14).bold());
     const auto flagLine = [&](const char* flag, const char* text) {
         r.addDetail(16)
@@ -147,7 +157,8 @@ void ReportPdfTest::letterWithBoxesAndBands()
     QVERIFY(text.contains("MCO not signed by buyer"));
     QVERIFY(!text.contains("Title not signed by Seller"));
     QVERIFY(text.contains("missing odometer statement. Please call"));
-    QVERIFY(doc.pages[0].findText("Thank You.")->rect.top() > doc.pages[0].findText("Special Notes:")->rect.top() + 3 * 11);
+    QVERIFY(doc.pages[0].findText("Thank You.")->rect.top() >
+            doc.pages[0].findText("Special Notes:")->rect.top() + 3 * 11);
 }
 
 void ReportPdfTest::unwritablePathIsAnError()

@@ -2,10 +2,11 @@
 
 #include "core/activity_logs.h"
 #include "core/app_environment.h"
-#include "core/log_file.h"
+#include "core/config_keys.h"
 #include "core/error_handler.h"
-#include "core/product_texts.h"
 #include "core/ini_file.h"
+#include "core/log_file.h"
+#include "core/product_texts.h"
 #include "core/site_settings.h"
 #include "core/string_resources.h"
 
@@ -23,18 +24,19 @@ SessionFixture::SessionFixture()
     strings.write("19001=DV Tagdesk\n19002=Version 1.0.0\n19003=Terminal\n19004=Dorvia agencies\n");
     strings.close();
 
-    m_environment = std::make_unique<TZEBApplication>(programDir, home.path(), prompter);
+    m_environment = std::make_unique<AppEnvironment>(programDir, home.path(), prompter);
     m_strings = std::make_unique<StringResources>(prompter);
     m_strings->load(programDir);
     ctx.environment = m_environment.get();
-    ctx.config = &ConfigStore(*m_environment);
-    m_global = std::make_unique<TGlobal>(*m_environment, *ctx.config, *m_strings, prompter);
+    ctx.config = &configStore(*m_environment);
+    m_productTexts = std::make_unique<ProductTexts>(*m_strings);
     m_site = std::make_unique<SiteSettings>(m_environment->siteSettingsPath());
-    m_errorLog = std::make_unique<TAutoLog>(programDir);
-    m_errorLog->LogFileName = TLog::errorLogName();
-    m_errorLog->LogFilePath = m_environment->logsFolder();
-    m_errors = std::make_unique<ErrorHandler>(*m_errorLog, prompter, [] { return QStringLiteral("555-0100"); });
-    ctx.global = m_global.get();
+    m_errorLog = std::make_unique<LogFile>(programDir);
+    m_errorLog->setFileName(ActivityLogs::errorLogName());
+    m_errorLog->setFolder(m_environment->logsFolder());
+    m_errors =
+        std::make_unique<ErrorHandler>(*m_errorLog, prompter, [] { return QStringLiteral("555-0100"); });
+    ctx.productTexts = m_productTexts.get();
     ctx.site = m_site.get();
     ctx.prompter = &prompter;
     ctx.errorLog = m_errorLog.get();
@@ -43,10 +45,19 @@ SessionFixture::SessionFixture()
     ctx.autoBackup = &backup;
 }
 
-SessionFixture::~SessionFixture() { releaseConfigStore(); }
+SessionFixture::~SessionFixture()
+{
+    releaseConfigStore();
+}
 
-QString SessionFixture::clerk() const { return m_global->GetClerk(); }
-void SessionFixture::setClerk(const QString& id) { m_global->SetClerk(id); }
+QString SessionFixture::clerk() const
+{
+    return config_keys::userId(*ctx.config);
+}
+void SessionFixture::setClerk(const QString& id)
+{
+    config_keys::setUserId(*ctx.config, id);
+}
 
 QString SessionFixture::errorLogText() const
 {

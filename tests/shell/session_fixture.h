@@ -14,9 +14,9 @@ namespace dv {
 class ErrorHandler;
 class SiteSettings;
 class StringResources;
-class TAutoLog;
-class TGlobal;
-class TZEBApplication;
+class LogFile;
+class ProductTexts;
+class AppEnvironment;
 } // namespace dv
 
 namespace dv::test {
@@ -25,10 +25,18 @@ namespace dv::test {
 class RecordingTables : public TableGroups
 {
 public:
-    bool OpenDealerTables() override { calls << QStringLiteral("OpenDealerTables"); return dealersOpen; }
-    bool OpenInventoryTables() override { calls << QStringLiteral("OpenInventoryTables"); return inventoryOpen; }
-    void CloseDealerTables() override { calls << QStringLiteral("CloseDealerTables"); }
-    void CloseInventoryTables() override { calls << QStringLiteral("CloseInventoryTables"); }
+    bool openDealerTables() override
+    {
+        calls << QStringLiteral("OpenDealerTables");
+        return dealersOpen;
+    }
+    bool openInventoryTables() override
+    {
+        calls << QStringLiteral("OpenInventoryTables");
+        return inventoryOpen;
+    }
+    void closeDealerTables() override { calls << QStringLiteral("CloseDealerTables"); }
+    void closeInventoryTables() override { calls << QStringLiteral("CloseInventoryTables"); }
 
     QStringList calls;
     bool dealersOpen = true;
@@ -72,11 +80,11 @@ public:
     QString errorLogText() const;
 
 private:
-    std::unique_ptr<TZEBApplication> m_environment;
+    std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<StringResources> m_strings;
-    std::unique_ptr<TGlobal> m_global;
+    std::unique_ptr<ProductTexts> m_productTexts;
     std::unique_ptr<SiteSettings> m_site;
-    std::unique_ptr<TAutoLog> m_errorLog;
+    std::unique_ptr<LogFile> m_errorLog;
     std::unique_ptr<ErrorHandler> m_errors;
 };
 

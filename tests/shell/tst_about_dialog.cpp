@@ -1,7 +1,7 @@
 #include "shell/session_fixture.h"
 
-#include "shell/about_dialog.h"
 #include "core/app_environment.h"
+#include "shell/about_dialog.h"
 #include "shell/scrolling_lines.h"
 
 #include <QFile>
@@ -40,7 +40,8 @@ void TestAboutBox::showsTheProductTextsAndScrollingLines()
         file.write(poweredBy);
     }
 
-    TAboutBox about(*fixture.ctx.global, TAboutBox::Mode::About);
+    AboutDialog about(*fixture.ctx.productTexts, fixture.ctx.environment->programDirectory(),
+                      AboutDialog::Mode::About);
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
     QCOMPARE(about.productLabel()->text(), QStringLiteral("DV Tagdesk"));
     QCOMPARE(about.versionLabel()->text(), QStringLiteral("Version 1.0.0"));
@@ -48,7 +49,8 @@ void TestAboutBox::showsTheProductTextsAndScrollingLines()
     QCOMPARE(about.scroller()->lines(), lines);
     QVERIFY(about.okButton() && about.okButton()->isDefault());
 
-    TAboutBox splash(*fixture.ctx.global, TAboutBox::Mode::Splash);
+    AboutDialog splash(*fixture.ctx.productTexts, fixture.ctx.environment->programDirectory(),
+                       AboutDialog::Mode::Splash);
     splash.show();
     QCOMPARE(splash.windowTitle(), QStringLiteral("Loading Agency Application"));
     QVERIFY(!splash.okButton());

@@ -22,12 +22,24 @@ void TestEntryRules::typing_data()
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("upper case, cut at length") << "upper5" << "main st 12" << "MAIN";
-    QTest::newRow("any case") << "any" << "Ann Lee" << "Ann Lee";
-    QTest::newRow("whole number drops letters") << "number" << "12a3-4" << "1234";
-    QTest::newRow("phone pattern") << "phone" << "5551234567" << "(555) 123-4567";
-    QTest::newRow("zip pattern") << "zip" << "123456789" << "12345-6789";
-    QTest::newRow("typed only nines and letters") << "nines" << "9a-A 9x99x" << "9aA9x9";
+    QTest::newRow("upper case, cut at length") << "upper5"
+                                               << "main st 12"
+                                               << "MAIN";
+    QTest::newRow("any case") << "any"
+                              << "Ann Lee"
+                              << "Ann Lee";
+    QTest::newRow("whole number drops letters") << "number"
+                                                << "12a3-4"
+                                                << "1234";
+    QTest::newRow("phone pattern") << "phone"
+                                   << "5551234567"
+                                   << "(555) 123-4567";
+    QTest::newRow("zip pattern") << "zip"
+                                 << "123456789"
+                                 << "12345-6789";
+    QTest::newRow("typed only nines and letters") << "nines"
+                                                  << "9a-A 9x99x"
+                                                  << "9aA9x9";
 }
 
 void TestEntryRules::typing()

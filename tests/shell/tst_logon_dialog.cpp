@@ -23,13 +23,20 @@ void TestLoginForm::typedIdIsFilteredAndEnablesLogon_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("logon");
-    QTest::newRow("one character") << "a" << "A" << false;
-    QTest::newRow("letter, #, & and digit") << "a#&1" << "A#&1" << true;
-    QTest::newRow("minus ignored") << "a-b" << "AB" << true;
-    QTest::newRow("blank and dot ignored") << "j. s" << "JS" << true;
-    QTest::newRow("eight at most") << "abcdefghij" << "ABCDEFGH" << true;
-    QTest::newRow("backspace passes") << "ab\b" << "A" << false;
-    QTest::newRow("nothing") << "" << "" << false;
+    QTest::newRow("one character") << "a"
+                                   << "A" << false;
+    QTest::newRow("letter, #, & and digit") << "a#&1"
+                                            << "A#&1" << true;
+    QTest::newRow("minus ignored") << "a-b"
+                                   << "AB" << true;
+    QTest::newRow("blank and dot ignored") << "j. s"
+                                           << "JS" << true;
+    QTest::newRow("eight at most") << "abcdefghij"
+                                   << "ABCDEFGH" << true;
+    QTest::newRow("backspace passes") << "ab\b"
+                                      << "A" << false;
+    QTest::newRow("nothing") << ""
+                             << "" << false;
 }
 
 void TestLoginForm::typedIdIsFilteredAndEnablesLogon()
@@ -38,7 +45,7 @@ void TestLoginForm::typedIdIsFilteredAndEnablesLogon()
     QFETCH(QString, shown);
     QFETCH(bool, logon);
     test::ScriptedPrompter prompter;
-    TLoginForm form(prompter);
+    LogonDialog form(prompter);
 
     QTest::keyClicks(form.userIdBox(), typed);
 
@@ -64,7 +71,7 @@ void TestLoginForm::enterAndEscapeCloseTheDialog()
     QFETCH(int, key);
     QFETCH(int, result);
     test::ScriptedPrompter prompter;
-    TLoginForm form(prompter);
+    LogonDialog form(prompter);
     form.setResult(-1);
     form.show();
     QTest::keyClicks(form.userIdBox(), typed);

@@ -25,7 +25,7 @@ struct Session : SessionFixture
 {
     explicit Session(const QString& answer = QStringLiteral("AB12"))
     {
-        main = std::make_unique<TMain>(ctx);
+        main = std::make_unique<MainWindow>(ctx);
         main->setUserIdPrompt([this] { return userIdAnswer; });
         userIdAnswer = answer;
     }
@@ -33,13 +33,14 @@ struct Session : SessionFixture
     QString panelText(int index) const { return main->panel(index)->text(); }
 
     QString userIdAnswer;
-    std::unique_ptr<TMain> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 // Gives the three document kinds a placeholder window.
-void registerPlaceholders(TMain& main)
+void registerPlaceholders(MainWindow& main)
 {
-    for (int kind : {TMain::VaultList, TMain::DealerInventoryList, TMain::DocumentTrackingList}) {
+    for (int kind :
+         {MainWindow::VaultList, MainWindow::DealerInventoryList, MainWindow::DocumentTrackingList}) {
         main.registerDocumentWindow(kind, [kind] {
             auto* window = new QWidget;
             window->setWindowTitle(QStringLiteral("Document %1").arg(kind));
@@ -92,7 +93,7 @@ void TestMainWindow::menusFollowTheSignedInClerk()
     QFETCH(QString, clerk);
     SessionFixture fixture;
     fixture.setClerk(clerk);
-    TMain main(fixture.ctx);
+    MainWindow main(fixture.ctx);
     const bool signedIn = !clerk.isEmpty();
 
     const QList<QMenu*>& menus = main.menus();
@@ -104,7 +105,7 @@ void TestMainWindow::menusFollowTheSignedInClerk()
     QCOMPARE(main.action(Command::LogIn)->isEnabled(), !signedIn);
     QCOMPARE(main.action(Command::LogOut)->isEnabled(), signedIn);
     QCOMPARE(main.panel(0)->text(), clerk);
-    QCOMPARE(main.panel(1)->text(), signedIn ? TMain::logOutText() : TMain::logInText());
+    QCOMPARE(main.panel(1)->text(), signedIn ? MainWindow::logOutText() : MainWindow::logInText());
 
     // The two items without a command stay disabled in both states.
     QStringList disabled;
@@ -131,7 +132,7 @@ void TestMainWindow::signInStoresTheClerkAndOpensTheTables()
     QCOMPARE(session.tables.calls, QStringList({"OpenDealerTables", "OpenInventoryTables"}));
     QVERIFY(session.main->menus().at(1)->menuAction()->isEnabled());
     QCOMPARE(session.panelText(0), QStringLiteral("AB12"));
-    QCOMPARE(session.panelText(1), TMain::logOutText());
+    QCOMPARE(session.panelText(1), MainWindow::logOutText());
     // "&Log in" is now disabled, so asking again changes nothing.
     session.userIdAnswer = QStringLiteral("OTHER");
     session.main->runCommand(Command::LogIn);
@@ -178,7 +179,7 @@ void TestMainWindow::documentWindowExistsOnce()
 {
     Session session;
     int made = 0;
-    session.main->registerDocumentWindow(TMain::VaultList, [&made] {
+    session.main->registerDocumentWindow(MainWindow::VaultList, [&made] {
         ++made;
         return new QWidget;
     });
@@ -196,7 +197,7 @@ void TestMainWindow::documentWindowExistsOnce()
 
     first->close();
     session.deleteClosedWindows();
-    QVERIFY(!session.main->isChildOpen(TMain::VaultList));
+    QVERIFY(!session.main->isChildOpen(MainWindow::VaultList));
     session.main->runCommand(Command::VaultInventory);
     QCOMPARE(made, 2);
     QCOMPARE(session.main->mdiArea()->subWindowList().size(), 1);
@@ -216,7 +217,8 @@ void TestMainWindow::signOutClosesEveryDocumentWindow()
     session.deleteClosedWindows();
 
     QVERIFY(session.main->mdiArea()->subWindowList().isEmpty());
-    for (int kind : {TMain::VaultList, TMain::DealerInventoryList, TMain::DocumentTrackingList})
+    for (int kind :
+         {MainWindow::VaultList, MainWindow::DealerInventoryList, MainWindow::DocumentTrackingList})
         QVERIFY(!session.main->isChildOpen(kind));
     QCOMPARE(session.clerk(), QString());
     QCOMPARE(session.panelText(1), QStringLiteral("Press F12 key to log in"));
@@ -228,7 +230,7 @@ void TestMainWindow::signOutClosesEveryDocumentWindow()
 void TestMainWindow::windowKeepingChangesKeepsTheSession()
 {
     Session session;
-    session.main->registerDocumentWindow(TMain::DocumentTrackingList, [&session] {
+    session.main->registerDocumentWindow(MainWindow::DocumentTrackingList, [&session] {
         auto* window = new QWidget;
         auto* conventions = new ScreenConventions(window, session.prompter, ScreenConventions::Kind::Edit);
         conventions->setModified(true);
@@ -243,7 +245,7 @@ void TestMainWindow::windowKeepingChangesKeepsTheSession()
 
     QCOMPARE(session.prompter.shown, QStringList{"confirm: Save changes ?"});
     QCOMPARE(session.clerk(), QStringLiteral("AB12"));
-    QVERIFY(session.main->isChildOpen(TMain::DocumentTrackingList));
+    QVERIFY(session.main->isChildOpen(MainWindow::DocumentTrackingList));
     QVERIFY(session.tables.calls.isEmpty());
 }
 
@@ -367,14 +369,14 @@ void TestMainWindow::statusPanelShowsTheHintUnderTheMouse()
     QCOMPARE(session.panelText(1), QStringLiteral("View current vault inventory"));
     QStatusTipEvent none{QString()};
     QCoreApplication::sendEvent(session.main.get(), &none);
-    QCOMPARE(session.panelText(1), TMain::logInText());
+    QCOMPARE(session.panelText(1), MainWindow::logInText());
 }
 
 void TestMainWindow::f1OpensTheTopicOfTheScreenInFront()
 {
     Session session{QString()};
     QLineEdit* field = nullptr;
-    session.main->registerDocumentWindow(TMain::VaultList, [&session, &field] {
+    session.main->registerDocumentWindow(MainWindow::VaultList, [&session, &field] {
         auto* window = new QWidget;
         field = new QLineEdit(window);
         auto* conventions = new ScreenConventions(window, session.prompter, ScreenConventions::Kind::List);
@@ -389,7 +391,7 @@ void TestMainWindow::f1OpensTheTopicOfTheScreenInFront()
     QTest::keyClick(window, Qt::Key_F1);
     QCOMPARE(helpWindow()->currentPage().fileName(), QStringLiteral("contents.html"));
 
-    session.main->OpenChildWindow(TMain::VaultList);
+    session.main->openChildWindow(MainWindow::VaultList);
     field->setFocus();
     QTest::keyClick(window, Qt::Key_F1);
     QCOMPARE(helpWindow()->currentPage().fileName(), QStringLiteral("1220.html"));
@@ -413,7 +415,7 @@ void TestMainWindow::firstActivationSignsInThenSetsUpTheBackup()
     QFETCH(QStringList, steps);
     Session session;
     session.setClerk(clerkLeft);
-    session.main->SetMenuItems();
+    session.main->setMenuItems();
     session.backup.setUp = backupSetUp;
     QStringList done;
     session.main->setUserIdPrompt([&done] {
@@ -439,8 +441,7 @@ void TestMainWindow::tableMaintenanceNeedsThePasswordAndSignsOutAroundTheRepair_
 {
     QTest::addColumn<bool>("passwordRight");
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("right password") << true
-                                    << QStringList{"password", "repair by nobody", "sign-in dialog"};
+    QTest::newRow("right password") << true << QStringList{"password", "repair by nobody", "sign-in dialog"};
     QTest::newRow("cancelled") << false << QStringList{"password"};
 }
 
@@ -460,7 +461,8 @@ void TestMainWindow::tableMaintenanceNeedsThePasswordAndSignsOutAroundTheRepair(
         return QStringLiteral("AB12");
     });
     session.main->commands().setHandler(Command::TableMaintenance, [&done, &session] {
-        done << QStringLiteral("repair by ") + (session.clerk().isEmpty() ? QStringLiteral("nobody") : session.clerk());
+        done << QStringLiteral("repair by ") +
+                    (session.clerk().isEmpty() ? QStringLiteral("nobody") : session.clerk());
     });
 
     session.main->runCommand(Command::TableMaintenance);

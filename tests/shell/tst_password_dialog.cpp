@@ -23,7 +23,10 @@ private Q_SLOTS:
 namespace {
 const QDate today(2026, 12, 12);
 
-QString code(int number) { return QString::number(number); }
+QString code(int number)
+{
+    return QString::number(number);
+}
 } // namespace
 
 void TestPasswordDlg::passwordDecidesWhoIsSignedIn_data()
@@ -32,12 +35,18 @@ void TestPasswordDlg::passwordDecidesWhoIsSignedIn_data()
     QTest::addColumn<QString>("password"); // "day", "supervisor", "yesterday" or a literal
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("clerkAfter");
-    QTest::newRow("right, same clerk") << "MARY" << "day" << true << "MARY";
-    QTest::newRow("right, another user ID") << "tom" << "day" << true << "TOM";
-    QTest::newRow("yesterday's code") << "MARY" << "yesterday" << false << "MARY";
-    QTest::newRow("not digits") << "MARY" << "12a4" << false << "MARY";
-    QTest::newRow("supervisor's own code") << "SUPER" << "supervisor" << true << "SUPER";
-    QTest::newRow("supervisor with the clerks' code") << "SUPER" << "day" << false << "MARY";
+    QTest::newRow("right, same clerk") << "MARY"
+                                       << "day" << true << "MARY";
+    QTest::newRow("right, another user ID") << "tom"
+                                            << "day" << true << "TOM";
+    QTest::newRow("yesterday's code") << "MARY"
+                                      << "yesterday" << false << "MARY";
+    QTest::newRow("not digits") << "MARY"
+                                << "12a4" << false << "MARY";
+    QTest::newRow("supervisor's own code") << "SUPER"
+                                           << "supervisor" << true << "SUPER";
+    QTest::newRow("supervisor with the clerks' code") << "SUPER"
+                                                      << "day" << false << "MARY";
 }
 
 void TestPasswordDlg::passwordDecidesWhoIsSignedIn()
@@ -59,7 +68,7 @@ void TestPasswordDlg::passwordDecidesWhoIsSignedIn()
         password = code(access.dayCode(today.addDays(-1)));
     QVERIFY(access.dayCode(today) != access.supervisorCode(today));
 
-    TPasswordDlg dialog(*fixture.ctx.global, access, fixture.prompter);
+    PasswordDialog dialog(*fixture.ctx.config, access, fixture.prompter);
     dialog.setResult(-1);
     dialog.show();
     QCOMPARE(dialog.userIdBox()->text(), QStringLiteral("MARY"));
@@ -82,7 +91,7 @@ void TestPasswordDlg::okNeedsBothBoxesAndEnterMovesOn()
 {
     test::SessionFixture fixture;
     AccessCode access(*fixture.ctx.site);
-    TPasswordDlg dialog(*fixture.ctx.global, access, fixture.prompter);
+    PasswordDialog dialog(*fixture.ctx.config, access, fixture.prompter);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(dialog.passwordBox()->text(), QString());

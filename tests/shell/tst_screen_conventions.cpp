@@ -20,12 +20,18 @@ struct EditScreen
     explicit EditScreen(ScreenConventions::Kind kind)
     {
         auto* layout = new QVBoxLayout(&dialog);
-        for (QWidget* w : std::initializer_list<QWidget*>{first, second, save, cancel, add, remove, next, exit, status})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{first, second, save, cancel, add, remove, next, exit, status})
             layout->addWidget(w);
         first->setStatusTip(QStringLiteral("Enter the dealer's name"));
         conventions = new ScreenConventions(&dialog, prompter, kind);
         conventions->setButtons({save, cancel, add, remove, {next}, exit});
-        conventions->setActions([this] { ++saves; return saveSucceeds; }, [this] { ++cancels; });
+        conventions->setActions(
+            [this] {
+                ++saves;
+                return saveSucceeds;
+            },
+            [this] { ++cancels; });
         conventions->setStatusLine(status);
         conventions->watchEdits();
     }
@@ -118,7 +124,8 @@ void TestScreenConventions::escapeCancelsOrCloses_data()
     QTest::addColumn<int>("cancels");
     QTest::addColumn<bool>("open");
     QTest::newRow("edit screen, pending edit") << int(ScreenConventions::Kind::Edit) << true << 1 << true;
-    QTest::newRow("edit screen, nothing pending") << int(ScreenConventions::Kind::Edit) << false << 0 << false;
+    QTest::newRow("edit screen, nothing pending")
+        << int(ScreenConventions::Kind::Edit) << false << 0 << false;
     QTest::newRow("list screen") << int(ScreenConventions::Kind::List) << false << 0 << false;
     QTest::newRow("dialog") << int(ScreenConventions::Kind::Dialog) << false << 0 << false;
 }

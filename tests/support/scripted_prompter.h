@@ -16,10 +16,7 @@ class ScriptedPrompter : public Prompter
 public:
     void error(const QString& text) override { shown.append(QStringLiteral("error: ") + text); }
     void warning(const QString& text) override { shown.append(QStringLiteral("warning: ") + text); }
-    void information(const QString& text) override
-    {
-        shown.append(QStringLiteral("information: ") + text);
-    }
+    void information(const QString& text) override { shown.append(QStringLiteral("information: ") + text); }
     Answer confirm(const QString& text, Buttons buttons) override;
 
     void setNextAnswer(Answer answer) { answers.append(answer); }

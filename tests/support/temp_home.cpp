@@ -4,9 +4,7 @@
 
 namespace dv::test {
 
-TempHome::TempHome()
-    : m_path(m_dir.path() + QStringLiteral("/dvapc/"))
-    , m_previous(qgetenv("DVAPC_HOME"))
+TempHome::TempHome() : m_path(m_dir.path() + QStringLiteral("/dvapc/")), m_previous(qgetenv("DVAPC_HOME"))
 {
     QDir().mkpath(m_path);
     qputenv("DVAPC_HOME", m_path.toUtf8());

@@ -12,7 +12,7 @@ class TempHome
 public:
     TempHome();
     ~TempHome();
-    QString path() const { return m_path; }      // ends in "/"
+    QString path() const { return m_path; }       // ends in "/"
     QString root() const { return m_dir.path(); } // the temporary folder around it
 
 private:

@@ -1,8 +1,8 @@
 #include "dealers/screens/contact_edit_screen.h"
 
+#include "core/app_context.h"
 #include "database/data_module.h"
 #include "dealers/contact_commands.h"
-#include "core/app_context.h"
 
 #include <QGridLayout>
 
@@ -21,29 +21,28 @@ constexpr RecordEditScreen::FieldSpec kContactFields[] = {
 
 } // namespace
 
-TfrmContactEdit::TfrmContactEdit(AppContext& ctx, QWidget* parent)
-    : RecordEditScreen(ctx, ctx.dataModule->ContactTbl(), QStringLiteral("contact"), parent)
+ContactEditScreen::ContactEditScreen(AppContext& ctx, QWidget* parent)
+    : RecordEditScreen(ctx, ctx.dataModule->contacts(), QStringLiteral("contact"), parent)
 {
-    setWindowTitle(
-        ContactScreenCaption(ctx.dataModule->DealerTbl().Value(QStringLiteral("Name")).toString()));
+    setWindowTitle(contactScreenCaption(ctx.dataModule->dealers().value(QStringLiteral("Name")).toString()));
     finish(addFieldRows(kContactFields), {}, helpTopic);
     setFixedSize(sizeHint());
 }
 
-bool TfrmContactEdit::saveEntries(const QVariantMap& entries)
+bool ContactEditScreen::saveEntries(const QVariantMap& entries)
 {
     m_record.save(entries);
     return true;
 }
 
-QVariantMap TfrmContactEdit::newRecordValues()
+QVariantMap ContactEditScreen::newRecordValues()
 {
-    return NewContactValues(m_ctx.dataModule->ContactTbl());
+    return newContactValues(m_ctx.dataModule->contacts());
 }
 
-bool TfrmContactEdit::deleteRecord(const QVariantMap& entries)
+bool ContactEditScreen::deleteRecord(const QVariantMap& entries)
 {
-    return DeleteContact(*m_ctx.dataModule, *m_ctx.prompter,
+    return deleteContact(*m_ctx.dataModule, *m_ctx.prompter,
                          entries.value(QStringLiteral("Name")).toString());
 }
 

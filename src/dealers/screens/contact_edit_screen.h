@@ -5,13 +5,13 @@
 namespace dv {
 
 // Dealer Contact Names: the contacts of the data module's current dealer, one at
-// a time. Opened modal from Dealer Edit:  TfrmContactEdit(ctx, this).exec();
-class TfrmContactEdit : public RecordEditScreen
+// a time. Opened modal from Dealer Edit:  ContactEditScreen(ctx, this).exec();
+class ContactEditScreen : public RecordEditScreen
 {
     Q_OBJECT
 
 public:
-    explicit TfrmContactEdit(AppContext& ctx, QWidget* parent = nullptr);
+    explicit ContactEditScreen(AppContext& ctx, QWidget* parent = nullptr);
 
     static constexpr int helpTopic = 212;
 

@@ -1,10 +1,10 @@
 #include "dealers/screens/dealer_edit_screen.h"
 
+#include "core/app_context.h"
 #include "database/data_module.h"
 #include "dealers/contact_commands.h"
-#include "dealers/screens/contact_edit_screen.h"
 #include "dealers/dealer_commands.h"
-#include "core/app_context.h"
+#include "dealers/screens/contact_edit_screen.h"
 #include "shell/dialog_parts.h"
 
 #include <QGridLayout>
@@ -35,17 +35,17 @@ constexpr int kWidestCity = 20;
 
 } // namespace
 
-TfrmDlrEdit::TfrmDlrEdit(AppContext& ctx, QWidget* parent)
-    : RecordEditScreen(ctx, ctx.dataModule->DealerTbl(), QStringLiteral("dealer"), parent)
+DealerEditScreen::DealerEditScreen(AppContext& ctx, QWidget* parent)
+    : RecordEditScreen(ctx, ctx.dataModule->dealers(), QStringLiteral("dealer"), parent)
 {
     setWindowTitle(QStringLiteral("Dealer Edit"));
     auto* contacts = makeButton(kContactNamesCaption, QStringLiteral("View/Edit Contact Names"));
-    connect(contacts, &QPushButton::clicked, this, &TfrmDlrEdit::showContacts);
+    connect(contacts, &QPushButton::clicked, this, &DealerEditScreen::showContacts);
     finish(dealerFields(), {contacts}, helpTopic);
     setFixedSize(sizeHint());
 }
 
-QLayout* TfrmDlrEdit::dealerFields()
+QLayout* DealerEditScreen::dealerFields()
 {
     QGridLayout* own = addFieldRows(kDealerFields);
 
@@ -65,7 +65,7 @@ QLayout* TfrmDlrEdit::dealerFields()
 // One address box: lines 1 and 2, then City, State and Zip on one row. The
 // shipping and mailing fields differ by their prefix ("" or "Mail"); the hints
 // begin with the box's title.
-QGroupBox* TfrmDlrEdit::addressBox(const QString& title, const QString& prefix, int cityWidth)
+QGroupBox* DealerEditScreen::addressBox(const QString& title, const QString& prefix, int cityWidth)
 {
     auto* box = new QGroupBox(title);
     auto* grid = new QGridLayout(box);
@@ -95,30 +95,30 @@ QGroupBox* TfrmDlrEdit::addressBox(const QString& title, const QString& prefix, 
     return box;
 }
 
-bool TfrmDlrEdit::saveEntries(const QVariantMap& entries)
+bool DealerEditScreen::saveEntries(const QVariantMap& entries)
 {
-    const DealerSaveOutcome outcome = SaveDealer(*m_ctx.prompter, m_record, entries);
+    const DealerSaveOutcome outcome = saveDealer(*m_ctx.prompter, m_record, entries);
     if (outcome.focus != DealerField::None)
         fieldWidget(outcome.focus == DealerField::Name ? QStringLiteral("Name") : QStringLiteral("ZEBCode"))
             ->setFocus();
     return outcome.saved();
 }
 
-QVariantMap TfrmDlrEdit::newRecordValues()
+QVariantMap DealerEditScreen::newRecordValues()
 {
-    return NewDealerValues(*m_ctx.dataModule);
+    return newDealerValues(*m_ctx.dataModule);
 }
 
-bool TfrmDlrEdit::deleteRecord(const QVariantMap& entries)
+bool DealerEditScreen::deleteRecord(const QVariantMap& entries)
 {
-    return DeleteDealer(*m_ctx.dataModule, *m_ctx.prompter, entries.value(QStringLiteral("Name")).toString());
+    return deleteDealer(*m_ctx.dataModule, *m_ctx.prompter, entries.value(QStringLiteral("Name")).toString());
 }
 
-void TfrmDlrEdit::showContacts()
+void DealerEditScreen::showContacts()
 {
     // Contacts belong to a saved dealer.
-    if (m_ctx.dataModule->DealerTbl().HasCurrent())
-        TfrmContactEdit(m_ctx, this).exec();
+    if (m_ctx.dataModule->dealers().hasCurrent())
+        ContactEditScreen(m_ctx, this).exec();
 }
 
 } // namespace dv

@@ -8,13 +8,13 @@ namespace dv {
 
 // Dealer Edit: every field of the data module's current dealer, with New, Delete,
 // previous/next and the dealer's contacts. Opened modal from the Dealers screen:
-//   TfrmDlrEdit(ctx, this).exec();
-class TfrmDlrEdit : public RecordEditScreen
+//   DealerEditScreen(ctx, this).exec();
+class DealerEditScreen : public RecordEditScreen
 {
     Q_OBJECT
 
 public:
-    explicit TfrmDlrEdit(AppContext& ctx, QWidget* parent = nullptr);
+    explicit DealerEditScreen(AppContext& ctx, QWidget* parent = nullptr);
 
     static constexpr int helpTopic = 465;
 

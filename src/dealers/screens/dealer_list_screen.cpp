@@ -1,8 +1,8 @@
 #include "dealers/screens/dealer_list_screen.h"
 
+#include "core/app_context.h"
 #include "database/data_module.h"
 #include "dealers/screens/dealer_edit_screen.h"
-#include "core/app_context.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -28,15 +28,15 @@ const QList<int> kContactWidths{25, 20, 15, 5, 15, 30};
 
 } // namespace
 
-TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
+DealerListScreen::DealerListScreen(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx),
-      m_dealerModel(std::make_unique<ViewModel>(ctx.dataModule->DealerTbl(), kDealerColumns))
+      m_dealerModel(std::make_unique<ViewModel>(ctx.dataModule->dealers(), kDealerColumns))
 {
     setWindowTitle(QStringLiteral("Dealers"));
     removeBorderIcons(this);
 
     m_dealers = new ViewGrid(*m_dealerModel, kDealerWidths);
-    m_contacts = new ViewGrid(ctx.dataModule->ContactSrc(), kContactWidths);
+    m_contacts = new ViewGrid(ctx.dataModule->contactsModel(), kContactWidths);
     m_dealers->setStatusTip(QStringLiteral("Double click a dealer to edit it"));
     m_contacts->setStatusTip(QStringLiteral("Contact people of the dealer"));
     m_edit = makeButton(QStringLiteral("&Edit/New"), QStringLiteral("Edit/Add Dealers and Contacts"));
@@ -52,8 +52,8 @@ TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::List, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
 
-    connect(m_edit, &QPushButton::clicked, this, &TfrmDealerEdit::editDealer);
-    connect(m_dealers, &QTableView::doubleClicked, this, &TfrmDealerEdit::editDealer);
+    connect(m_edit, &QPushButton::clicked, this, &DealerListScreen::editDealer);
+    connect(m_dealers, &QTableView::doubleClicked, this, &DealerListScreen::editDealer);
     m_dealers->setFocus();
     // Wide enough for every column of both grids.
     const int columns =
@@ -61,12 +61,11 @@ TfrmDealerEdit::TfrmDealerEdit(AppContext& ctx, QWidget* parent)
     resize(sizeHint().expandedTo(QSize(columns + 40, 520)));
 }
 
-TfrmDealerEdit::~TfrmDealerEdit() = default;
+DealerListScreen::~DealerListScreen() = default;
 
-
-void TfrmDealerEdit::editDealer()
+void DealerListScreen::editDealer()
 {
-    TfrmDlrEdit(m_ctx, this).exec();
+    DealerEditScreen(m_ctx, this).exec();
 }
 
 } // namespace dv

@@ -14,14 +14,14 @@ class ViewModel;
 
 // Dealers: every dealer by name, and below it the contacts of the one chosen,
 // both read-only; "&Edit/New" (or a double click on a dealer) opens Dealer Edit
-// on it. Opened modal from the main menu:  TfrmDealerEdit(ctx, this).exec();
-class TfrmDealerEdit : public QDialog
+// on it. Opened modal from the main menu:  DealerListScreen(ctx, this).exec();
+class DealerListScreen : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmDealerEdit(AppContext& ctx, QWidget* parent = nullptr);
-    ~TfrmDealerEdit() override;
+    explicit DealerListScreen(AppContext& ctx, QWidget* parent = nullptr);
+    ~DealerListScreen() override;
 
     static constexpr int helpTopic = 200;
 

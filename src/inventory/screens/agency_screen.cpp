@@ -1,10 +1,10 @@
 #include "inventory/screens/agency_screen.h"
 
-#include "inventory/agency_commands.h"
 #include "core/app_context.h"
+#include "core/error_handler.h"
+#include "inventory/agency_commands.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
-#include "core/error_handler.h"
 #include "shell/screen_conventions.h"
 
 #include <QGridLayout>
@@ -70,7 +70,7 @@ QGridLayout* makeGrid(int labelWidth)
 
 } // namespace
 
-TfrmAgencyEdit::TfrmAgencyEdit(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+AgencyScreen::AgencyScreen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setWindowTitle(QStringLiteral("Agency Information"));
     removeBorderIcons(this);
@@ -82,7 +82,7 @@ TfrmAgencyEdit::TfrmAgencyEdit(AppContext& ctx, QWidget* parent) : QDialog(paren
     setFixedSize(sizeHint());
 }
 
-void TfrmAgencyEdit::buildControls()
+void AgencyScreen::buildControls()
 {
     m_zebCode = upperField(QStringLiteral("ZEB code"), 8);
     m_name = upperField(QStringLiteral("Enter the agency name here"), 35);
@@ -120,7 +120,7 @@ void TfrmAgencyEdit::buildControls()
     m_status = makeStatusLine(QString());
 }
 
-void TfrmAgencyEdit::layOut()
+void AgencyScreen::layOut()
 {
     const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("City State, Zip"));
     QGridLayout* agency = makeGrid(labelWidth);
@@ -147,7 +147,7 @@ void TfrmAgencyEdit::layOut()
     layOutDialog(this, fields, {m_save, m_cancel, m_help, m_exit}, m_status);
 }
 
-void TfrmAgencyEdit::adoptConventions()
+void AgencyScreen::adoptConventions()
 {
     m_conventions = ScreenConventions::adopt(this, *m_ctx.prompter, ScreenConventions::Kind::Edit,
                                              {.save = m_save, .cancel = m_cancel, .exit = m_exit}, m_status,
@@ -156,23 +156,23 @@ void TfrmAgencyEdit::adoptConventions()
     m_conventions->watchEdits();
 }
 
-void TfrmAgencyEdit::loadProfile()
+void AgencyScreen::loadProfile()
 {
     QVariantMap row;
-    m_ctx.errors->run([&] { row = AgencyProfile(*m_ctx.dataModule); });
+    m_ctx.errors->run([&] { row = agencyProfile(*m_ctx.dataModule); });
     m_key = row.value(QStringLiteral("AgencyIdCode")).toInt();
     m_form.load(row);
 }
 
-bool TfrmAgencyEdit::saveProfile()
+bool AgencyScreen::saveProfile()
 {
     const QVariantMap values = m_form.values();
-    return m_ctx.errors->run([&] { m_key = SaveAgencyProfile(*m_ctx.dataModule, m_key, values); });
+    return m_ctx.errors->run([&] { m_key = saveAgencyProfile(*m_ctx.dataModule, m_key, values); });
 }
 
-void OpenAgencyScreen(AppContext& ctx, QWidget* parent)
+void openAgencyScreen(AppContext& ctx, QWidget* parent)
 {
-    TfrmAgencyEdit screen(ctx, parent);
+    AgencyScreen screen(ctx, parent);
     screen.exec();
 }
 

@@ -15,12 +15,12 @@ class ScreenConventions;
 
 // Agency Information: edits the agency's one profile row (vault number, name,
 // address, county and contact); on a new database it starts a new row.
-class TfrmAgencyEdit : public QDialog
+class AgencyScreen : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmAgencyEdit(AppContext& ctx, QWidget* parent = nullptr);
+    explicit AgencyScreen(AppContext& ctx, QWidget* parent = nullptr);
 
     static constexpr int helpTopic = 100;
 
@@ -56,6 +56,6 @@ private:
 };
 
 // Opens the Agency Information screen, modal.
-void OpenAgencyScreen(AppContext& ctx, QWidget* parent);
+void openAgencyScreen(AppContext& ctx, QWidget* parent);
 
 } // namespace dv

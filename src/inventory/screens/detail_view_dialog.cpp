@@ -1,8 +1,8 @@
 #include "inventory/screens/detail_view_dialog.h"
 
+#include "core/app_context.h"
 #include "database/data_module.h"
 #include "inventory/vault_item_detail.h"
-#include "core/app_context.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -25,7 +25,7 @@ QString dateText(const QDate& date)
 
 } // namespace
 
-TfrmEditDetail::TfrmEditDetail(AppContext& ctx, int detailId, QWidget* parent) : QDialog(parent)
+DetailViewDialog::DetailViewDialog(AppContext& ctx, int detailId, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Detail View"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -61,18 +61,19 @@ TfrmEditDetail::TfrmEditDetail(AppContext& ctx, int detailId, QWidget* parent) :
 
     // An edit screen with nothing to edit: the modified flag never sets, so Save
     // and Cancel stay disabled.
-    ScreenConventions* conventions =
-        ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Edit,
-                                 {.save = m_save, .cancel = m_cancel, .exit = m_exit}, m_status, helpTopic, m_help);
+    ScreenConventions* conventions = ScreenConventions::adopt(
+        this, *ctx.prompter, ScreenConventions::Kind::Edit,
+        {.save = m_save, .cancel = m_cancel, .exit = m_exit}, m_status, helpTopic, m_help);
     conventions->setActions([] { return true; }, [] {});
     conventions->setModified(false);
 
-    if (const std::optional<ItemDetail> item = ReadItemDetail(*ctx.dataModule, detailId))
+    if (const std::optional<ItemDetail> item = readItemDetail(*ctx.dataModule, detailId))
         load(*item);
     m_exit->setFocus();
 }
 
-QLineEdit* TfrmEditDetail::addField(QGridLayout* grid, int row, int column, const QString& caption, int chars)
+QLineEdit* DetailViewDialog::addField(QGridLayout* grid, int row, int column, const QString& caption,
+                                      int chars)
 {
     auto* edit = new QLineEdit;
     edit->setReadOnly(true);
@@ -87,7 +88,7 @@ QLineEdit* TfrmEditDetail::addField(QGridLayout* grid, int row, int column, cons
     return edit;
 }
 
-void TfrmEditDetail::load(const ItemDetail& item)
+void DetailViewDialog::load(const ItemDetail& item)
 {
     const QStringList texts{item.dealer,
                             item.series,
@@ -104,7 +105,7 @@ void TfrmEditDetail::load(const ItemDetail& item)
         m_fields[i]->setText(texts[i]);
 }
 
-QString TfrmEditDetail::shown(const QString& caption) const
+QString DetailViewDialog::shown(const QString& caption) const
 {
     for (const QLineEdit* field : m_fields)
         if (field->objectName() == caption)

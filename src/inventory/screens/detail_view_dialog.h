@@ -15,13 +15,13 @@ struct ItemDetail;
 // Detail View: one dealer item, read-only (dealer, series, serial, status, police
 // report, reason code and its activity dates). Save and Cancel stay disabled as
 // nothing on it can be edited. Opened by the dealer inventory screen:
-//   TfrmEditDetail(ctx, detailId, this).exec();
-class TfrmEditDetail : public QDialog
+//   DetailViewDialog(ctx, detailId, this).exec();
+class DetailViewDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmEditDetail(AppContext& ctx, int detailId, QWidget* parent = nullptr);
+    DetailViewDialog(AppContext& ctx, int detailId, QWidget* parent = nullptr);
 
     static constexpr int helpTopic = 613;
 

@@ -1,7 +1,7 @@
 #include "inventory/screens/inventory_change_dialog.h"
 
-#include "inventory/vault_commands.h"
 #include "core/app_context.h"
+#include "inventory/vault_commands.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -19,7 +19,7 @@ const char* const kStatusProperty = "statusLetter";
 
 } // namespace
 
-TInvChgForm::TInvChgForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
+InventoryChangeDialog::InventoryChangeDialog(AppContext& ctx, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Inventory Change"));
     removeBorderIcons(this);
@@ -53,8 +53,8 @@ TInvChgForm::TInvChgForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
     fields->addWidget(box);
     layOutDialog(this, fields, {m_ok, m_cancel, m_help}, m_status);
 
-    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_cancel}, m_status,
-                             helpTopic, m_help)
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_cancel},
+                             m_status, helpTopic, m_help)
         ->setEnterMovesFocus(false);
 
     for (QRadioButton* choice : std::as_const(m_choices))
@@ -65,7 +65,7 @@ TInvChgForm::TInvChgForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
     m_cancel->setFocus();
 }
 
-QString TInvChgForm::newStatus() const
+QString InventoryChangeDialog::newStatus() const
 {
     for (const QRadioButton* choice : m_choices)
         if (choice->isChecked())
@@ -73,7 +73,7 @@ QString TInvChgForm::newStatus() const
     return {};
 }
 
-void TInvChgForm::choose(const QString& caption)
+void InventoryChangeDialog::choose(const QString& caption)
 {
     for (QRadioButton* choice : std::as_const(m_choices))
         if (choice->text() == caption)

@@ -12,12 +12,12 @@ struct AppContext;
 
 // Inventory Change: the clerk picks the status ("Available", "On-Hand" or
 // "Shipped") to give the selected vault items. OK once a status is chosen.
-class TInvChgForm : public QDialog
+class InventoryChangeDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TInvChgForm(AppContext& ctx, QWidget* parent = nullptr);
+    explicit InventoryChangeDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     static constexpr int helpTopic = 3050;
 

@@ -1,15 +1,15 @@
 #include "inventory/screens/item_history_dialog.h"
 
+#include "core/app_context.h"
+#include "core/clock.h"
+#include "core/error_handler.h"
+#include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "inventory/history_report.h"
 #include "report/report_layout.h"
-#include "core/app_context.h"
-#include "core/clock.h"
 #include "shell/dialog_parts.h"
-#include "core/error_handler.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
-#include "core/vocabularies.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,24 +19,24 @@
 
 namespace dv {
 
-TfrmHistoryDtl::TfrmHistoryDtl(AppContext& ctx, const QString& caption, QWidget* parent)
+ItemHistoryDialog::ItemHistoryDialog(AppContext& ctx, const QString& caption, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_printer(*ctx.prompter, this)
 {
     setWindowTitle(caption);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    TDM1& dm = *ctx.dataModule;
-    TableView& items = dm.IvDetailTbl();
-    m_detailId = items.CurrentKey();
+    DataModule& dm = *ctx.dataModule;
+    TableCursor& items = dm.items();
+    m_detailId = items.currentKey();
     // The location column names the dealers through the lookup view while the dialog is shown.
-    if (!dm.DealerLookupTbl().IsOpen())
-        m_openedDealerLookup = dm.DealerLookupTbl().Open();
+    if (!dm.dealerLookup().isOpen())
+        m_openedDealerLookup = dm.dealerLookup().open();
 
-    m_grid = new ViewGrid(dm.IvHistorySrc(), {12, 20, 30, 9, 9, 8});
+    m_grid = new ViewGrid(dm.itemHistoryModel(), {12, 20, 30, 9, 9, 8});
     m_grid->setStatusTip(QStringLiteral("History of inventory item"));
 
     auto* statusBox = new QGroupBox(QStringLiteral("&Status"));
     auto* statusLayout = new QHBoxLayout(statusBox);
-    m_itemStatus = new QLabel(StatusText(items.Value(QStringLiteral("IvStat")).toString()));
+    m_itemStatus = new QLabel(statusText(items.value(QStringLiteral("IvStat")).toString()));
     statusLayout->addWidget(m_itemStatus);
     statusBox->setEnabled(false);
 
@@ -55,22 +55,22 @@ TfrmHistoryDtl::TfrmHistoryDtl(AppContext& ctx, const QString& caption, QWidget*
 
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
-    connect(m_print, &QPushButton::clicked, this, &TfrmHistoryDtl::print);
+    connect(m_print, &QPushButton::clicked, this, &ItemHistoryDialog::print);
     resize(sizeHint().width(), 320);
 }
 
-TfrmHistoryDtl::~TfrmHistoryDtl()
+ItemHistoryDialog::~ItemHistoryDialog()
 {
     if (m_openedDealerLookup)
-        m_ctx.dataModule->DealerLookupTbl().Close();
+        m_ctx.dataModule->dealerLookup().close();
 }
 
-void TfrmHistoryDtl::print()
+void ItemHistoryDialog::print()
 {
     m_print->setEnabled(false);
     m_ctx.errors->run([this] {
         const report::Report r =
-            HistoryReport(windowTitle(), ItemHistoryRows(m_ctx.dataModule->connection(), m_detailId));
+            historyReport(windowTitle(), itemHistoryRows(m_ctx.dataModule->connection(), m_detailId));
         m_printer.print(report::layoutReport(r, Clock::currentDateTime()));
     });
     m_print->setEnabled(true);

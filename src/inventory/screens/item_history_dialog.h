@@ -15,13 +15,13 @@ class ViewGrid;
 // Inventory Detail History: the history rows of the vault's current item, oldest
 // first, with its current status, and the printed history report. The caller
 // sets the caption, which is also the report's title.
-class TfrmHistoryDtl : public QDialog
+class ItemHistoryDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmHistoryDtl(AppContext& ctx, const QString& caption, QWidget* parent = nullptr);
-    ~TfrmHistoryDtl() override;
+    ItemHistoryDialog(AppContext& ctx, const QString& caption, QWidget* parent = nullptr);
+    ~ItemHistoryDialog() override;
 
     static constexpr int helpTopic = 1210;
 

@@ -1,11 +1,11 @@
 #include "inventory/screens/new_vault_inventory_dialog.h"
 
+#include "core/app_context.h"
+#include "core/error_handler.h"
 #include "database/data_module.h"
 #include "inventory/receiving.h"
-#include "core/app_context.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
-#include "core/error_handler.h"
 #include "shell/screen_conventions.h"
 
 #include <QApplication>
@@ -42,8 +42,8 @@ QLabel* makeTemplateLabel()
 
 } // namespace
 
-TInvNewForm::TInvNewForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_templates(ReceivingTemplates(ctx.dataModule->IvTmPlateTbl()))
+NewVaultInventoryDialog::NewVaultInventoryDialog(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_templates(receivingTemplates(ctx.dataModule->templates()))
 {
     setWindowTitle(QStringLiteral("New Vault Inventory"));
     removeBorderIcons(this);
@@ -55,7 +55,7 @@ TInvNewForm::TInvNewForm(AppContext& ctx, QWidget* parent)
 
     connectControls();
     // The series opens on the template that is current in the data module.
-    const int current = ctx.dataModule->IvTmPlateTbl().CurrentKey();
+    const int current = ctx.dataModule->templates().currentKey();
     for (qsizetype i = 0; i < m_templates.size(); ++i)
         if (m_templates[i].id == current)
             m_series->setCurrentIndex(int(i));
@@ -65,9 +65,12 @@ TInvNewForm::TInvNewForm(AppContext& ctx, QWidget* parent)
 }
 
 // Hiding the dialog on destruction moves the focus; by then the fields are gone.
-TInvNewForm::~TInvNewForm() { disconnect(qApp, nullptr, this, nullptr); }
+NewVaultInventoryDialog::~NewVaultInventoryDialog()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
-void TInvNewForm::buildControls()
+void NewVaultInventoryDialog::buildControls()
 {
     m_series = new QComboBox;
     for (const ReceivingTemplate& tpl : std::as_const(m_templates))
@@ -98,7 +101,7 @@ void TInvNewForm::buildControls()
     m_status = makeStatusLine(QString());
 }
 
-void TInvNewForm::layOut()
+void NewVaultInventoryDialog::layOut()
 {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
@@ -119,33 +122,36 @@ void TInvNewForm::layOut()
     layOutDialog(this, grid, {m_save, m_help, m_exit}, m_status);
 }
 
-void TInvNewForm::connectControls()
+void NewVaultInventoryDialog::connectControls()
 {
-    connect(m_series, &QComboBox::currentIndexChanged, this, &TInvNewForm::chooseTemplate);
+    connect(m_series, &QComboBox::currentIndexChanged, this, &NewVaultInventoryDialog::chooseTemplate);
     for (QLineEdit* edit : {m_serialBeg, m_serialEnd, m_quantity})
         connect(edit, &QLineEdit::textChanged, this, [this] { refresh(false); });
-    connect(qApp, &QApplication::focusChanged, this, &TInvNewForm::focusMoved);
-    connect(m_save, &QPushButton::clicked, this, &TInvNewForm::save);
+    connect(qApp, &QApplication::focusChanged, this, &NewVaultInventoryDialog::focusMoved);
+    connect(m_save, &QPushButton::clicked, this, &NewVaultInventoryDialog::save);
 }
 
-void TInvNewForm::chooseTemplate(int index)
+void NewVaultInventoryDialog::chooseTemplate(int index)
 {
     if (index >= 0 && index < m_templates.size())
-        m_ctx.dataModule->IvTmPlateTbl().Locate(m_templates[index].id);
+        m_ctx.dataModule->templates().locate(m_templates[index].id);
     refresh(true);
 }
 
-const ReceivingTemplate* TInvNewForm::currentTemplate() const
+const ReceivingTemplate* NewVaultInventoryDialog::currentTemplate() const
 {
     const int index = m_series->currentIndex();
     return index >= 0 && index < m_templates.size() ? &m_templates[index] : nullptr;
 }
 
-ReceivingEntry TInvNewForm::entry() const { return {m_serialBeg->text(), m_serialEnd->text(), m_quantity->text()}; }
-
-void TInvNewForm::refresh(bool seriesChanged)
+ReceivingEntry NewVaultInventoryDialog::entry() const
 {
-    const ReceivingState state = RefreshReceiving(currentTemplate(), entry());
+    return {m_serialBeg->text(), m_serialEnd->text(), m_quantity->text()};
+}
+
+void NewVaultInventoryDialog::refresh(bool seriesChanged)
+{
+    const ReceivingState state = refreshReceiving(currentTemplate(), entry());
     m_save->setEnabled(state.saveEnabled);
     for (QWidget* field : {static_cast<QWidget*>(m_serialBeg), static_cast<QWidget*>(m_serialEnd),
                            static_cast<QWidget*>(m_quantity)})
@@ -157,7 +163,7 @@ void TInvNewForm::refresh(bool seriesChanged)
     m_unit->setText(state.unitLabel);
 }
 
-void TInvNewForm::focusMoved(QWidget* from, QWidget* to)
+void NewVaultInventoryDialog::focusMoved(QWidget* from, QWidget* to)
 {
     // Only moves between this dialog's own controls count: a message box taking
     // the focus is not the clerk leaving a field, nor is closing the dialog.
@@ -172,29 +178,33 @@ void TInvNewForm::focusMoved(QWidget* from, QWidget* to)
     }
     for (const auto& [edit, field] : {std::pair{m_serialBeg, ReceivingField::SerialBeg},
                                       std::pair{m_serialEnd, ReceivingField::SerialEnd}})
-        if (from == edit && !AcceptEnteredSerial(*m_ctx.prompter, *tpl, field, edit->text()))
+        if (from == edit && !acceptEnteredSerial(*m_ctx.prompter, *tpl, field, edit->text()))
             edit->setFocus();
 }
 
-QWidget* TInvNewForm::fieldWidget(ReceivingField field) const
+QWidget* NewVaultInventoryDialog::fieldWidget(ReceivingField field) const
 {
     switch (field) {
-    case ReceivingField::SerialBeg: return m_serialBeg;
-    case ReceivingField::SerialEnd: return m_serialEnd;
-    case ReceivingField::Quantity: return m_quantity;
-    case ReceivingField::Series: break;
+    case ReceivingField::SerialBeg:
+        return m_serialBeg;
+    case ReceivingField::SerialEnd:
+        return m_serialEnd;
+    case ReceivingField::Quantity:
+        return m_quantity;
+    case ReceivingField::Series:
+        break;
     }
     return m_series;
 }
 
-void TInvNewForm::save()
+void NewVaultInventoryDialog::save()
 {
     const ReceivingTemplate* tpl = currentTemplate();
     if (!tpl || !m_save->isEnabled())
         return;
     ReceiptOutcome outcome;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_ctx.errors->run([&] { outcome = ReceiveSeries(*m_ctx.dataModule, *m_ctx.prompter, *tpl, entry()); });
+    m_ctx.errors->run([&] { outcome = receiveSeries(*m_ctx.dataModule, *m_ctx.prompter, *tpl, entry()); });
     QApplication::restoreOverrideCursor();
     if (!outcome.saved()) {
         fieldWidget(outcome.focus)->setFocus();
@@ -204,9 +214,9 @@ void TInvNewForm::save()
     resetAfterSave();
 }
 
-void TInvNewForm::resetAfterSave()
+void NewVaultInventoryDialog::resetAfterSave()
 {
-    const ReceivingEntry reset = ResetEntry();
+    const ReceivingEntry reset = resetEntry();
     m_serialBeg->setText(reset.serialBeg);
     m_serialEnd->setText(reset.serialEnd);
     m_quantity->setText(reset.quantity);

@@ -16,14 +16,14 @@ struct AppContext;
 
 // New Vault Inventory: receives one series after the other into the vault under
 // the chosen template, until the clerk closes the dialog. Opened modal from the
-// vault browser:  TInvNewForm(ctx, this).exec();
-class TInvNewForm : public QDialog
+// vault browser:  NewVaultInventoryDialog(ctx, this).exec();
+class NewVaultInventoryDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TInvNewForm(AppContext& ctx, QWidget* parent = nullptr);
-    ~TInvNewForm() override;
+    explicit NewVaultInventoryDialog(AppContext& ctx, QWidget* parent = nullptr);
+    ~NewVaultInventoryDialog() override;
 
     static constexpr int helpTopic = 1210;
 

@@ -1,12 +1,12 @@
 #include "inventory/screens/templates_screen.h"
 
-#include "database/data_module.h"
 #include "core/app_context.h"
 #include "core/app_environment.h"
-#include "shell/dialog_parts.h"
-#include "shell/entry_rules.h"
 #include "core/error_handler.h"
 #include "core/prompter.h"
+#include "database/data_module.h"
+#include "shell/dialog_parts.h"
+#include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
 
@@ -37,19 +37,19 @@ const QList<QPair<QString, int>> kColumns{{QStringLiteral("IvDescription"), 30},
                                           {QStringLiteral("IvEndTemplate"), 10}};
 
 // Changes the order of the template view, keeping its current template current.
-void orderTemplates(TableView& templates, const QString& order)
+void orderTemplates(TableCursor& templates, const QString& order)
 {
-    const int current = templates.CurrentKey();
-    templates.SetOrder(order);
+    const int current = templates.currentKey();
+    templates.setOrder(order);
     if (current != 0)
-        templates.Locate(current);
+        templates.locate(current);
 }
 
 } // namespace
 
-TfrmTemplateEdit::TfrmTemplateEdit(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_templates(ctx.dataModule->IvTmPlateTbl()),
-      m_previousOrder(m_templates.Order())
+TemplatesScreen::TemplatesScreen(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_templates(ctx.dataModule->templates()),
+      m_previousOrder(m_templates.order())
 {
     setWindowTitle(QStringLiteral("Inventory Templates"));
     removeBorderIcons(this);
@@ -63,7 +63,7 @@ TfrmTemplateEdit::TfrmTemplateEdit(AppContext& ctx, QWidget* parent)
     m_grid->setFocus();
 }
 
-TfrmTemplateEdit::~TfrmTemplateEdit()
+TemplatesScreen::~TemplatesScreen()
 {
     // Hiding the screen on destruction moves the focus; by then the fields are gone.
     disconnect(qApp, nullptr, this, nullptr);
@@ -71,7 +71,7 @@ TfrmTemplateEdit::~TfrmTemplateEdit()
     orderTemplates(m_templates, m_previousOrder);
 }
 
-void TfrmTemplateEdit::buildControls()
+void TemplatesScreen::buildControls()
 {
     m_description = makeTextField(QStringLiteral("Enter new or modify description of inventory"), 30);
     entry::upperCase(m_description, 30);
@@ -110,7 +110,7 @@ void TfrmTemplateEdit::buildControls()
     m_status->installEventFilter(this);
 }
 
-void TfrmTemplateEdit::buildGrid()
+void TemplatesScreen::buildGrid()
 {
     QStringList fields;
     for (const auto& column : kColumns)
@@ -124,7 +124,7 @@ void TfrmTemplateEdit::buildGrid()
     m_grid->setStatusTip(QStringLiteral("Select the template to change"));
 }
 
-void TfrmTemplateEdit::layOut()
+void TemplatesScreen::layOut()
 {
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {m_new, m_save, m_cancel, m_delete, m_export})
@@ -166,12 +166,12 @@ void TfrmTemplateEdit::layOut()
     layout->addWidget(m_status);
 }
 
-void TfrmTemplateEdit::adoptConventions()
+void TemplatesScreen::adoptConventions()
 {
     m_conventions = ScreenConventions::adopt(
         this, *m_ctx.prompter, ScreenConventions::Kind::Edit,
-        {.save = m_save, .cancel = m_cancel, .newRecord = m_new, .remove = m_delete, .exit = m_exit}, m_status,
-        helpTopic, m_help);
+        {.save = m_save, .cancel = m_cancel, .newRecord = m_new, .remove = m_delete, .exit = m_exit},
+        m_status, helpTopic, m_help);
     m_conventions->setActions([this] { return saveTemplate(); }, [this] { cancelEdit(); });
     m_conventions->watchEdits();
     // The retire box follows its own rule: it asks first, and writes at once unless
@@ -180,27 +180,27 @@ void TfrmTemplateEdit::adoptConventions()
     entry::refuseEverywhere(this, QStringLiteral("#&"));
 }
 
-void TfrmTemplateEdit::connectControls()
+void TemplatesScreen::connectControls()
 {
-    connect(&m_templates, &TableView::currentChanged, this, &TfrmTemplateEdit::loadCurrent);
+    connect(&m_templates, &TableCursor::currentChanged, this, &TemplatesScreen::loadCurrent);
     connect(m_conventions, &ScreenConventions::modifiedChanged, m_grid,
             [this](bool modified) { m_grid->setEnabled(!modified); });
-    connect(m_new, &QPushButton::clicked, this, &TfrmTemplateEdit::newTemplate);
-    connect(m_delete, &QPushButton::clicked, this, &TfrmTemplateEdit::deleteTemplate);
-    connect(m_export, &QPushButton::clicked, this, &TfrmTemplateEdit::exportTemplates);
-    connect(m_retired, &QCheckBox::clicked, this, &TfrmTemplateEdit::retireClicked);
-    connect(qApp, &QApplication::focusChanged, this, &TfrmTemplateEdit::focusMoved);
+    connect(m_new, &QPushButton::clicked, this, &TemplatesScreen::newTemplate);
+    connect(m_delete, &QPushButton::clicked, this, &TemplatesScreen::deleteTemplate);
+    connect(m_export, &QPushButton::clicked, this, &TemplatesScreen::exportTemplates);
+    connect(m_retired, &QCheckBox::clicked, this, &TemplatesScreen::retireClicked);
+    connect(qApp, &QApplication::focusChanged, this, &TemplatesScreen::focusMoved);
 }
 
-void TfrmTemplateEdit::loadCurrent()
+void TemplatesScreen::loadCurrent()
 {
-    const QVariantMap& row = m_templates.CurrentRow();
+    const QVariantMap& row = m_templates.currentRow();
     m_form.load(row);
-    m_retired->setChecked(row.value(QStringLiteral("IvRetired")).toString() == RetiredFlag(true));
+    m_retired->setChecked(row.value(QStringLiteral("IvRetired")).toString() == retiredFlag(true));
     m_pendingRetired.reset();
 }
 
-void TfrmTemplateEdit::newTemplate()
+void TemplatesScreen::newTemplate()
 {
     if (!isVisible() || m_conventions->isModified())
         return;
@@ -212,17 +212,18 @@ void TfrmTemplateEdit::newTemplate()
     m_description->setFocus();
 }
 
-bool TfrmTemplateEdit::saveTemplate()
+bool TemplatesScreen::saveTemplate()
 {
     QVariantMap values = m_form.values();
     if (m_pendingRetired)
-        values.insert(QStringLiteral("IvRetired"), RetiredFlag(*m_pendingRetired));
-    const int key = isNewRow() ? 0 : m_templates.CurrentKey();
+        values.insert(QStringLiteral("IvRetired"), retiredFlag(*m_pendingRetired));
+    const int key = isNewRow() ? 0 : m_templates.currentKey();
     TemplateSaveOutcome outcome;
-    if (!m_ctx.errors->run([&] { outcome = SaveTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, values); }))
+    if (!m_ctx.errors->run(
+            [&] { outcome = dv::saveTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, values); }))
         return false;
     if (!outcome.saved()) {
-        QWidget* field = m_form.widget(TemplateFieldName(outcome.focus.value_or(TemplateField::Description)));
+        QWidget* field = m_form.widget(templateFieldName(outcome.focus.value_or(TemplateField::Description)));
         field->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(field); edit && outcome.selectField)
             edit->selectAll();
@@ -231,46 +232,46 @@ bool TfrmTemplateEdit::saveTemplate()
     m_inserting = false;
     m_pendingRetired.reset();
     if (outcome.addAnother) // once the screen has taken the save
-        QMetaObject::invokeMethod(this, &TfrmTemplateEdit::newTemplate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TemplatesScreen::newTemplate, Qt::QueuedConnection);
     return true;
 }
 
 // A row started with New, or typed into a screen that shows no template yet.
-bool TfrmTemplateEdit::isNewRow() const
+bool TemplatesScreen::isNewRow() const
 {
-    return m_inserting || !m_templates.HasCurrent();
+    return m_inserting || !m_templates.hasCurrent();
 }
 
-void TfrmTemplateEdit::cancelEdit()
+void TemplatesScreen::cancelEdit()
 {
     m_inserting = false;
     loadCurrent();
 }
 
-void TfrmTemplateEdit::deleteTemplate()
+void TemplatesScreen::deleteTemplate()
 {
-    if (!m_templates.HasCurrent())
+    if (!m_templates.hasCurrent())
         return;
-    const int key = m_templates.CurrentKey();
-    const QString description = m_templates.Value(QStringLiteral("IvDescription")).toString();
-    m_ctx.errors->run([&] { DeleteTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, description); });
+    const int key = m_templates.currentKey();
+    const QString description = m_templates.value(QStringLiteral("IvDescription")).toString();
+    m_ctx.errors->run([&] { dv::deleteTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, description); });
 }
 
-void TfrmTemplateEdit::retireClicked(bool checked)
+void TemplatesScreen::retireClicked(bool checked)
 {
     const bool editing = m_conventions->isModified();
-    if (!editing && !m_templates.HasCurrent()) {
+    if (!editing && !m_templates.hasCurrent()) {
         m_retired->setChecked(!checked);
         return;
     }
-    if (!ConfirmRetire(*m_ctx.prompter, checked)) {
+    if (!confirmRetire(*m_ctx.prompter, checked)) {
         m_retired->setChecked(!checked);
     } else if (editing) {
         m_pendingRetired = checked; // saved with the row
     } else {
         // A failed write only takes the change back: the box shows the stored flag.
         try {
-            SetTemplateRetired(*m_ctx.dataModule, m_templates.CurrentKey(), checked);
+            setTemplateRetired(*m_ctx.dataModule, m_templates.currentKey(), checked);
         } catch (const std::exception&) {
             m_retired->setChecked(!checked);
         }
@@ -278,15 +279,15 @@ void TfrmTemplateEdit::retireClicked(bool checked)
     m_grid->setFocus();
 }
 
-void TfrmTemplateEdit::exportTemplates()
+void TemplatesScreen::exportTemplates()
 {
     QString path;
     if (m_ctx.errors->run(
-            [&] { path = ExportTemplateFile(*m_ctx.dataModule, m_ctx.environment->tablesExportFolder()); }))
+            [&] { path = exportTemplateFile(*m_ctx.dataModule, m_ctx.environment->tablesExportFolder()); }))
         m_status->setText(QStringLiteral("Templates exported to ") + QDir::toNativeSeparators(path));
 }
 
-void TfrmTemplateEdit::focusMoved(QWidget* from, QWidget* to)
+void TemplatesScreen::focusMoved(QWidget* from, QWidget* to)
 {
     // Leaving End Template of a new row for another field offers to save it; the
     // buttons that save, cancel or close decide about the row themselves, and a
@@ -298,16 +299,16 @@ void TfrmTemplateEdit::focusMoved(QWidget* from, QWidget* to)
         m_conventions->save();
 }
 
-bool TfrmTemplateEdit::eventFilter(QObject* watched, QEvent* event)
+bool TemplatesScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_status && event->type() == QEvent::MouseButtonDblClick)
         m_export->show();
     return QDialog::eventFilter(watched, event);
 }
 
-void OpenTemplateScreen(AppContext& ctx, QWidget* parent)
+void openTemplateScreen(AppContext& ctx, QWidget* parent)
 {
-    TfrmTemplateEdit screen(ctx, parent);
+    TemplatesScreen screen(ctx, parent);
     screen.exec();
 }
 

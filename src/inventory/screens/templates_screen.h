@@ -17,20 +17,20 @@ namespace dv {
 
 struct AppContext;
 class ScreenConventions;
-class TableView;
+class TableCursor;
 class ViewModel;
 
 // Inventory Templates: adds, edits, deletes, retires and un-retires the templates
 // the template view shows, over a grid ordered by retired flag and description
 // while the screen is open. Double-clicking the status line reveals the export of
 // the whole template table to the transfer file.
-class TfrmTemplateEdit : public QDialog
+class TemplatesScreen : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmTemplateEdit(AppContext& ctx, QWidget* parent = nullptr);
-    ~TfrmTemplateEdit() override;
+    explicit TemplatesScreen(AppContext& ctx, QWidget* parent = nullptr);
+    ~TemplatesScreen() override;
 
     static constexpr int helpTopic = 250;
 
@@ -55,7 +55,7 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
 
     AppContext& m_ctx;
-    TableView& m_templates;
+    TableCursor& m_templates;
     QString m_previousOrder;
     RecordForm m_form;
     ScreenConventions* m_conventions = nullptr;
@@ -83,6 +83,6 @@ private:
 };
 
 // Opens the Inventory Templates screen, modal.
-void OpenTemplateScreen(AppContext& ctx, QWidget* parent);
+void openTemplateScreen(AppContext& ctx, QWidget* parent);
 
 } // namespace dv

@@ -1,19 +1,19 @@
 #include "inventory/screens/vault_list_window.h"
 
-#include "database/data_module.h"
-#include "inventory/screens/item_history_dialog.h"
-#include "inventory/history_report.h"
-#include "inventory/screens/inventory_change_dialog.h"
-#include "inventory/screens/new_vault_inventory_dialog.h"
-#include "inventory/receiving.h"
-#include "inventory/vault_commands.h"
-#include "inventory/vault_search.h"
 #include "core/app_context.h"
 #include "core/command_registry.h"
-#include "shell/dialog_parts.h"
-#include "shell/entry_rules.h"
 #include "core/error_handler.h"
 #include "core/prompter.h"
+#include "database/data_module.h"
+#include "inventory/history_report.h"
+#include "inventory/receiving.h"
+#include "inventory/screens/inventory_change_dialog.h"
+#include "inventory/screens/item_history_dialog.h"
+#include "inventory/screens/new_vault_inventory_dialog.h"
+#include "inventory/vault_commands.h"
+#include "inventory/vault_search.h"
+#include "shell/dialog_parts.h"
+#include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
 
@@ -49,11 +49,11 @@ QLabel* listCaption(const QString& text)
 
 } // namespace
 
-TfrmInvList::TfrmInvList(AppContext& ctx, TemplateScreen templateScreen, QWidget* parent)
+VaultListWindow::VaultListWindow(AppContext& ctx, TemplateScreen templateScreen, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_dm(*ctx.dataModule), m_templateScreen(std::move(templateScreen))
 {
     setWindowTitle(QStringLiteral("Vault Inventory List"));
-    m_dm.HideRetiredTemplates();
+    m_dm.hideRetiredTemplates();
     m_retiredHidden = true;
     buildControls();
     layOut();
@@ -65,50 +65,52 @@ TfrmInvList::TfrmInvList(AppContext& ctx, TemplateScreen templateScreen, QWidget
     updateButtons();
 }
 
-TfrmInvList::~TfrmInvList()
+VaultListWindow::~VaultListWindow()
 {
     showRetired();
 }
 
-void TfrmInvList::buildControls()
+void VaultListWindow::buildControls()
 {
     auto* templateModel = new ViewModel(
-        m_dm.IvTmPlateTbl(),
+        m_dm.templates(),
         QList<ViewField>{
-            *m_dm.IvTmPlateTbl().Field(QStringLiteral("IvDescription")),
+            *m_dm.templates().field(QStringLiteral("IvDescription")),
             ViewField{QStringLiteral("IvRetired"), QStringLiteral("Retired"), false, true, 1, {}}},
         this);
     m_templates = new ViewGrid(*templateModel, {30, 7}, ViewGrid::Follow::AfterPendingEvents);
-    m_series = new ViewGrid(m_dm.IvMasterSrc(), {10, 10, 6, 6}, ViewGrid::Follow::AfterPendingEvents);
-    m_items = new ViewGrid(m_dm.IvDetailSrc(), {10, 11}, ViewGrid::Follow::AfterPendingEvents);
+    m_series = new ViewGrid(m_dm.seriesModel(), {10, 10, 6, 6}, ViewGrid::Follow::AfterPendingEvents);
+    m_items = new ViewGrid(m_dm.itemsModel(), {10, 11}, ViewGrid::Follow::AfterPendingEvents);
     m_items->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     addButton(QStringLiteral("Type of Inventory"), QStringLiteral("Type of Inventory Provided by RAV"),
-              &TfrmInvList::typeOfInventory);
+              &VaultListWindow::typeOfInventory);
     addButton(QStringLiteral("Master Vault Inventory"),
-              QStringLiteral("Shows Batches Currently under Inventory Control"), &TfrmInvList::masterTotal);
+              QStringLiteral("Shows Batches Currently under Inventory Control"),
+              &VaultListWindow::masterTotal);
     addButton(QStringLiteral("Detail"), QStringLiteral("Click to display history"),
-              &TfrmInvList::showHistory);
-    addButton(QStringLiteral("&Receive"), QStringLiteral("Enter a New Batch"), &TfrmInvList::receive);
-    addButton(QStringLiteral("&Delete"), QStringLiteral("Delete Selected Batch"), &TfrmInvList::deleteSeries);
+              &VaultListWindow::showHistory);
+    addButton(QStringLiteral("&Receive"), QStringLiteral("Enter a New Batch"), &VaultListWindow::receive);
+    addButton(QStringLiteral("&Delete"), QStringLiteral("Delete Selected Batch"),
+              &VaultListWindow::deleteSeries);
     addButton(QStringLiteral("Re&turn"), QStringLiteral("Return available items to RAV"),
-              &TfrmInvList::returnSeries);
+              &VaultListWindow::returnSeries);
     m_searchText = new QLineEdit;
     entry::upperCase(m_searchText, kSerialWidth);
     m_searchText->setStatusTip(QStringLiteral("Enter inventory serial number to search for"));
     m_searchText->setToolTip(m_searchText->statusTip());
     m_search = addButton(QStringLiteral("&Search"), QStringLiteral("Search for serial number"),
-                         &TfrmInvList::search);
+                         &VaultListWindow::search);
     m_update = addButton(QStringLiteral("&Update Detail"),
                          QStringLiteral("Change status in between available to Shipped or On-Hand"),
-                         &TfrmInvList::updateDetail);
+                         &VaultListWindow::updateDetail);
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help Information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
     m_status = makeStatusLine(QString());
 }
 
-QPushButton* TfrmInvList::addButton(const QString& caption, const QString& hint,
-                                    void (TfrmInvList::*command)())
+QPushButton* VaultListWindow::addButton(const QString& caption, const QString& hint,
+                                        void (VaultListWindow::*command)())
 {
     QPushButton* button = makeButton(caption, hint);
     button->setMinimumWidth(
@@ -118,7 +120,7 @@ QPushButton* TfrmInvList::addButton(const QString& caption, const QString& hint,
     return button;
 }
 
-void TfrmInvList::layOut()
+void VaultListWindow::layOut()
 {
     auto* lists = new QGridLayout;
     lists->setHorizontalSpacing(8);
@@ -161,94 +163,94 @@ void TfrmInvList::layOut()
     resize(sizeHint().width(), 520);
 }
 
-void TfrmInvList::connectControls()
+void VaultListWindow::connectControls()
 {
-    connect(m_items, &QAbstractItemView::doubleClicked, this, &TfrmInvList::showHistory);
+    connect(m_items, &QAbstractItemView::doubleClicked, this, &VaultListWindow::showHistory);
     connect(m_items->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TfrmInvList::updateButtons);
-    connect(&m_items->viewModel(), &QAbstractItemModel::modelReset, this, &TfrmInvList::updateButtons);
-    connect(m_searchText, &QLineEdit::textChanged, this, &TfrmInvList::updateButtons);
+            &VaultListWindow::updateButtons);
+    connect(&m_items->viewModel(), &QAbstractItemModel::modelReset, this, &VaultListWindow::updateButtons);
+    connect(m_searchText, &QLineEdit::textChanged, this, &VaultListWindow::updateButtons);
 }
 
-void TfrmInvList::updateButtons()
+void VaultListWindow::updateButtons()
 {
     m_search->setEnabled(!m_searchText->text().isEmpty());
     m_update->setEnabled(m_items->selectionModel()->hasSelection());
 }
 
-void TfrmInvList::runGuarded(const std::function<void()>& command)
+void VaultListWindow::runGuarded(const std::function<void()>& command)
 {
     if (m_ctx.errors->run(command))
         return;
     // A failed command was rolled back: the lists may show rows as the command
     // left them, so read them again where they were.
-    for (TableView* view : {&m_dm.IvMasterTbl(), &m_dm.IvDetailTbl()})
+    for (TableCursor* view : {&m_dm.series(), &m_dm.items()})
         reread(*view);
 }
 
-QString TfrmInvList::currentDescription() const
+QString VaultListWindow::currentDescription() const
 {
-    return m_dm.IvTmPlateTbl().Value(QStringLiteral("IvDescription")).toString();
+    return m_dm.templates().value(QStringLiteral("IvDescription")).toString();
 }
 
-void TfrmInvList::typeOfInventory()
+void VaultListWindow::typeOfInventory()
 {
     if (!m_templateScreen) {
         m_ctx.prompter->information(CommandRegistry::notAvailableText());
         return;
     }
-    const int current = m_dm.IvTmPlateTbl().CurrentKey();
+    const int current = m_dm.templates().currentKey();
     runGuarded([&] { m_templateScreen(this); });
     // The templates may have changed: read them again, retired ones hidden.
-    m_dm.HideRetiredTemplates();
+    m_dm.hideRetiredTemplates();
     if (current != 0)
-        m_dm.IvTmPlateTbl().Locate(current);
+        m_dm.templates().locate(current);
 }
 
-void TfrmInvList::masterTotal()
+void VaultListWindow::masterTotal()
 {
     runGuarded([this] {
-        ShowMasterTotal(m_dm.connection(), *m_ctx.prompter, m_dm.IvTmPlateTbl().CurrentKey(),
+        showMasterTotal(m_dm.connection(), *m_ctx.prompter, m_dm.templates().currentKey(),
                         currentDescription());
     });
 }
 
-void TfrmInvList::showHistory()
+void VaultListWindow::showHistory()
 {
     const QString description = currentDescription();
-    TableView& items = m_dm.IvDetailTbl();
-    if (HistoryRowCount(m_dm.connection(), items.CurrentKey()) == 0) {
-        m_ctx.prompter->information(NoHistoryText(description));
+    TableCursor& items = m_dm.items();
+    if (historyRowCount(m_dm.connection(), items.currentKey()) == 0) {
+        m_ctx.prompter->information(noHistoryText(description));
         return;
     }
-    TfrmHistoryDtl history(
-        m_ctx, HistoryCaption(items.Value(QStringLiteral("IvSerial")).toString(), description), this);
+    ItemHistoryDialog history(
+        m_ctx, historyCaption(items.value(QStringLiteral("IvSerial")).toString(), description), this);
     history.exec();
 }
 
-void TfrmInvList::receive()
+void VaultListWindow::receive()
 {
     {
-        TInvNewForm form(m_ctx, this);
+        NewVaultInventoryDialog form(m_ctx, this);
         form.exec();
     }
     rereadItems();
 }
 
-void TfrmInvList::deleteSeries()
+void VaultListWindow::deleteSeries()
 {
     WaitCursor wait;
-    runGuarded([this] { DeleteSeries(m_dm, *m_ctx.prompter, m_dm.IvMasterTbl().CurrentKey()); });
+    runGuarded([this] { dv::deleteSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
 }
 
-void TfrmInvList::returnSeries()
+void VaultListWindow::returnSeries()
 {
     WaitCursor wait;
-    runGuarded([this] { ReturnSeries(m_dm, *m_ctx.prompter, m_dm.IvMasterTbl().CurrentKey()); });
+    runGuarded([this] { dv::returnSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
     rereadItems();
 }
 
-void TfrmInvList::search()
+void VaultListWindow::search()
 {
     const QString serial = m_searchText->text();
     if (serial.isEmpty())
@@ -256,63 +258,63 @@ void TfrmInvList::search()
     VaultSearchResult found;
     runGuarded([&] {
         QList<int> templates;
-        for (const ReceivingTemplate& tpl : ReceivingTemplates(m_dm.IvTmPlateTbl()))
+        for (const ReceivingTemplate& tpl : receivingTemplates(m_dm.templates()))
             templates.append(tpl.id);
-        found = SearchVault(m_dm.connection(), templates, serial);
+        found = searchVault(m_dm.connection(), templates, serial);
     });
     if (!found.anyItem) {
         m_ctx.prompter->information(QStringLiteral("Can't find ") + serial);
         return;
     }
     if (found.templateId != 0)
-        m_dm.IvTmPlateTbl().Locate(found.templateId);
+        m_dm.templates().locate(found.templateId);
     if (!found.found)
         return;
-    m_dm.IvMasterTbl().Locate(found.masterId);
-    m_dm.IvDetailTbl().Locate(found.detailId);
+    m_dm.series().locate(found.masterId);
+    m_dm.items().locate(found.detailId);
     showHistory();
 }
 
-void TfrmInvList::updateDetail()
+void VaultListWindow::updateDetail()
 {
     const QList<int> selected = m_items->selectedKeys();
     if (selected.isEmpty())
         return;
     QString status;
     {
-        TInvChgForm change(m_ctx, this);
+        InventoryChangeDialog change(m_ctx, this);
         if (change.exec() != QDialog::Accepted)
             return;
         status = change.newStatus();
     }
     WaitCursor wait;
     runGuarded(
-        [&] { UpdateDetail(m_dm, *m_ctx.prompter, m_dm.IvMasterTbl().CurrentKey(), selected, status); });
+        [&] { dv::updateDetail(m_dm, *m_ctx.prompter, m_dm.series().currentKey(), selected, status); });
     m_series->setFocus();
 }
 
-void TfrmInvList::rereadItems()
+void VaultListWindow::rereadItems()
 {
-    reread(m_dm.IvDetailTbl());
+    reread(m_dm.items());
 }
 
-void TfrmInvList::reread(TableView& view)
+void VaultListWindow::reread(TableCursor& view)
 {
-    const int current = view.CurrentKey();
-    view.SetFiltered(view.Filtered());
+    const int current = view.currentKey();
+    view.setFiltered(view.filtered());
     if (current != 0)
-        view.Locate(current);
+        view.locate(current);
 }
 
-void TfrmInvList::showRetired()
+void VaultListWindow::showRetired()
 {
     if (!m_retiredHidden)
         return;
     m_retiredHidden = false;
-    m_dm.ShowRetiredTemplates();
+    m_dm.showRetiredTemplates();
 }
 
-void TfrmInvList::showEvent(QShowEvent* event)
+void VaultListWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Enter in the search field searches: installed after the conventions (which
@@ -330,7 +332,7 @@ void TfrmInvList::showEvent(QShowEvent* event)
     }
 }
 
-void TfrmInvList::closeEvent(QCloseEvent* event)
+void VaultListWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     if (!event->isAccepted())
@@ -341,7 +343,7 @@ void TfrmInvList::closeEvent(QCloseEvent* event)
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
 }
 
-bool TfrmInvList::eventFilter(QObject* watched, QEvent* event)
+bool VaultListWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_searchText && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

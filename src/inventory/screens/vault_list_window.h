@@ -10,8 +10,8 @@ class QPushButton;
 namespace dv {
 
 struct AppContext;
-class TDM1;
-class TableView;
+class DataModule;
+class TableCursor;
 class ViewGrid;
 
 // Vault Inventory List: the templates, the series received under the current one
@@ -19,7 +19,7 @@ class ViewGrid;
 // delete and return a series, search a serial, an item's history, change the
 // status of selected items, the master total). A document window of the main
 // window; retired templates stay hidden while it is open.
-class TfrmInvList : public QWidget
+class VaultListWindow : public QWidget
 {
     Q_OBJECT
 
@@ -27,8 +27,8 @@ public:
     // Opens the Inventory Templates screen, modal over `parent`.
     using TemplateScreen = std::function<void(QWidget* parent)>;
 
-    explicit TfrmInvList(AppContext& ctx, TemplateScreen templateScreen = {}, QWidget* parent = nullptr);
-    ~TfrmInvList() override;
+    explicit VaultListWindow(AppContext& ctx, TemplateScreen templateScreen = {}, QWidget* parent = nullptr);
+    ~VaultListWindow() override;
 
     static constexpr int helpTopic = 1210;
 
@@ -59,16 +59,16 @@ private:
     void buildControls();
     void layOut();
     void connectControls();
-    QPushButton* addButton(const QString& caption, const QString& hint, void (TfrmInvList::*command)());
+    QPushButton* addButton(const QString& caption, const QString& hint, void (VaultListWindow::*command)());
     // Runs a command through the error handler; after a failure the lists are read again.
     void runGuarded(const std::function<void()>& command);
-    void reread(TableView& view);
+    void reread(TableCursor& view);
     QString currentDescription() const;
     void showRetired();
     void updateButtons();
 
     AppContext& m_ctx;
-    TDM1& m_dm;
+    DataModule& m_dm;
     TemplateScreen m_templateScreen;
     ViewGrid* m_templates = nullptr;
     ViewGrid* m_series = nullptr;

@@ -6,8 +6,7 @@
 
 namespace dv {
 
-PreviewPageView::PreviewPageView(QWidget* parent)
-    : QWidget(parent)
+PreviewPageView::PreviewPageView(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
 }

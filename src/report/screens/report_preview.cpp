@@ -1,9 +1,9 @@
 #include "report/screens/report_preview.h"
 
-#include "report/screens/preview_page_view.h"
+#include "core/clock.h"
 #include "report/report.h"
 #include "report/report_layout.h"
-#include "core/clock.h"
+#include "report/screens/preview_page_view.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,14 +23,9 @@ const QString wholePage = QStringLiteral("Whole page");
 } // namespace
 
 ReportPreview::ReportPreview(report::Document document, Prompter& prompter, QWidget* parent)
-    : QDialog(parent),
-      m_document(std::move(document)),
-      m_printer(prompter, this),
-      m_view(new PreviewPageView),
-      m_scroll(new QScrollArea(this)),
-      m_pageLabel(new QLabel(this)),
-      m_zoom(new QComboBox(this)),
-      m_bar(new QHBoxLayout)
+    : QDialog(parent), m_document(std::move(document)), m_printer(prompter, this),
+      m_view(new PreviewPageView), m_scroll(new QScrollArea(this)), m_pageLabel(new QLabel(this)),
+      m_zoom(new QComboBox(this)), m_bar(new QHBoxLayout)
 {
     setWindowTitle(m_document.name.isEmpty() ? QStringLiteral("Print Preview") : m_document.name);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -45,15 +40,17 @@ ReportPreview::ReportPreview(report::Document document, Prompter& prompter, QWid
     m_zoom->setObjectName(QStringLiteral("zoom"));
     m_zoom->setToolTip(QStringLiteral("Zoom"));
     m_zoom->setFocusPolicy(Qt::NoFocus); // leaves Page Up and Page Down to turn the pages
-    m_zoom->addItems({fitWidth, wholePage, QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                      QStringLiteral("150%"), QStringLiteral("200%")});
+    m_zoom->addItems({fitWidth, wholePage, QStringLiteral("50%"), QStringLiteral("75%"),
+                      QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
     m_bar->addSpacing(12);
     m_bar->addWidget(m_zoom);
     m_bar->addStretch();
-    QPushButton* print = addButton(QStringLiteral("&Print"), QStringLiteral("print"), QStringLiteral("Print the report"));
+    QPushButton* print =
+        addButton(QStringLiteral("&Print"), QStringLiteral("print"), QStringLiteral("Print the report"));
     QPushButton* pdf = addButton(QStringLiteral("Save as P&DF"), QStringLiteral("savePdf"),
                                  QStringLiteral("Save the report as a PDF file"));
-    QPushButton* close = addButton(QStringLiteral("&Close"), QStringLiteral("close"), QStringLiteral("Close the preview"));
+    QPushButton* close =
+        addButton(QStringLiteral("&Close"), QStringLiteral("close"), QStringLiteral("Close the preview"));
 
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -90,7 +87,8 @@ QPushButton* ReportPreview::addButton(const QString& text, const QString& name, 
 void ReportPreview::showPage(int index)
 {
     m_page = qBound(0, index, qMax(0, m_document.pageCount() - 1));
-    m_view->setPage(m_document.pageCount() > 0 ? &m_document.pages.at(m_page) : nullptr, m_document.paperSize());
+    m_view->setPage(m_document.pageCount() > 0 ? &m_document.pages.at(m_page) : nullptr,
+                    m_document.paperSize());
     m_scroll->verticalScrollBar()->setValue(0);
     updateControls();
 }
@@ -103,13 +101,16 @@ void ReportPreview::setZoom(const QString& choice)
 
 QString ReportPreview::pageText() const
 {
-    return QStringLiteral("Page %1 of %2").arg(m_document.pageCount() > 0 ? m_page + 1 : 0).arg(m_document.pageCount());
+    return QStringLiteral("Page %1 of %2")
+        .arg(m_document.pageCount() > 0 ? m_page + 1 : 0)
+        .arg(m_document.pageCount());
 }
 
 void ReportPreview::applyZoom()
 {
     const QSizeF paper = m_document.paperSize();
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * PreviewPageView::border, 2 * PreviewPageView::border);
+    const QSize room =
+        m_scroll->viewport()->size() - QSize(2 * PreviewPageView::border, 2 * PreviewPageView::border);
     const QString choice = m_zoom->currentText();
     qreal scale;
     if (choice == fitWidth)
@@ -177,7 +178,8 @@ void previewReport(const report::Report& report, Prompter& prompter, QWidget* pa
 
 bool printReport(const report::Report& report, Prompter& prompter, QWidget* parent, int copies)
 {
-    return ReportPrinter(prompter, parent).print(report::layoutReport(report, Clock::currentDateTime()), copies);
+    return ReportPrinter(prompter, parent)
+        .print(report::layoutReport(report, Clock::currentDateTime()), copies);
 }
 
 } // namespace dv

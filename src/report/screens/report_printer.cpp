@@ -1,9 +1,9 @@
 #include "report/screens/report_printer.h"
 
-#include "report/page_model.h"
-#include "report/page_painter.h"
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "report/page_model.h"
+#include "report/page_painter.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -23,8 +23,7 @@ QString pdfFileName(const QString& name)
 }
 } // namespace
 
-ReportPrinter::ReportPrinter(Prompter& prompter, QWidget* parent)
-    : m_prompter(prompter), m_parent(parent)
+ReportPrinter::ReportPrinter(Prompter& prompter, QWidget* parent) : m_prompter(prompter), m_parent(parent)
 {
     m_hasPrinter = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
     m_choosePdfPath = [this](const QString& suggested) {

@@ -30,7 +30,7 @@ template <typename Screen> struct ScreenDriver : DealerFixture
     void open(int dealerId = 0)
     {
         if (dealerId != 0)
-            dm->DealerTbl().Locate(dealerId);
+            dm->dealers().locate(dealerId);
         form = std::make_unique<Screen>(ctx);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -14,14 +14,14 @@ class TestContactEditScreen : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenDriver<TfrmContactEdit>> m_s;
+    std::unique_ptr<ScreenDriver<ContactEditScreen>> m_s;
 
     QLineEdit* name() const { return m_s->field("Contact name"); }
     QLineEdit* phone() const { return m_s->field("Contact phone number"); }
     QLineEdit* fax() const { return m_s->field("Contact FAX number"); }
 
 private slots:
-    void init() { m_s = std::make_unique<ScreenDriver<TfrmContactEdit>>(); }
+    void init() { m_s = std::make_unique<ScreenDriver<ContactEditScreen>>(); }
     void cleanup() { m_s.reset(); }
 
     void showsTheDealersContacts()

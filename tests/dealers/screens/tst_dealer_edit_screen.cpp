@@ -17,7 +17,7 @@ class TestDealerEditScreen : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenDriver<TfrmDlrEdit>> m_s;
+    std::unique_ptr<ScreenDriver<DealerEditScreen>> m_s;
 
     QLineEdit* name() const { return m_s->field("Enter the dealership name"); }
     QLineEdit* zebCode() const { return m_s->field("Dealer Code Issued by ZEB"); }
@@ -35,7 +35,7 @@ private:
     const QList<bool> kEditing{true, true, false, false, false, false, false};
 
 private slots:
-    void init() { m_s = std::make_unique<ScreenDriver<TfrmDlrEdit>>(); }
+    void init() { m_s = std::make_unique<ScreenDriver<DealerEditScreen>>(); }
     void cleanup() { m_s.reset(); }
 
     void showsTheCurrentDealer()
@@ -168,7 +168,7 @@ private slots:
     void theFirstDealerIsTypedIntoTheEmptyScreen()
     {
         m_s->dm->connection().exec(QStringLiteral("DELETE FROM \"DVDealer\""));
-        m_s->dm->DealerTbl().First();
+        m_s->dm->dealers().first();
         m_s->open();
         QVERIFY(name()->text().isEmpty());
         QVERIFY(!m_s->form->isModified());
@@ -228,7 +228,7 @@ private slots:
         m_s->click("Previous dealer");
         m_s->click("Previous dealer");
         QCOMPARE(name()->text(), QStringLiteral("BAYSIDE FORD LINCOLN"));
-        QCOMPARE(m_s->dm->DealerTbl().CurrentKey(), m_s->dealers.bayside);
+        QCOMPARE(m_s->dm->dealers().currentKey(), m_s->dealers.bayside);
     }
 
     // Closing with a refused save keeps the screen open with the entries; No drops them.

@@ -37,7 +37,7 @@ class TestDealerListScreen : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenDriver<TfrmDealerEdit>> m_s;
+    std::unique_ptr<ScreenDriver<DealerListScreen>> m_s;
     void chooseDealer(int row)
     {
         QTableView* grid = m_s->form->dealerGrid();
@@ -62,7 +62,7 @@ private:
     }
 
 private slots:
-    void init() { m_s = std::make_unique<ScreenDriver<TfrmDealerEdit>>(); }
+    void init() { m_s = std::make_unique<ScreenDriver<DealerListScreen>>(); }
     void cleanup() { m_s.reset(); }
 
     void listsDealersWithTheChosenOnesContacts()
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(dealers->editTriggers() == QAbstractItemView::NoEditTriggers);
 
         chooseDealer(1);
-        QCOMPARE(m_s->dm->DealerTbl().CurrentKey(), m_s->dealers.harlan);
+        QCOMPARE(m_s->dm->dealers().currentKey(), m_s->dealers.harlan);
         QCOMPARE(column(contacts, 0), QStringList{"ROSA BETANCOURT"});
         chooseDealer(2);
         QCOMPARE(contacts->model()->rowCount(), 0);
@@ -111,7 +111,7 @@ private slots:
     void theListFollowsChangesMadeInDealerEdit()
     {
         m_s->open();
-        m_s->dm->DealerTbl().Insert({{"Name", "CEDAR RIDGE AUTO MALL"}, {"ZEBCode", "D4410"}});
+        m_s->dm->dealers().insert({{"Name", "CEDAR RIDGE AUTO MALL"}, {"ZEBCode", "D4410"}});
         QCOMPARE(column(m_s->form->dealerGrid(), 0).value(1), QStringLiteral("CEDAR RIDGE AUTO MALL"));
         QCOMPARE(m_s->form->dealerGrid()->currentIndex().row(), 1);
     }

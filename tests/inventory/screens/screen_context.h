@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/app_context.h"
-#include "core/log_file.h"
 #include "core/error_handler.h"
+#include "core/log_file.h"
 #include "inventory/vault_series.h"
 
 #include <QApplication>
@@ -18,18 +18,17 @@ namespace dv::test {
 struct ScreenContext
 {
     VaultSeriesFixture vault;
-    std::unique_ptr<TAutoLog> errorLog;
+    std::unique_ptr<LogFile> errorLog;
     std::unique_ptr<ErrorHandler> errors;
     AppContext ctx;
 
     ScreenContext()
     {
         vault.openVault();
-        errorLog = std::make_unique<TAutoLog>(vault.home.path());
+        errorLog = std::make_unique<LogFile>(vault.home.path());
         errors = std::make_unique<ErrorHandler>(*errorLog, vault.prompter, [] { return QString(); });
         ctx.environment = &vault.environment;
         ctx.config = &vault.config;
-        ctx.global = &vault.global;
         ctx.prompter = &vault.prompter;
         ctx.errorLog = errorLog.get();
         ctx.errors = errors.get();

@@ -17,12 +17,12 @@ class TestAgencyScreen : public QObject
 
 private:
     std::unique_ptr<ScreenContext> m_screen;
-    std::unique_ptr<TfrmAgencyEdit> m_form;
+    std::unique_ptr<AgencyScreen> m_form;
 
     ScriptedPrompter& prompter() { return m_screen->vault.prompter; }
     void open()
     {
-        m_form = std::make_unique<TfrmAgencyEdit>(m_screen->ctx);
+        m_form = std::make_unique<AgencyScreen>(m_screen->ctx);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     }
@@ -49,7 +49,7 @@ private Q_SLOTS:
     void newDatabaseStartsTheProfile()
     {
         VaultFixture& vault = m_screen->vault;
-        vault.dm->AgencyTbl().Remove(vault.agencyId);
+        vault.dm->agency().remove(vault.agencyId);
         open();
         QVERIFY(field("Enter the agency name here")->text().isEmpty());
         QVERIFY(!button("Save current changes")->isEnabled());
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(!button("Save current changes")->isEnabled());
 
         // New series carry the agency's identity.
-        const int series = WriteSeries(*vault.dm, vault.tpl("DECAL 2027"), {"AB0001", "AB0002", "aa9999", 2});
+        const int series = writeSeries(*vault.dm, vault.tpl("DECAL 2027"), {"AB0001", "AB0002", "aa9999", 2});
         QCOMPARE(vault.rows("IvMaster", "MasterIdCode = ? AND AgencyID = ?", {series, row["AgencyIdCode"]}),
                  1);
     }
@@ -100,16 +100,16 @@ private Q_SLOTS:
         if (screenshotFolder().isEmpty())
             QSKIP("DV_SCREENSHOT_DIR not set");
         VaultFixture& vault = m_screen->vault;
-        vault.dm->AgencyTbl().Update(vault.agencyId, {{"ZEBCode", "V0012345"},
-                                                      {"Address1", "1400 COURTHOUSE SQUARE"},
-                                                      {"Address2", "SUITE 210"},
-                                                      {"City", "NORTH LAKEVIEW"},
-                                                      {"State", "DV"},
-                                                      {"Zip", "40211-3307"},
-                                                      {"Contact", "Margaret Ross-Delaney"},
-                                                      {"Phone", "(502) 555-0147"},
-                                                      {"FaxPhone", "(502) 555-0148"},
-                                                      {"EMail", "tags@lakeview-county.example"}});
+        vault.dm->agency().update(vault.agencyId, {{"ZEBCode", "V0012345"},
+                                                   {"Address1", "1400 COURTHOUSE SQUARE"},
+                                                   {"Address2", "SUITE 210"},
+                                                   {"City", "NORTH LAKEVIEW"},
+                                                   {"State", "DV"},
+                                                   {"Zip", "40211-3307"},
+                                                   {"Contact", "Margaret Ross-Delaney"},
+                                                   {"Phone", "(502) 555-0147"},
+                                                   {"FaxPhone", "(502) 555-0148"},
+                                                   {"EMail", "tags@lakeview-county.example"}});
         open();
         QVERIFY(saveScreenshot(*m_form, "agency_screen"));
     }

@@ -17,7 +17,7 @@ class TestInvNewForm : public QObject
 
 private:
     std::unique_ptr<ScreenContext> m_screen;
-    std::unique_ptr<TInvNewForm> m_form;
+    std::unique_ptr<NewVaultInventoryDialog> m_form;
     QComboBox* m_series = nullptr;
     QLineEdit* m_begin = nullptr;
     QLineEdit* m_end = nullptr;
@@ -26,8 +26,8 @@ private:
 
     void open(const QString& currentTemplate)
     {
-        m_screen->vault.dm->IvTmPlateTbl().Locate(m_screen->vault.tpl(currentTemplate).id);
-        m_form = std::make_unique<TInvNewForm>(m_screen->ctx);
+        m_screen->vault.dm->templates().locate(m_screen->vault.tpl(currentTemplate).id);
+        m_form = std::make_unique<NewVaultInventoryDialog>(m_screen->ctx);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         m_series = childWithHint<QComboBox>(*m_form, "Select inventory received");
@@ -95,7 +95,8 @@ private slots:
         type(m_quantity, "2");
         QTest::mouseClick(m_save, Qt::LeftButton);
         QCOMPARE(m_screen->vault.prompter.last(),
-                 QStringLiteral("information: The ending serial number should be B19BCD using a batch count of 2."));
+                 QStringLiteral(
+                     "information: The ending serial number should be B19BCD using a batch count of 2."));
         QCOMPARE(QApplication::focusWidget(), m_end);
         QCOMPARE(m_end->text(), QStringLiteral("B18BCD"));
         QCOMPARE(m_screen->vault.rows("IvMaster"), 0);
@@ -122,8 +123,9 @@ private slots:
         QTest::keyClicks(m_quantity, "500");
         QVERIFY(m_save->isEnabled());
         QTest::mouseClick(m_save, Qt::LeftButton);
-        QCOMPARE(m_screen->vault.rows("IvMaster", "IvSerialBeg = 'N/A' AND IvSerialEnd = 'N/A' AND IvCount = 500"),
-                 1);
+        QCOMPARE(
+            m_screen->vault.rows("IvMaster", "IvSerialBeg = 'N/A' AND IvSerialEnd = 'N/A' AND IvCount = 500"),
+            1);
     }
 
     void escapeAndAltXClose_data()

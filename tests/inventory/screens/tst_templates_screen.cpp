@@ -1,5 +1,5 @@
-#include "inventory/screens/templates_screen.h"
 #include "inventory/screens/screen_context.h"
+#include "inventory/screens/templates_screen.h"
 #include "support/screenshots.h"
 
 #include <QCheckBox>
@@ -19,7 +19,7 @@ class TestTemplateScreen : public QObject
 
 private:
     std::unique_ptr<ScreenContext> m_screen;
-    std::unique_ptr<TfrmTemplateEdit> m_form;
+    std::unique_ptr<TemplatesScreen> m_form;
     QLineEdit* m_description = nullptr;
     QLineEdit* m_tagCode = nullptr;
     QLineEdit* m_begin = nullptr;
@@ -29,7 +29,7 @@ private:
     QTableView* m_grid = nullptr;
 
     ScriptedPrompter& prompter() { return m_screen->vault.prompter; }
-    TableView& templates() { return m_screen->vault.dm->IvTmPlateTbl(); }
+    TableCursor& templates() { return m_screen->vault.dm->templates(); }
     QPushButton* button(const QString& caption) const
     {
         for (QPushButton* b : m_form->findChildren<QPushButton*>())
@@ -48,7 +48,7 @@ private:
     void selectTemplate(const QString& description)
     {
         m_grid->selectRow(int(gridColumn(0).indexOf(description)));
-        QCOMPARE(templates().Value("IvDescription").toString(), description);
+        QCOMPARE(templates().value("IvDescription").toString(), description);
     }
     // Which of New, Save, Cancel, Delete and the grid are enabled.
     QString enabling() const
@@ -69,7 +69,7 @@ private:
 
     void openScreen()
     {
-        m_form = std::make_unique<TfrmTemplateEdit>(m_screen->ctx);
+        m_form = std::make_unique<TemplatesScreen>(m_screen->ctx);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         m_description = childWithHint<QLineEdit>(*m_form, "Enter new or modify description of inventory");
@@ -89,10 +89,10 @@ private Q_SLOTS:
         VaultFixture& vault = m_screen->vault;
         vault.addTemplate("TITLE FORMS", "T", "D", "99999999", "99999999", "TTL");
         const int old = vault.addTemplate("ANTIQUE PLATES", "P", "D", "aaa999", "aaa999", "ANT");
-        vault.dm->TmPlateTbl().Update(old, {{"IvRetired", "Y"}});
+        vault.dm->allTemplates().update(old, {{"IvRetired", "Y"}});
         const int checked = vault.addTemplate("BOAT DECALS", "D", "D", "aa9999", "aa9999", "BD");
-        vault.dm->TmPlateTbl().Update(checked, {{"IvRetired", "N"}});
-        templates().Locate(vault.tpl("PASSENGER").id);
+        vault.dm->allTemplates().update(checked, {{"IvRetired", "N"}});
+        templates().locate(vault.tpl("PASSENGER").id);
         openScreen();
     }
     void cleanup()
@@ -117,8 +117,8 @@ private Q_SLOTS:
         selectTemplate("DECAL 2027");
         QCOMPARE(m_tagCode->text(), QString("DC27"));
         m_form.reset();
-        QCOMPARE(templates().Order(), QString("byIvDescription"));
-        QCOMPARE(templates().Value("IvDescription").toString(), QString("DECAL 2027"));
+        QCOMPARE(templates().order(), QString("byIvDescription"));
+        QCOMPARE(templates().value("IvDescription").toString(), QString("DECAL 2027"));
     }
 
     void newTemplateIsSavedWithItsEntryRules()
@@ -150,7 +150,7 @@ private Q_SLOTS:
     void storedMaskWithOtherCharactersStaysEditable()
     {
         const int decal = m_screen->vault.tpl("DECAL 2027").id;
-        m_screen->vault.dm->TmPlateTbl().Update(decal, {{"IvBeginTemplate", "99-9999"}});
+        m_screen->vault.dm->allTemplates().update(decal, {{"IvBeginTemplate", "99-9999"}});
         selectTemplate("DECAL 2027");
         m_begin->setFocus();
         m_begin->end(false);
@@ -184,8 +184,8 @@ private Q_SLOTS:
     {
         m_form.reset();
         m_screen->vault.dm->connection().exec("DELETE FROM IvTplate");
-        templates().Close();
-        templates().Open();
+        templates().close();
+        templates().open();
         openScreen();
         QVERIFY(gridColumn(0).isEmpty());
         QTest::keyClicks(m_description, "TEMP TAGS");
@@ -242,7 +242,7 @@ private Q_SLOTS:
     void deletingATemplateInUseIsRefused()
     {
         const ReceivingTemplate decal = m_screen->vault.tpl("DECAL 2027");
-        WriteSeries(*m_screen->vault.dm, decal, {"AB0001", "AB0002", "aa9999", 2});
+        writeSeries(*m_screen->vault.dm, decal, {"AB0001", "AB0002", "aa9999", 2});
         selectTemplate("DECAL 2027");
         click("D&elete");
         QCOMPARE(prompter().shown, QStringList{"information: You cannot delete a template that is in use"});
@@ -253,7 +253,7 @@ private Q_SLOTS:
         click("D&elete");
         QCOMPARE(prompter().texts(), QStringList{"Delete DEALER PLATE"});
         QVERIFY(!gridColumn(0).contains("DEALER PLATE"));
-        QCOMPARE(m_description->text(), templates().Value("IvDescription").toString());
+        QCOMPARE(m_description->text(), templates().value("IvDescription").toString());
     }
 
     void retireBoxAsksAndWritesAtOnce()
@@ -336,7 +336,7 @@ private Q_SLOTS:
         vault.addTemplate("MOTORCYCLE PLATES", "C", "D", "aa9999", "zz9999", "MC");
         vault.addTemplate("TEMP TAGS", "TT", "N", "99999999", "99999999", "TMP30");
         vault.addTemplate("DISABLED VETERAN PLATES", "DV", "D", "DV9999", "DV9999", "DVP");
-        templates().Locate(vault.tpl("PASSENGER PLATES").id);
+        templates().locate(vault.tpl("PASSENGER PLATES").id);
         openScreen();
         QVERIFY(saveScreenshot(*m_form, "template_screen"));
     }

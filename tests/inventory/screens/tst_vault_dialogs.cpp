@@ -1,10 +1,10 @@
+#include "core/help_library.h"
 #include "inventory/screens/detail_view_dialog.h"
-#include "inventory/screens/item_history_dialog.h"
 #include "inventory/screens/inventory_change_dialog.h"
+#include "inventory/screens/item_history_dialog.h"
+#include "inventory/screens/screen_context.h"
 #include "inventory/screens/vault_list_window.h"
 #include "shell/view_grid.h"
-#include "core/help_library.h"
-#include "inventory/screens/screen_context.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -33,16 +33,16 @@ private slots:
     {
         m_screen = std::make_unique<ScreenContext>();
         m_series = v().receive("DECAL 2027", "AB0001", "AB0003", "3");
-        m_dealer = v().dm->DealerTbl().Insert({{"Name", "ACME MOTORS"}});
+        m_dealer = v().dm->dealers().insert({{"Name", "ACME MOTORS"}});
     }
     void cleanup() { m_screen.reset(); }
 
     void helpTopicsHaveTheirPages_data()
     {
         QTest::addColumn<int>("topic");
-        QTest::newRow("Vault Inventory List") << TfrmInvList::helpTopic;
-        QTest::newRow("Inventory Change") << TInvChgForm::helpTopic;
-        QTest::newRow("Detail View") << TfrmEditDetail::helpTopic;
+        QTest::newRow("Vault Inventory List") << VaultListWindow::helpTopic;
+        QTest::newRow("Inventory Change") << InventoryChangeDialog::helpTopic;
+        QTest::newRow("Detail View") << DetailViewDialog::helpTopic;
     }
     void helpTopicsHaveTheirPages()
     {
@@ -65,7 +65,7 @@ private slots:
     {
         QFETCH(QString, caption);
         QFETCH(QString, letter);
-        TInvChgForm form(m_screen->ctx);
+        InventoryChangeDialog form(m_screen->ctx);
         auto* ok = childWithHint<QPushButton>(form, "Apply the new status");
         QVERIFY(!ok->isEnabled());
         QVERIFY(form.newStatus().isEmpty());
@@ -76,21 +76,23 @@ private slots:
 
     void inventoryChangeCancelGivesNoResult()
     {
-        TInvChgForm form(m_screen->ctx);
+        InventoryChangeDialog form(m_screen->ctx);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), childWithHint<QPushButton>(form, "Close without changing anything"));
+        QCOMPARE(QApplication::focusWidget(),
+                 childWithHint<QPushButton>(form, "Close without changing anything"));
         form.choose("Shipped");
-        QTest::mouseClick(childWithHint<QPushButton>(form, "Close without changing anything"), Qt::LeftButton);
+        QTest::mouseClick(childWithHint<QPushButton>(form, "Close without changing anything"),
+                          Qt::LeftButton);
         QCOMPARE(form.result(), int(QDialog::Rejected));
     }
 
     void historyShowsTheItemAndPrints()
     {
         const int item = v().items(m_series)[0];
-        v().dm->IvDetailTbl().Update(item, {{"IvStat", "G"}, {"IvDealerID", m_dealer}});
-        v().dm->IvDetailTbl().Locate(item);
-        TfrmHistoryDtl dialog(m_screen->ctx, "Inventory History - AB0001 DECAL 2027");
+        v().dm->items().update(item, {{"IvStat", "G"}, {"IvDealerID", m_dealer}});
+        v().dm->items().locate(item);
+        ItemHistoryDialog dialog(m_screen->ctx, "Inventory History - AB0001 DECAL 2027");
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCoreApplication::processEvents();
@@ -128,15 +130,15 @@ private slots:
     {
         const int item = v().items(m_series)[1];
         const int group =
-            v().dm->IvGroupsTbl().Insert({{"IvDescription", "DECAL 2027"}, {"IvDealerID", m_dealer}});
+            v().dm->groups().insert({{"IvDescription", "DECAL 2027"}, {"IvDealerID", m_dealer}});
         v().clock.clock().set(QDateTime(QDate(2026, 3, 11), QTime(8, 0)));
-        v().dm->IvDetailTbl().Update(item, {{"IvStat", "S"},
-                                            {"IvDealerID", m_dealer},
-                                            {"IvGroupID", group},
-                                            {"IvPoliceID", "PR-2026-118"},
-                                            {"IvReasonCode", "L"},
-                                            {"IvAssignDate", QDate(2026, 3, 10)}});
-        TfrmEditDetail view(m_screen->ctx, item);
+        v().dm->items().update(item, {{"IvStat", "S"},
+                                      {"IvDealerID", m_dealer},
+                                      {"IvGroupID", group},
+                                      {"IvPoliceID", "PR-2026-118"},
+                                      {"IvReasonCode", "L"},
+                                      {"IvAssignDate", QDate(2026, 3, 10)}});
+        DetailViewDialog view(m_screen->ctx, item);
         QCOMPARE(view.windowTitle(), QStringLiteral("Detail View"));
         QVERIFY(view.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         const QLocale locale;

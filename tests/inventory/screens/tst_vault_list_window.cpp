@@ -1,12 +1,12 @@
 #include "database/view_model.h"
 #include "inventory/screens/detail_view_dialog.h"
-#include "inventory/screens/item_history_dialog.h"
 #include "inventory/screens/inventory_change_dialog.h"
-#include "inventory/screens/vault_list_window.h"
+#include "inventory/screens/item_history_dialog.h"
 #include "inventory/screens/new_vault_inventory_dialog.h"
+#include "inventory/screens/screen_context.h"
+#include "inventory/screens/vault_list_window.h"
 #include "inventory/vault_commands.h"
 #include "shell/view_grid.h"
-#include "inventory/screens/screen_context.h"
 #include "support/screenshots.h"
 
 #include <QLineEdit>
@@ -44,20 +44,20 @@ class TestInvListForm : public QObject
 
 private:
     std::unique_ptr<ScreenContext> m_screen;
-    std::unique_ptr<TfrmInvList> m_form;
+    std::unique_ptr<VaultListWindow> m_form;
     int m_decals = 0;
 
     VaultSeriesFixture& v() { return m_screen->vault; }
     QPushButton* button(const QString& hint) { return childWithHint<QPushButton>(*m_form, hint); }
     void open()
     {
-        m_form = std::make_unique<TfrmInvList>(m_screen->ctx);
+        m_form = std::make_unique<VaultListWindow>(m_screen->ctx);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QCoreApplication::processEvents();
     }
     void chooseTemplate(const QString& description) { chooseTemplateIn(m_form.get(), description); }
-    void chooseTemplateIn(TfrmInvList* form, const QString& description)
+    void chooseTemplateIn(VaultListWindow* form, const QString& description)
     {
         const int row = int(column(form->templateGrid(), 0).indexOf(description));
         QVERIFY(row >= 0);
@@ -71,7 +71,7 @@ private slots:
         m_decals = v().receive("DECAL 2027", "AB0001", "AB0010", "10");
         v().receive("PASSENGER", "A10BCD", "A59BCD", "1");
         const int old = v().addTemplate("OLD PLATES", "OP", "D", "9999", "9999", "OLD");
-        v().dm->TmPlateTbl().Update(old, {{"IvRetired", "Y"}});
+        v().dm->allTemplates().update(old, {{"IvRetired", "Y"}});
     }
     void cleanup()
     {
@@ -103,10 +103,10 @@ private slots:
         // Checks inside a modal dialog only record what they see: the dialog must close.
         QString changeTitle;
         bool focusOnCancel = false;
-        whenModal<TInvChgForm>([&](TInvChgForm* dialog) {
+        whenModal<InventoryChangeDialog>([&](InventoryChangeDialog* dialog) {
             changeTitle = dialog->windowTitle();
-            focusOnCancel =
-                dialog->focusWidget() == childWithHint<QPushButton>(*dialog, "Close without changing anything");
+            focusOnCancel = dialog->focusWidget() ==
+                            childWithHint<QPushButton>(*dialog, "Close without changing anything");
             dialog->choose("On-Hand");
             QTest::mouseClick(childWithHint<QPushButton>(*dialog, "Apply the new status"), Qt::LeftButton);
         });
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(button("Search for serial number")->isEnabled());
         QString caption;
         QStringList history;
-        whenModal<TfrmHistoryDtl>([&](TfrmHistoryDtl* dialog) {
+        whenModal<ItemHistoryDialog>([&](ItemHistoryDialog* dialog) {
             QCoreApplication::processEvents();
             caption = dialog->windowTitle();
             history = column(dialog->grid(), 0) + column(dialog->grid(), 2);
@@ -162,7 +162,7 @@ private slots:
 
         // Closing shows the retired templates again.
         QTest::mouseClick(button("Close this screen"), Qt::LeftButton);
-        QCOMPARE(v().dm->IvTmPlateTbl().RowCount(), 5);
+        QCOMPARE(v().dm->templates().rowCount(), 5);
     }
 
     void detailWithoutHistoryAndReceiving()
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(v().prompter.last(), QStringLiteral("information: No History Available for DEALER PLATE"));
 
         QString receiving;
-        whenModal<TInvNewForm>([&](TInvNewForm* dialog) {
+        whenModal<NewVaultInventoryDialog>([&](NewVaultInventoryDialog* dialog) {
             receiving = dialog->windowTitle();
             dialog->reject();
         });
@@ -193,7 +193,7 @@ private slots:
     void asADocumentWindow()
     {
         QMdiArea area;
-        auto* form = new TfrmInvList(m_screen->ctx);
+        auto* form = new VaultListWindow(m_screen->ctx);
         QMdiSubWindow* window = area.addSubWindow(form);
         window->setAttribute(Qt::WA_DeleteOnClose);
         area.show();
@@ -214,7 +214,7 @@ private slots:
         QPointer<QMdiSubWindow> watch(window);
         QTest::keyClick(form->itemGrid(), Qt::Key_Escape);
         QTRY_VERIFY(!watch);
-        QCOMPARE(v().dm->IvTmPlateTbl().RowCount(), 5);
+        QCOMPARE(v().dm->templates().rowCount(), 5);
     }
 
     // With DV_SCREENSHOT_DIR set: pictures of the browser and its dialogs on a
@@ -227,15 +227,15 @@ private slots:
         v().receive("PASSENGER", "B10BCD", "B59BCD", "1");
         v().receive("DEALER PLATE", "0001AA", "0100AA", "100");
         v().receive("TEMP TAG FORMS", "", "", "500");
-        const int acme = v().dm->DealerTbl().Insert({{"Name", "ACME MOTORS OF GRANT COUNTY"}});
-        const int bolt = v().dm->DealerTbl().Insert({{"Name", "BOLT AUTO SALES"}});
+        const int acme = v().dm->dealers().insert({{"Name", "ACME MOTORS OF GRANT COUNTY"}});
+        const int bolt = v().dm->dealers().insert({{"Name", "BOLT AUTO SALES"}});
         const QList<int> items = v().items(m_decals);
-        UpdateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 4), "G");
+        updateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 4), "G");
         for (int i = 0; i < 4; ++i)
-            v().dm->IvDetailTbl().Update(items[i], {{"IvDealerID", i < 2 ? acme : bolt}});
-        v().global.SetClerk("JDOE");
-        UpdateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 1), "S");
-        v().global.SetClerk("MROSS");
+            v().dm->items().update(items[i], {{"IvDealerID", i < 2 ? acme : bolt}});
+        v().setClerk("JDOE");
+        updateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 1), "S");
+        v().setClerk("MROSS");
 
         open();
         chooseTemplate("DECAL 2027");
@@ -244,20 +244,20 @@ private slots:
         QCoreApplication::processEvents();
         saveScreenshot(*m_form, "vault_list");
 
-        v().dm->IvDetailTbl().Locate(items[0]);
-        TfrmHistoryDtl history(m_screen->ctx, "Inventory History - AB0001 DECAL 2027", m_form.get());
+        v().dm->items().locate(items[0]);
+        ItemHistoryDialog history(m_screen->ctx, "Inventory History - AB0001 DECAL 2027", m_form.get());
         history.show();
         QVERIFY(QTest::qWaitForWindowExposed(&history));
         QCoreApplication::processEvents();
         saveScreenshot(history, "history_dtl");
 
-        TInvChgForm change(m_screen->ctx, m_form.get());
+        InventoryChangeDialog change(m_screen->ctx, m_form.get());
         change.show();
         QVERIFY(QTest::qWaitForWindowExposed(&change));
         saveScreenshot(change, "inv_chg");
 
-        v().dm->IvDetailTbl().Update(items[1], {{"IvPoliceID", "PR-2026-118"}, {"IvReasonCode", "L"}});
-        TfrmEditDetail detail(m_screen->ctx, items[1], m_form.get());
+        v().dm->items().update(items[1], {{"IvPoliceID", "PR-2026-118"}, {"IvReasonCode", "L"}});
+        DetailViewDialog detail(m_screen->ctx, items[1], m_form.get());
         detail.show();
         QVERIFY(QTest::qWaitForWindowExposed(&detail));
         saveScreenshot(detail, "edit_detail");

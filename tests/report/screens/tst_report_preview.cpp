@@ -1,8 +1,8 @@
 #include "report/page_painter.h"
-#include "report/screens/preview_page_view.h"
 #include "report/report_layout.h"
-#include "report/screens/report_preview.h"
 #include "report/sample_report.h"
+#include "report/screens/preview_page_view.h"
+#include "report/screens/report_preview.h"
 #include "support/scripted_prompter.h"
 
 #include <QComboBox>
@@ -100,9 +100,10 @@ void ReportPreviewTest::zoom()
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     preview.setZoom(choice);
-    const QSize room = preview.findChild<QScrollArea*>()->viewport()->size()
-                       - QSize(2 * PreviewPageView::border, 2 * PreviewPageView::border);
-    const QSize sheet = preview.pageView()->size() - QSize(2 * PreviewPageView::border, 2 * PreviewPageView::border);
+    const QSize room = preview.findChild<QScrollArea*>()->viewport()->size() -
+                       QSize(2 * PreviewPageView::border, 2 * PreviewPageView::border);
+    const QSize sheet =
+        preview.pageView()->size() - QSize(2 * PreviewPageView::border, 2 * PreviewPageView::border);
     if (choice == "Fit width") {
         QVERIFY(qAbs(sheet.width() - room.width()) <= 1);
     } else if (choice == "Whole page") {
@@ -212,7 +213,9 @@ void ReportPreviewTest::printerPlacesTextLikeThePdf()
         QStringList words;
         for (auto it = word.globalMatch(html); it.hasNext() && words.size() < 6;) {
             const auto m = it.next();
-            words << QStringLiteral("%1@%2,%3").arg(m.captured(3)).arg(qRound(m.captured(1).toDouble()))
+            words << QStringLiteral("%1@%2,%3")
+                         .arg(m.captured(3))
+                         .arg(qRound(m.captured(1).toDouble()))
                          .arg(qRound(m.captured(2).toDouble()));
         }
         return words;
