@@ -2,8 +2,8 @@
 
 #include "core/app_environment.h"
 #include "core/product_texts.h"
+#include "core/program_picture.h"
 #include "shell/dialog_parts.h"
-#include "shell/program_picture.h"
 #include "shell/scrolling_lines.h"
 
 #include <QFile>

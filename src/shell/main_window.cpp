@@ -7,12 +7,12 @@
 #include "core/config_keys.h"
 #include "core/error_handler.h"
 #include "core/product_texts.h"
+#include "core/program_picture.h"
 #include "core/prompter.h"
 #include "shell/about_dialog.h"
 #include "shell/help_window.h"
 #include "shell/logon_dialog.h"
 #include "shell/password_dialog.h"
-#include "shell/program_picture.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "shell/program_picture.h"
+#include "core/program_picture.h"
 
 #include <QPainter>
 #include <QPainterPath>
