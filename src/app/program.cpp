@@ -51,6 +51,7 @@ int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& in
             main.showMaximized();
             result = app.exec();
         }
+        ctx.commands = nullptr; // they went with the main window
         app.setErrorHandler(nullptr);
     } catch (const Error&) {
         // Reported where it happened; the program ends cleanly.

@@ -15,6 +15,8 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::AgencyInformation, [&] { openAgencyScreen(ctx, &main); });
     main.commands().setHandler(Command::Dealers, [&] { DealerListScreen(ctx, &main).exec(); });
     main.commands().setHandler(Command::InventoryTemplates, [&] { openTemplateScreen(ctx, &main); });
+    // Screens reach the menu's screens through the same commands.
+    ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {
         auto* list = new VaultListWindow(ctx);
         list->setTemplateScreen([&ctx](QWidget* parent) { openTemplateScreen(ctx, parent); });

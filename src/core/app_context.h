@@ -3,6 +3,7 @@
 namespace dv {
 
 class AutomaticBackup;
+class CommandRegistry;
 class ErrorHandler;
 class Prompter;
 class SiteSettings;
@@ -41,6 +42,9 @@ struct AppContext
     DataModule* dataModule = nullptr;
     TableGroups* tables = nullptr;
     AutomaticBackup* autoBackup = nullptr;
+    // The main window's commands, while it exists: a screen opens another screen
+    // (one of the menu's) through them.
+    const CommandRegistry* commands = nullptr;
 };
 
 } // namespace dv

@@ -4,6 +4,7 @@
 #include "core/prompter.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
+#include "inventory/agency_commands.h"
 
 #include <QSqlQuery>
 
@@ -83,6 +84,18 @@ bool acceptEnteredSerial(Prompter& prompter, const ReceivingTemplate& tpl, Recei
         return true;
     prompter.information(serialFormatMessage(field));
     return false;
+}
+
+bool agencyProfileReady(DataModule& dm, Prompter& prompter, const std::function<void()>& enterProfile)
+{
+    if (!agencyProfile(dm).isEmpty())
+        return true;
+    if (!prompter.confirmYes(QStringLiteral("The Agency Information has not been entered yet.\n"
+                                            "Every batch received is recorded under the agency.\n\n"
+                                            "Do you want to enter the Agency Information now?")))
+        return false;
+    enterProfile();
+    return !agencyProfile(dm).isEmpty();
 }
 
 ReceiptOutcome receiveSeries(DataModule& dm, Prompter& prompter, const ReceivingTemplate& tpl,

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QVariantMap>
+#include <functional>
 
 namespace dv {
 
@@ -24,6 +25,12 @@ QList<SerialRange> seriesRanges(const DbConnection& db, int templateId);
 // not match the template's format is reported. True when it passes.
 bool acceptEnteredSerial(Prompter& prompter, const ReceivingTemplate& tpl, ReceivingField field,
                          const QString& serial);
+
+// Every series records the agency that received it, so receiving needs the
+// agency's profile. True when it exists; otherwise the clerk is warned and asked
+// whether to enter it now: Yes runs `enterProfile` (the Agency Information screen)
+// and the answer is whether the profile exists after it; No gives false.
+bool agencyProfileReady(DataModule& dm, Prompter& prompter, const std::function<void()>& enterProfile);
 
 // What receiving a series did: the series written (its MasterIdCode), or the
 // field to correct after a refusal that was shown to the clerk.

@@ -89,14 +89,18 @@ ReceiptCheck checkReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& en
         return {ReceiptPlan{kNoSerial, kNoSerial, QString(), count}, std::nullopt};
 
     const ReceiptPlan plan{entry.serialBeg, entry.serialEnd, seriesMask(entry.serialBeg, tpl.serial), count};
-    const QString expected =
-        advanceSerial(plan.serialBeg, plan.mask, tpl.serial.description, tpl.serial.tagType, count - 1)
-            .value();
-    if (expected != plan.serialEnd)
-        return {std::nullopt, ReceivingRefusal{QStringLiteral("The ending serial number should be ") +
-                                                   expected + QStringLiteral(" using a batch count of ") +
-                                                   entry.quantity + QStringLiteral("."),
-                                               ReceivingField::SerialEnd}};
+    const SerialAdvance advanced =
+        advanceSerial(plan.serialBeg, plan.mask, tpl.serial.description, tpl.serial.tagType, count - 1);
+    // A series that would run past the last serial of its mask is a typing mistake
+    // in the beginning serial or the quantity, refused like the other checks.
+    if (!advanced.ok())
+        return {std::nullopt, ReceivingRefusal{advanced.error, ReceivingField::SerialBeg}};
+    if (advanced.serial != plan.serialEnd)
+        return {std::nullopt,
+                ReceivingRefusal{QStringLiteral("The ending serial number should be ") + advanced.serial +
+                                     QStringLiteral(" using a batch count of ") + entry.quantity +
+                                     QStringLiteral("."),
+                                 ReceivingField::SerialEnd}};
     if (collidesWithSeries(tpl, plan.mask, {plan.serialBeg, plan.serialEnd}, existing))
         return {std::nullopt,
                 ReceivingRefusal{QStringLiteral("Using the beginning serial and ending serial specified, "

@@ -84,8 +84,9 @@ struct SerialRange
 
 // The entry checked in order (serial formats, the ending serial against the
 // quantity, overlap with `existing`: the ranges of the template's other series);
-// either the series to write or why it is refused. An AdvanceSerial refusal
-// (a carry past the last counting position) is thrown as dv::Error.
+// either the series to write or why it is refused. A series that cannot be
+// counted out from its beginning serial (it runs past the last serial of its
+// mask) is refused with the reason AdvanceSerial gives, focus Beginning serial.
 struct ReceiptCheck
 {
     std::optional<ReceiptPlan> plan;

@@ -206,11 +206,11 @@ SerialAdvance advance(Engine engine, const QString& serial, const QString& mask,
     counter.secondNeverZero = caseSize(tagType) > 1 && counter.order.size() >= 2;
 
     if (!engine(counter, steps))
-        return refused(QStringLiteral("Serial number \"%1\" cannot be advanced by %2 items: "
-                                      "that runs past the last serial number of the series mask \"%3\".")
+        return refused(QStringLiteral("Serial number \"%1\" cannot be advanced by %2 %3: "
+                                      "that runs past the last serial number of the series mask \"%4\".")
                            .arg(s)
                            .arg(steps)
-                           .arg(m));
+                           .arg(steps == 1 ? QStringLiteral("item") : QStringLiteral("items"), m));
     return SerialAdvance{counter.chars, QString()};
 }
 

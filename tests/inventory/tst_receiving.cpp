@@ -46,6 +46,14 @@ private:
         return out;
     }
 
+    // The entry is refused with `message` as information and the focus on `focus`.
+    void verifyRefused(const ReceiptOutcome& outcome, ReceivingField focus, const QString& message) const
+    {
+        QVERIFY(!outcome.saved());
+        QCOMPARE(outcome.focus, focus);
+        QCOMPARE(m_vault->prompter.shown, QStringList{"information: " + message});
+    }
+
 private slots:
     void init()
     {
@@ -118,12 +126,9 @@ private slots:
         QVERIFY(receive("PASSENGER", {"A10BCD", "B19BCD", "2"}).saved());
         m_vault->prompter.clear();
 
-        const ReceiptOutcome refused = receive("PASSENGER", {"B10BCD", "B59BCD", "1"});
-        QVERIFY(!refused.saved());
-        QCOMPARE(refused.focus, ReceivingField::SerialBeg);
-        QCOMPARE(m_vault->prompter.shown,
-                 QStringList{"information: Using the beginning serial and ending serial specified, duplicate "
-                             "inventory would be generated."});
+        verifyRefused(receive("PASSENGER", {"B10BCD", "B59BCD", "1"}), ReceivingField::SerialBeg,
+                      "Using the beginning serial and ending serial specified, duplicate inventory would be "
+                      "generated.");
         QCOMPARE(m_vault->rows("IvMaster"), 1);
         QCOMPARE(m_vault->rows("IvDetail"), 100);
 
@@ -150,6 +155,71 @@ private slots:
         QCOMPARE(dm.series().currentKey(), before);
         QCOMPARE(dm.series().rowCount(), 1);
         QCOMPARE(dm.items().rowCount(), 10);
+    }
+
+    // A series running past the last serial of its mask is the clerk's typing
+    // mistake: an information message, and nothing is written.
+    void seriesPastTheEndOfItsMaskIsRefused()
+    {
+        m_vault->addTemplate("TRUCK", "TK", "D", "999aaa", "999aaa", "TRK");
+        verifyRefused(receive("TRUCK", {"999ZZZ", "999ZZZ", "2"}), ReceivingField::SerialBeg,
+                      "Serial number \"999ZZZ\" cannot be advanced by 1 item: that runs past the last serial "
+                      "number of the series mask \"999aaa\".");
+        QCOMPARE(m_vault->rows("IvMaster"), 0);
+        QCOMPARE(m_vault->rows("IvDetail"), 0);
+    }
+
+    void receivingWaitsForTheAgencyProfile_data()
+    {
+        QTest::addColumn<bool>("hasProfile");
+        QTest::addColumn<int>("answer"); // -1: not asked
+        QTest::addColumn<bool>("enteredOnScreen");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("profile exists") << true << -1 << false << true;
+        QTest::newRow("no profile, No") << false << int(Prompter::Answer::No) << false << false;
+        QTest::newRow("no profile, Yes, entered") << false << int(Prompter::Answer::Yes) << true << true;
+        QTest::newRow("no profile, Yes, screen left without it")
+            << false << int(Prompter::Answer::Yes) << false << false;
+    }
+    void receivingWaitsForTheAgencyProfile()
+    {
+        QFETCH(bool, hasProfile);
+        QFETCH(int, answer);
+        QFETCH(bool, enteredOnScreen);
+        DataModule& dm = *m_vault->dm;
+        if (!hasProfile)
+            dm.agency().remove(m_vault->agencyId);
+        if (answer >= 0)
+            m_vault->prompter.setNextAnswer(Prompter::Answer(answer));
+        int screens = 0;
+        const bool ready = agencyProfileReady(dm, m_vault->prompter, [&] {
+            ++screens;
+            if (enteredOnScreen)
+                dm.agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
+        });
+        QTEST(ready, "ready");
+        QCOMPARE(screens, answer == int(Prompter::Answer::Yes) ? 1 : 0);
+        const QStringList asked{"confirm: The Agency Information has not been entered yet.\nEvery batch "
+                                "received is recorded under the agency.\n\nDo you want to enter the Agency "
+                                "Information now?"};
+        QCOMPARE(m_vault->prompter.shown, answer >= 0 ? asked : QStringList());
+        const QList<Prompter::Buttons> yesNo{Prompter::Buttons::YesNo};
+        QVERIFY(m_vault->prompter.buttonSets == (answer >= 0 ? yesNo : QList<Prompter::Buttons>()));
+    }
+
+    // A profile entered when asked is the one the series records.
+    void seriesRecordsTheProfileEnteredWhenAsked()
+    {
+        DataModule& dm = *m_vault->dm;
+        dm.agency().remove(m_vault->agencyId);
+        m_vault->prompter.setNextAnswer(Prompter::Answer::Yes);
+        int entered = 0;
+        QVERIFY(agencyProfileReady(dm, m_vault->prompter, [&] {
+            entered = dm.agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
+        }));
+        const ReceiptOutcome outcome = receive("DECAL 2027", {"DC0001", "DC0010", "10"});
+        QVERIFY(outcome.saved());
+        QCOMPARE(seriesRow(outcome.masterId).value("AgencyID").toInt(), entered);
     }
 
     void leavingASerialChecksItsFormat_data()

@@ -1,4 +1,3 @@
-#include "core/errors.h"
 #include "inventory/receiving_rules.h"
 
 #include <QTest>
@@ -25,6 +24,8 @@ ReceivingTemplate templateNamed(const QString& name)
         return makeTemplate(name, "D", "D", "aa9999");
     if (name == QLatin1String("DEALER PLATE"))
         return makeTemplate(name, "DL", "N", "9999aa");
+    if (name == QLatin1String("TRUCK"))
+        return makeTemplate(name, "TK", "D", "999aaa");
     return makeTemplate(name, "F", "Q", "");
 }
 
@@ -278,10 +279,49 @@ private slots:
         QCOMPARE(serials.last(), QStringLiteral("B19BCD"));
     }
 
-    void carryPastTheLastPositionIsAnError()
+    // Running past the last serial of the mask is a typing mistake: refused with
+    // the reason for the clerk, never thrown as a program error.
+    void carryPastTheLastPositionIsRefused_data()
     {
-        const ReceivingTemplate tpl = templateNamed("DECAL 2027");
-        QVERIFY_THROWS_EXCEPTION(Error, checkReceipt(tpl, {"ZZ9990", "ZZ9999", "20"}, {}));
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("serialBeg");
+        QTest::addColumn<QString>("serialEnd");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("truck, last serial, 2 units")
+            << "TRUCK"
+            << "999ZZZ"
+            << "999ZZZ"
+            << "2"
+            << "Serial number \"999ZZZ\" cannot be advanced by 1 item: that runs past the last serial "
+               "number of the series mask \"999aaa\".";
+        QTest::newRow("decal, ten short of the end, 20 units")
+            << "DECAL 2027"
+            << "ZZ9990"
+            << "ZZ9999"
+            << "20"
+            << "Serial number \"ZZ9990\" cannot be advanced by 19 items: that runs past the last serial "
+               "number of the series mask \"aa9999\".";
+        QTest::newRow("passenger, last plate, 1 case")
+            << "PASSENGER"
+            << "Z99ZZZ"
+            << "Z99ZZZ"
+            << "1"
+            << "Serial number \"Z99ZZZ\" cannot be advanced by 49 items: that runs past the last serial "
+               "number of the series mask \"a99aaa\".";
+    }
+    void carryPastTheLastPositionIsRefused()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(QString, serialBeg);
+        QFETCH(QString, serialEnd);
+        QFETCH(QString, quantity);
+        const ReceiptCheck result =
+            checkReceipt(templateNamed(templateName), {serialBeg, serialEnd, quantity}, {});
+        QVERIFY(!result.plan);
+        QVERIFY(result.refusal);
+        QTEST(result.refusal->message, "message");
+        QCOMPARE(result.refusal->focus, ReceivingField::SerialBeg);
     }
 };
 

@@ -57,8 +57,15 @@ InventoryChangeDialog::InventoryChangeDialog(AppContext& ctx, QWidget* parent) :
                              m_status, helpTopic, m_help)
         ->setEnterMovesFocus(false);
 
+    // Enter on a button presses it; elsewhere, once a status is chosen, it applies the status.
+    for (QPushButton* button : {m_ok, m_cancel, m_help})
+        button->setAutoDefault(true);
     for (QRadioButton* choice : std::as_const(m_choices))
-        connect(choice, &QRadioButton::toggled, m_ok, [this] { m_ok->setEnabled(!newStatus().isEmpty()); });
+        connect(choice, &QRadioButton::toggled, m_ok, [this] {
+            const bool chosen = !newStatus().isEmpty();
+            m_ok->setEnabled(chosen);
+            m_ok->setDefault(chosen);
+        });
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedWidth(360);

@@ -11,7 +11,8 @@ namespace dv {
 struct AppContext;
 
 // Inventory Change: the clerk picks the status ("Available", "On-Hand" or
-// "Shipped") to give the selected vault items. OK once a status is chosen.
+// "Shipped") to give the selected vault items. OK, the default button, once a
+// status is chosen.
 class InventoryChangeDialog : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "inventory/screens/new_vault_inventory_dialog.h"
 
 #include "core/app_context.h"
+#include "core/command_registry.h"
 #include "core/error_handler.h"
 #include "database/data_module.h"
 #include "inventory/receiving.h"
@@ -68,6 +69,18 @@ NewVaultInventoryDialog::NewVaultInventoryDialog(AppContext& ctx, QWidget* paren
 NewVaultInventoryDialog::~NewVaultInventoryDialog()
 {
     disconnect(qApp, nullptr, this, nullptr);
+}
+
+int NewVaultInventoryDialog::exec()
+{
+    bool ready = false;
+    m_ctx.errors->run([&] {
+        ready = agencyProfileReady(*m_ctx.dataModule, *m_ctx.prompter, [this] {
+            if (m_ctx.commands)
+                m_ctx.commands->run(Command::AgencyInformation, *m_ctx.prompter);
+        });
+    });
+    return ready ? QDialog::exec() : int(QDialog::Rejected);
 }
 
 void NewVaultInventoryDialog::buildControls()
@@ -166,8 +179,9 @@ void NewVaultInventoryDialog::refresh(bool seriesChanged)
 void NewVaultInventoryDialog::focusMoved(QWidget* from, QWidget* to)
 {
     // Only moves between this dialog's own controls count: a message box taking
-    // the focus is not the clerk leaving a field, nor is closing the dialog.
-    if (!to || !isAncestorOf(to) || to == m_exit)
+    // the focus is not the clerk leaving a field, nor is closing the dialog or
+    // going back to Series to choose another one (Save checks the serials again).
+    if (!to || !isAncestorOf(to) || to == m_exit || to == m_series)
         return;
     const ReceivingTemplate* tpl = currentTemplate();
     if (!tpl)

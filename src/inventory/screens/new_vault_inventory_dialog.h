@@ -17,6 +17,8 @@ struct AppContext;
 // New Vault Inventory: receives one series after the other into the vault under
 // the chosen template, until the clerk closes the dialog. Opened modal from the
 // vault browser:  NewVaultInventoryDialog(ctx, this).exec();
+// Without the agency's profile it offers the Agency Information screen first and
+// opens only once the profile exists.
 class NewVaultInventoryDialog : public QDialog
 {
     Q_OBJECT
@@ -26,6 +28,9 @@ public:
     ~NewVaultInventoryDialog() override;
 
     static constexpr int helpTopic = 1210;
+
+    // Shows the dialog modal once the agency has its profile; Rejected without showing it otherwise.
+    int exec() override;
 
     // The series written by the last save (0 before any).
     int lastSeries() const { return m_lastSeries; }

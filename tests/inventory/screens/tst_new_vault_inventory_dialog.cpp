@@ -1,10 +1,15 @@
+#include "core/command_registry.h"
 #include "inventory/screens/new_vault_inventory_dialog.h"
 #include "inventory/screens/screen_context.h"
+#include "shell/message_box_prompter.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -112,6 +117,111 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), m_begin);
     }
 
+    // Going back to Series to choose another one leaves a bad serial unchecked;
+    // moving on to any other field checks it.
+    void leavingABadSerialFor_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("Series") << "Select inventory received" << false;
+        QTest::newRow("Exit") << "Close this screen" << false;
+        QTest::newRow("Ending Serial") << "Enter the ending serial number" << true;
+        QTest::newRow("Quantity") << "Enter quantity received" << true;
+    }
+    void leavingABadSerialFor()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, checked);
+        open("PASSENGER");
+        type(m_begin, "A05BCD");
+        auto* to = childWithHint<QWidget>(*m_form, target);
+        QVERIFY(to);
+        to->setFocus(Qt::TabFocusReason);
+        QCOMPARE(m_screen->vault.prompter.shown,
+                 checked
+                     ? QStringList{"information: The beginning serial does not match the required format."}
+                     : QStringList());
+        QCOMPARE(QApplication::focusWidget(), checked ? static_cast<QWidget*>(m_begin) : to);
+        if (checked)
+            return;
+        // The clerk chooses another series, under which the serial is right.
+        m_series->setFocus();
+        m_series->setCurrentIndex(m_series->findText("DEALER PLATE"));
+        QCOMPARE(labels(), (QStringList{"9999aa", "9999aa", "(units)"}));
+        type(m_begin, "0001AB");
+        QTest::keyClick(m_begin, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_end);
+        QCOMPARE(m_screen->vault.prompter.shown, QStringList());
+    }
+
+    // A series running past the last serial of its mask is a typing mistake: an
+    // information message like the other checks, no program error and no log line.
+    void seriesPastTheEndOfItsMaskIsATypingMistake()
+    {
+        m_screen->vault.addTemplate("TRUCK", "TK", "D", "999aaa", "999aaa", "TRK");
+        open("TRUCK");
+        type(m_begin, "999ZZZ");
+        type(m_end, "999ZZZ");
+        type(m_quantity, "2");
+        QTest::mouseClick(m_save, Qt::LeftButton);
+        QCOMPARE(m_screen->vault.prompter.shown,
+                 QStringList{"information: Serial number \"999ZZZ\" cannot be advanced by 1 item: that runs "
+                             "past the last serial number of the series mask \"999aaa\"."});
+        QVERIFY(!QFile::exists(m_screen->errorLog->filePath()));
+        QCOMPARE(QApplication::focusWidget(), m_begin);
+        QCOMPARE(m_end->text(), QStringLiteral("999ZZZ"));
+        QCOMPARE(m_screen->vault.rows("IvMaster"), 0);
+    }
+
+    // Without the agency's profile the dialog offers the Agency Information screen
+    // (the menu's command) and opens only once the profile exists.
+    void withoutAgencyProfile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("entered"); // the profile is saved on the Agency Information screen
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("No") << int(Prompter::Answer::No) << false << false;
+        QTest::newRow("Yes, profile saved") << int(Prompter::Answer::Yes) << true << true;
+        QTest::newRow("Yes, screen left without saving") << int(Prompter::Answer::Yes) << false << false;
+    }
+    void withoutAgencyProfile()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, entered);
+        QFETCH(bool, shown);
+        VaultSeriesFixture& vault = m_screen->vault;
+        vault.dm->agency().remove(vault.agencyId);
+        CommandRegistry commands;
+        int agencyScreens = 0;
+        commands.setHandler(Command::AgencyInformation, [&] {
+            ++agencyScreens;
+            if (entered)
+                vault.dm->agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
+        });
+        m_screen->ctx.commands = &commands;
+        vault.prompter.setNextAnswer(Prompter::Answer(answer));
+
+        NewVaultInventoryDialog form(m_screen->ctx);
+        bool opened = false;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, &form, [&] {
+            if (QApplication::activeModalWidget() == &form) {
+                opened = true;
+                form.reject();
+            }
+        });
+        closer.start();
+        QCOMPARE(form.exec(), int(QDialog::Rejected));
+        m_screen->ctx.commands = nullptr;
+
+        QCOMPARE(opened, shown);
+        QCOMPARE(agencyScreens, answer == int(Prompter::Answer::Yes) ? 1 : 0);
+        QCOMPARE(vault.prompter.shown.size(), 1);
+        QVERIFY(vault.prompter.shown.first().startsWith(
+            "confirm: The Agency Information has not been entered yet."));
+    }
+
     void quantitiesOnlyGoesStraightToQuantity()
     {
         open("PASSENGER");
@@ -126,6 +236,32 @@ private slots:
         QCOMPARE(
             m_screen->vault.rows("IvMaster", "IvSerialBeg = 'N/A' AND IvSerialEnd = 'N/A' AND IvCount = 500"),
             1);
+    }
+
+    // Pictures of the dialog with an entry and of the question asked without the
+    // agency's profile (DV_SCREENSHOT_DIR).
+    void screenshots()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DV_SCREENSHOT_DIR not set");
+        open("PASSENGER");
+        type(m_begin, "A10BCD");
+        type(m_end, "B19BCD");
+        type(m_quantity, "2");
+        QVERIFY(saveScreenshot(*m_form, "new_vault_inventory"));
+        m_form.reset();
+
+        m_screen->vault.dm->agency().remove(m_screen->vault.agencyId);
+        MessageBoxPrompter boxes;
+        m_screen->ctx.prompter = &boxes;
+        bool saved = false;
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            saved = saveScreenshot(*box, "new_vault_inventory_no_agency");
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(NewVaultInventoryDialog(m_screen->ctx).exec(), int(QDialog::Rejected));
+        m_screen->ctx.prompter = &m_screen->vault.prompter;
+        QVERIFY(saved);
     }
 
     void escapeAndAltXClose_data()

@@ -5,11 +5,13 @@
 #include "inventory/screens/screen_context.h"
 #include "inventory/screens/vault_list_window.h"
 #include "shell/view_grid.h"
+#include "support/screenshots.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +87,66 @@ private slots:
         QTest::mouseClick(childWithHint<QPushButton>(form, "Close without changing anything"),
                           Qt::LeftButton);
         QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
+
+    // Enter applies the status chosen; before a choice it does nothing, and on a
+    // button it presses that button.
+    void inventoryChangeEnter_data()
+    {
+        QTest::addColumn<QString>("chosen"); // empty: none
+        QTest::addColumn<QString>("focus");  // the hint of the control Enter is pressed on
+        QTest::addColumn<int>("result");     // -1: the dialog stays open
+        QTest::addColumn<QString>("letter");
+        const QString choices = "Click to change current item status";
+        QTest::newRow("Available") << "Available" << choices << int(QDialog::Accepted) << "A";
+        QTest::newRow("On-Hand") << "On-Hand" << choices << int(QDialog::Accepted) << "S";
+        QTest::newRow("Shipped") << "Shipped" << choices << int(QDialog::Accepted) << "G";
+        QTest::newRow("nothing chosen") << "" << choices << -1 << "";
+        QTest::newRow("chosen, on Cancel")
+            << "Shipped"
+            << "Close without changing anything" << int(QDialog::Rejected) << "G";
+    }
+    void inventoryChangeEnter()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, focus);
+        QFETCH(int, result);
+        InventoryChangeDialog form(m_screen->ctx);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QList<QRadioButton*> choices = form.findChildren<QRadioButton*>();
+        QCOMPARE(choices.size(), 3);
+        QRadioButton* choice = choices.first();
+        for (QRadioButton* c : std::as_const(choices))
+            if (c->text() == chosen)
+                choice = c;
+        // The clerk chooses with the keyboard, as a click would.
+        choice->setFocus(Qt::TabFocusReason);
+        if (!chosen.isEmpty())
+            QTest::keyClick(choice, Qt::Key_Space);
+        QWidget* target = choice;
+        if (focus != choice->statusTip()) {
+            target = childWithHint<QWidget>(form, focus);
+            target->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(form.isVisible(), result < 0);
+        if (result < 0)
+            return;
+        QCOMPARE(form.result(), result);
+        QTEST(form.newStatus(), "letter");
+    }
+
+    // A picture of Inventory Change with a status chosen (DV_SCREENSHOT_DIR).
+    void inventoryChangeScreenshot()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DV_SCREENSHOT_DIR not set");
+        InventoryChangeDialog form(m_screen->ctx);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.choose("On-Hand");
+        QVERIFY(saveScreenshot(form, "inventory_change_chosen"));
     }
 
     void historyShowsTheItemAndPrints()
