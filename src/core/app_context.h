@@ -12,6 +12,7 @@ class ProductTexts;
 class ActivityLogs;
 class AppEnvironment;
 class IniFile;
+class PasswordAttempts;
 
 // The table groups that a clerk's session opens at sign-in and closes at sign-out.
 // The data module implements them; tests of the session use a fake.
@@ -41,6 +42,7 @@ struct AppContext
     DataModule* dataModule = nullptr;
     TableGroups* tables = nullptr;
     AutomaticBackup* autoBackup = nullptr;
+    PasswordAttempts* passwordAttempts = nullptr;
 };
 
 } // namespace dv
