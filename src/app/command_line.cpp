@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,13 @@ namespace {
 void print(FILE* stream, const QString& text)
 {
     std::fprintf(stream, "%s\n", qPrintable(text));
+}
+
+// An error as one line on the standard error stream.
+void printError(QString message)
+{
+    message.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    print(stderr, QStringLiteral("dvapc: ") + message);
 }
 
 // "MMDD" as a date of a leap year, so that 0229 is a day too.
@@ -36,7 +44,7 @@ int printAccessCode(AccessCode& code, const QString& monthDay)
 {
     const QDate date = monthDayDate(monthDay);
     if (!date.isValid()) {
-        print(stderr, QStringLiteral("dvapc: the day must be given as MMDD, for example 0314."));
+        printError(QStringLiteral("the day must be given as MMDD, for example 0314."));
         return 2;
     }
     const QString day = date.toString(QStringLiteral("MM-dd"));
@@ -83,16 +91,17 @@ int setSiteSecret(AccessCode& code, FILE* in)
         NoEcho quiet(in);
         return std::fgets(buffer, sizeof buffer, in) != nullptr;
     }();
+    const QString secret = QString::fromUtf8(buffer).trimmed();
+    explicit_bzero(buffer, sizeof buffer);
     if (!read) {
-        print(stderr, QStringLiteral("dvapc: no secret on standard input."));
+        printError(QStringLiteral("no secret on standard input."));
         return 2;
     }
-    try {
-        code.setSecret(QString::fromUtf8(buffer).trimmed());
-    } catch (const Error& e) {
-        print(stderr, QStringLiteral("dvapc: ") + e.message());
+    if (const QString problem = AccessCode::secretProblem(secret); !problem.isEmpty()) {
+        printError(problem);
         return 2;
     }
+    code.setSecret(secret);
     print(stdout, QStringLiteral("The site secret has been set."));
     return 0;
 }
@@ -147,14 +156,16 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     return result;
 }
 
-int runAdministratorAction(const CommandLine& commandLine, const QString& programDirectory, FILE* in)
+namespace {
+
+int runAction(const CommandLine& commandLine, const QString& programDirectory, FILE* in)
 {
     if (commandLine.action == CommandLine::Action::Help) {
         print(stdout, commandLine.helpText);
         return 0;
     }
     if (commandLine.action == CommandLine::Action::Invalid) {
-        print(stderr, QStringLiteral("dvapc: ") + commandLine.error);
+        printError(commandLine.error);
         print(stderr, commandLine.helpText);
         return 2;
     }
@@ -175,6 +186,24 @@ int runAdministratorAction(const CommandLine& commandLine, const QString& progra
     default:
         return 2;
     }
+}
+
+} // namespace
+
+int runAdministratorAction(const CommandLine& commandLine, const QString& programDirectory, FILE* in)
+{
+    // Whatever fails ends the command with one line and a non-zero exit, never with
+    // an abort (whose core file would hold the secret).
+    try {
+        return runAction(commandLine, programDirectory, in);
+    } catch (const Error& e) {
+        printError(e.message());
+    } catch (const std::exception& e) {
+        printError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        printError(QStringLiteral("the command failed for an unknown reason."));
+    }
+    return 1;
 }
 
 } // namespace dv

@@ -5,8 +5,10 @@
 #include "app/screen_registry.h"
 #include "app/startup_sequence.h"
 #include "core/app_environment.h"
+#include "core/data_folder_access.h"
 #include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/process_protection.h"
 #include "core/single_instance.h"
 #include "shell/main_window.h"
 #include "shell/message_box_prompter.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <cstdio>
 
 namespace dv {
 
@@ -64,7 +67,11 @@ int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& in
 
 int runProgram(int argc, char** argv)
 {
+    // Any process of the program may hold the site secret.
+    keepSecretsOutOfCoreDumps();
     const CommandLine commandLine = CommandLine::parse(argumentList(argc, argv));
+    const QString dataDir = AppEnvironment::chooseDataDirectory(commandLine.dataDir);
+    restrictNewFiles(dataDir);
     if (commandLine.action != CommandLine::Action::Run)
         return runAdministratorAction(commandLine, programDirectoryOf(argv[0]));
 
@@ -72,11 +79,19 @@ int runProgram(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("DV Tagdesk"));
     QApplication::setApplicationDisplayName(QStringLiteral("DV Tagdesk"));
 
-    const QString dataDir = AppEnvironment::chooseDataDirectory(commandLine.dataDir);
     SingleInstance instance(dataDir);
-    if (!instance.claim()) {
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Claimed:
+        break;
+    case SingleInstance::Claim::OtherCopyRuns:
         qInfo("dvapc: another copy is running on %s; it was asked to come to the front", qPrintable(dataDir));
         return 0;
+    case SingleInstance::Claim::FolderUnusable: {
+        std::fprintf(stderr, "dvapc: %s\n", qPrintable(instance.problem()));
+        MessageBoxPrompter prompter;
+        prompter.error(instance.problem());
+        return 1;
+    }
     }
     const int result = runMainWindow(app, dataDir, instance);
     releaseConfigStore();

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/log_file.h"
+#include "core/password_attempts.h"
 #include "core/product_texts.h"
 #include "core/site_settings.h"
 #include "core/string_resources.h"
@@ -29,6 +30,7 @@ struct StartupSequence::Owned
     std::unique_ptr<ErrorHandler> errors;
     std::unique_ptr<ActivityLogs> activityLog;
     std::unique_ptr<AutomaticBackup> autoBackup;
+    std::unique_ptr<PasswordAttempts> passwordAttempts;
 };
 
 namespace {
@@ -87,6 +89,18 @@ void StartupSequence::createEnvironment(const QString& programDirectory,
     // The error log and its handler exist from here on, so that every later step
     // that fails is logged; the error log lives in the logs folder.
     createLogs();
+    refuseUnusableConfigFile();
+}
+
+void StartupSequence::refuseUnusableConfigFile()
+{
+    const QString problem = m_ctx.config->problem();
+    if (problem.isEmpty())
+        return;
+    m_ctx.errors->report(problem +
+                         QStringLiteral(" Correct it or move it away, then start the program again."));
+    shutdown();
+    throw Error(problem);
 }
 
 void StartupSequence::createLogs()
@@ -99,6 +113,8 @@ void StartupSequence::createLogs()
     m_owned->errors = std::make_unique<ErrorHandler>(*m_ctx.errorLog, *m_ctx.prompter,
                                                      [site] { return site->supportPhone(); });
     m_ctx.errors = m_owned->errors.get();
+    m_owned->passwordAttempts = std::make_unique<PasswordAttempts>(*m_ctx.errorLog);
+    m_ctx.passwordAttempts = m_owned->passwordAttempts.get();
 }
 
 void StartupSequence::createDataModule()
@@ -130,6 +146,7 @@ void StartupSequence::shutdown()
     m_owned->autoBackup.reset();
     m_owned->activityLog.reset();
     m_owned->productTexts.reset();
+    m_owned->passwordAttempts.reset();
     m_owned->errors.reset();
     m_owned->errorLog.reset();
     m_owned->site.reset();

@@ -15,9 +15,10 @@ class StringResources;
 // the objects made at start-up and hands them out through context().
 //
 // Start-up, in this order: the folder layout (AppEnvironment) and the global
-// accessors (ProductTexts); the string resources; the data module; the automatic-backup
-// settings; the activity log and the error log in the logs folder; the splash window;
-// the help (compiled in); the host link's terminal.
+// accessors (ProductTexts), the error log and the count of wrong passwords, a check
+// that the configuration file can be used; the string resources; the data module; the
+// automatic-backup settings; the activity log and the error log in the logs folder; the
+// splash window; the help (compiled in); the host link's terminal.
 // Shutdown, in this order: the data module, the automatic-backup settings, ProductTexts,
 // AppEnvironment. The configuration store is released at program end.
 class StartupSequence
@@ -37,6 +38,9 @@ public:
 private:
     void createEnvironment(const QString& programDirectory, const QString& applicationDataDirectory);
     void createLogs();
+    // A configuration file that exists but cannot be read or is not a settings file is
+    // reported and ends the start-up; it is never rewritten.
+    void refuseUnusableConfigFile();
     // Creates the data module (database connection, template-table upgrade) into
     // ctx.dataModule and ctx.tables; a failure is reported and ends the start-up.
     void createDataModule();

@@ -50,11 +50,17 @@ bool AccessCode::hasSecret() const
     return !m_site.value(kSecret).isEmpty();
 }
 
-void AccessCode::setSecret(const QString& secret)
+QString AccessCode::secretProblem(const QString& secret)
 {
     if (secret.size() < minimumSecretLength)
-        throw Error(
-            QStringLiteral("The site secret must have at least %1 characters.").arg(minimumSecretLength));
+        return QStringLiteral("The site secret must have at least %1 characters.").arg(minimumSecretLength);
+    return QString();
+}
+
+void AccessCode::setSecret(const QString& secret)
+{
+    if (const QString problem = secretProblem(secret); !problem.isEmpty())
+        throw Error(problem);
     m_site.setValue(kSecret, secret);
 }
 

@@ -34,8 +34,11 @@ public:
     QString supervisorId() const;
     void setSupervisorId(const QString& userId);
     bool hasSecret() const;
-    // Replaces the site secret. Throws dv::Error when it is shorter than minimumSecretLength.
+    // Replaces the site secret. Throws dv::Error when secretProblem() finds one, or
+    // when the site settings cannot be written.
     void setSecret(const QString& secret);
+    // Why `secret` cannot be the site secret (too short); empty when it can.
+    static QString secretProblem(const QString& secret);
 
     static constexpr int minimumSecretLength = 8;
     // The rule itself, for a given secret.

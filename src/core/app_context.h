@@ -13,6 +13,7 @@ class ProductTexts;
 class ActivityLogs;
 class AppEnvironment;
 class IniFile;
+class PasswordAttempts;
 
 // The table groups that a clerk's session opens at sign-in and closes at sign-out.
 // The data module implements them; tests of the session use a fake.
@@ -45,6 +46,7 @@ struct AppContext
     // The main window's commands, while it exists: a screen opens another screen
     // (one of the menu's) through them.
     const CommandRegistry* commands = nullptr;
+    PasswordAttempts* passwordAttempts = nullptr;
 };
 
 } // namespace dv

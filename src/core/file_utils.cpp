@@ -4,6 +4,9 @@
 #include "core/prompter.h"
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace dv {
 
@@ -16,6 +19,28 @@ void forceFolder(const QString& path, Prompter& prompter)
     if (path.size() < 3 || QDir(path).exists())
         return;
     QDir().mkpath(path);
+}
+
+QString createFolders(const QString& path)
+{
+    QString prefix;
+    const QStringList parts =
+        QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        prefix += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(prefix);
+        if (::mkdir(name.constData(), 0777) == 0)
+            continue;
+        int error = errno;
+        struct stat info = {};
+        if (error == EEXIST) {
+            if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                continue;
+            error = ENOTDIR;
+        }
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    return QString();
 }
 
 QString parentFolder(const QString& path)

@@ -12,6 +12,12 @@ class Prompter;
 // as "Unable to create directory " followed by the path; the caller goes on.
 void forceFolder(const QString& path, Prompter& prompter);
 
+// Creates the folder `path` with every missing parent (modes from the file-creation
+// mask). Returns an empty text when the folder exists afterwards, else the system's
+// reason for the first folder that could not be made ("Permission denied", "Not a
+// directory", "Read-only file system").
+QString createFolders(const QString& path);
+
 // The parent of a folder path: one trailing separator removed, then the text after
 // the last remaining separator cut (that separator stays). A path without any
 // separator is returned unchanged.

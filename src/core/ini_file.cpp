@@ -1,13 +1,18 @@
 #include "core/ini_file.h"
 
 #include "core/app_environment.h"
+#include "core/atomic_file.h"
+#include "core/data_folder_access.h"
 #include "core/errors.h"
+#include "core/ini_text.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
-#include <QStringList>
-
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dv {
@@ -23,99 +28,111 @@ QString sectionOrDefault(const QString& section)
     return section.isEmpty() ? IniFile::defaultSection : section;
 }
 
-QStringList readLines(const QString& path)
+QString cannotRead(const QString& path, const QString& reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    return QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, reason);
 }
 
-bool isSectionHeader(const QString& trimmed)
+QString systemReason(int error)
 {
-    return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString sectionName(const QString& trimmed)
+bool readAll(int fd, QByteArray& bytes)
 {
-    return trimmed.mid(1, trimmed.size() - 2).trimmed();
-}
-
-// The key of a "key=value" line, or an empty text for any other line.
-QString lineKey(const QString& line)
-{
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq > 0 ? line.left(eq).trimmed() : QString();
-}
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Finds `name` in `section`: the raw value, or a null text when absent.
-QString findValue(const QStringList& lines, const QString& section, const QString& name)
-{
-    bool inSection = false;
-    for (const QString& line : lines) {
-        const QString trimmed = line.trimmed();
-        if (isSectionHeader(trimmed)) {
-            inSection = sameName(sectionName(trimmed), section);
-        } else if (inSection && sameName(lineKey(line), name)) {
-            return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
-        }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes.append(buffer, got);
     }
-    return QString();
 }
 
-void setValue(QStringList& lines, const QString& section, const QString& name, const QString& value)
+QString folderOf(const QString& path)
 {
-    const QString entry = name + QLatin1Char('=') + value;
-    qsizetype sectionEnd = -1;
-    bool inSection = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
-        if (isSectionHeader(trimmed)) {
-            if (inSection)
-                break;
-            inSection = sameName(sectionName(trimmed), section);
-            if (inSection)
-                sectionEnd = i + 1;
-        } else if (inSection) {
-            if (sameName(lineKey(lines[i]), name)) {
-                lines[i] = entry;
-                return;
-            }
-            if (!trimmed.isEmpty())
-                sectionEnd = i + 1;
-        }
-    }
-    if (sectionEnd < 0) {
-        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-            lines.removeLast();
-        if (!lines.isEmpty())
-            lines.append(QString());
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(entry);
-        return;
-    }
-    lines.insert(sectionEnd, entry);
-}
-
-void writeLines(const QString& path, QStringList lines)
-{
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    QSaveFile file(path);
-    const QByteArray data = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
-    ok = ok && ::fsync(file.handle()) == 0;
-    if (!ok || !file.commit())
-        throw Error(
-            QStringLiteral("Unable to write the configuration file %1: %2").arg(path, file.errorString()));
+    return QFileInfo(path).absolutePath();
 }
 
 } // namespace
+
+IniFile::IniFile(QString path, bool holdsSecrets) : m_path(std::move(path)), m_holdsSecrets(holdsSecrets)
+{
+}
+
+IniFile::FileState IniFile::stateOf(const struct stat& info)
+{
+    return {true,
+            quint64(info.st_dev),
+            quint64(info.st_ino),
+            qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec),
+            qint64(info.st_mtim.tv_nsec)};
+}
+
+IniFile::Contents IniFile::load() const
+{
+    Contents contents;
+    // Not blocking: something else than a file in its place must not stop the program.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            contents.problem = cannotRead(m_path, systemReason(errno));
+        return contents;
+    }
+    struct stat info = {};
+    QByteArray bytes;
+    if (::fstat(fd, &info) != 0)
+        contents.problem = cannotRead(m_path, systemReason(errno));
+    else if (!S_ISREG(info.st_mode))
+        contents.problem = cannotRead(m_path, QStringLiteral("it is not a file"));
+    else if (!readAll(fd, bytes))
+        contents.problem = cannotRead(m_path, systemReason(errno));
+    ::close(fd);
+    if (!contents.problem.isEmpty())
+        return contents;
+    contents.state = stateOf(info);
+    contents.mode = info.st_mode & 0777;
+    ini_text::Parsed parsed = ini_text::parse(bytes);
+    if (!parsed.problem.isEmpty())
+        contents.problem =
+            QStringLiteral("The settings file %1 is not a settings file: %2.").arg(m_path, parsed.problem);
+    contents.lines = std::move(parsed.lines);
+    return contents;
+}
+
+const IniFile::Contents& IniFile::current() const
+{
+    struct stat info = {};
+    const bool exists = ::stat(QFile::encodeName(m_path).constData(), &info) == 0;
+    const bool missing = !exists && errno == ENOENT;
+    // Only what was read (or found missing) is kept: a file that could not be opened or
+    // read is tried again at the next read.
+    const bool keptMissing = !m_cache.state.exists && m_cache.problem.isEmpty();
+    const bool unchanged = m_cached && ((missing && keptMissing) ||
+                                        (exists && m_cache.state.exists && stateOf(info) == m_cache.state));
+    if (!unchanged) {
+        m_cache = load();
+        m_cached = true;
+    }
+    return m_cache;
+}
+
+QString IniFile::problem() const
+{
+    return current().problem;
+}
+
+mode_t IniFile::modeForWriting(const Contents& contents) const
+{
+    if (contents.state.exists && !m_holdsSecrets)
+        return contents.mode;
+    return privateFileMode(folderSharing(folderOf(m_path)));
+}
 
 QString IniFile::format(const QVariant& value, IniValueKind kind)
 {
@@ -136,7 +153,7 @@ QString IniFile::format(const QVariant& value, IniValueKind kind)
     case IniValueKind::Text:
         break;
     }
-    return value.toString().simplified();
+    return value.toString().trimmed();
 }
 
 QVariant IniFile::parse(const QString& text, IniValueKind kind)
@@ -177,7 +194,7 @@ QVariant IniFile::parse(const QString& text, IniValueKind kind)
 QVariant IniFile::read(const QString& name, IniValueKind kind, const QVariant& defaultValue,
                        const QString& section) const
 {
-    const QString raw = findValue(readLines(m_path), sectionOrDefault(section), name);
+    const QString raw = ini_text::findValue(current().lines, sectionOrDefault(section), name);
     if (raw.isNull())
         return defaultValue;
     const QVariant value = parse(raw, kind);
@@ -186,9 +203,20 @@ QVariant IniFile::read(const QString& name, IniValueKind kind, const QVariant& d
 
 void IniFile::write(const QString& name, const QVariant& value, const QString& section, IniValueKind kind)
 {
-    QStringList lines = readLines(m_path);
-    setValue(lines, sectionOrDefault(section), name, format(value, kind));
-    writeLines(m_path, lines);
+    const QString text = format(value, kind);
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        throw Error(QStringLiteral("The setting %1 cannot hold a line break.").arg(name));
+    const FileWriteLock lock(m_path, privateFileMode(folderSharing(folderOf(m_path))));
+    // Read again under the lock: the file may have changed within the same clock tick.
+    m_cached = false;
+    const Contents& contents = current();
+    if (!contents.problem.isEmpty())
+        throw Error(contents.problem + QStringLiteral(" It has been left unchanged."));
+    QStringList lines = contents.lines;
+    ini_text::setValue(lines, sectionOrDefault(section), name, text);
+    const mode_t mode = modeForWriting(contents);
+    m_cached = false;
+    replaceFileContents(m_path, ini_text::toBytes(lines), mode);
 }
 
 namespace {

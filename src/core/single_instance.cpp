@@ -1,10 +1,15 @@
 #include "core/single_instance.h"
 
+#include "core/file_utils.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace dv {
 
@@ -26,15 +31,31 @@ SingleInstance::SingleInstance(const QString& applicationDataDirectory, QObject*
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim()
 {
-    QDir().mkpath(QFileInfo(m_lock.fileName()).absolutePath());
+    const QString folder = QFileInfo(m_lock.fileName()).absolutePath();
+    if (const QString reason = createFolders(folder); !reason.isEmpty())
+        return unusable(reason);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return unusable(QString::fromLocal8Bit(std::strerror(errno)));
     if (m_lock.tryLock(0)) {
         listen();
-        return true;
+        return Claim::Claimed;
     }
-    askRunningCopyToRaise();
-    return false;
+    if (m_lock.error() == QLockFile::LockFailedError) {
+        askRunningCopyToRaise();
+        return Claim::OtherCopyRuns;
+    }
+    return unusable(m_lock.error() == QLockFile::PermissionError
+                        ? QStringLiteral("its lock file cannot be created (permission denied)")
+                        : QStringLiteral("its lock file cannot be created"));
+}
+
+SingleInstance::Claim SingleInstance::unusable(const QString& reason)
+{
+    m_problem = QStringLiteral("The data folder %1 cannot be used: %2.")
+                    .arg(QFileInfo(m_lock.fileName()).absolutePath(), reason);
+    return Claim::FolderUnusable;
 }
 
 void SingleInstance::listen()

@@ -12,6 +12,7 @@ namespace dv {
 // Keeps one running copy per application data directory. The first copy holds a
 // lock file there and listens on a local socket that only the same user may reach;
 // a second copy finds the lock taken, asks the first to come to the front, and ends.
+// A folder that cannot be made or written is told apart from a running copy.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -22,9 +23,15 @@ public:
     explicit SingleInstance(const QString& applicationDataDirectory, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this is the first copy (it now owns the lock and listens).
-    // False when another copy runs; it has been asked to raise its window.
-    bool claim();
+    enum class Claim {
+        Claimed,        // this is the first copy: it owns the lock and listens
+        OtherCopyRuns,  // another copy holds the lock; it has been asked to raise its window
+        FolderUnusable, // the folder or its lock file cannot be made; see problem()
+    };
+    Claim claim();
+
+    // Why the data folder cannot be used, after claim() said so: one sentence.
+    const QString& problem() const { return m_problem; }
 
     QString serverName() const { return m_serverName; }
 
@@ -36,8 +43,11 @@ private:
     void listen();
     bool askRunningCopyToRaise() const;
 
+    Claim unusable(const QString& reason);
+
     QLockFile m_lock;
     QString m_serverName;
+    QString m_problem;
     std::unique_ptr<QLocalServer> m_server;
 };
 

@@ -1,8 +1,6 @@
 #include "core/site_settings.h"
 
-#include "core/ini_file.h"
-
-#include <QFile>
+#include "core/errors.h"
 
 namespace dv {
 
@@ -12,18 +10,24 @@ const QString kSection = QStringLiteral("SITE");
 
 QString SiteSettings::value(const QString& key, const QString& fallback) const
 {
-    return IniFile(m_path).read(key, IniValueKind::Text, fallback, kSection).toString();
+    const QString problem = m_file.problem();
+    if (!problem.isEmpty())
+        throw Error(problem);
+    return m_file.read(key, IniValueKind::Text, fallback, kSection).toString();
 }
 
 void SiteSettings::setValue(const QString& key, const QString& value)
 {
-    IniFile(m_path).write(key, value, kSection);
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    m_file.write(key, value, kSection);
 }
 
 QString SiteSettings::supportPhone() const
 {
-    return value(QStringLiteral("Support Phone"), defaultSupportPhone());
+    try {
+        return value(QStringLiteral("Support Phone"), defaultSupportPhone());
+    } catch (const Error&) {
+        return defaultSupportPhone();
+    }
 }
 
 void SiteSettings::setSupportPhone(const QString& phone)

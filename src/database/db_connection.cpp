@@ -1,10 +1,13 @@
 #include "database/db_connection.h"
 
+#include "core/data_folder_access.h"
 #include "core/errors.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <sys/stat.h>
 
 namespace dv {
 
@@ -29,8 +32,14 @@ DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dial
     try {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
         db.setDatabaseName(path);
+        const QFileInfo file(path);
+        const bool isNew = !file.exists();
         if (!db.open())
             throw sqlError(QStringLiteral("Cannot open the database %1").arg(path), db.lastError());
+        // A new database file is for the owner (and a shared data folder's group) only,
+        // before anything is written to it; its journal takes the same mode.
+        if (isNew && QFileInfo::exists(path))
+            ::chmod(QFile::encodeName(path).constData(), privateFileMode(folderSharing(file.absolutePath())));
         for (const QString& statement : m_dialect->connectionSetup())
             exec(statement);
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/config_keys.h"
 #include "core/help_library.h"
+#include "core/password_attempts.h"
 #include "core/prompter.h"
 #include "core/user_id_validator.h"
 #include "shell/dialog_parts.h"
@@ -32,8 +33,9 @@ QLineEdit* makeBox(const QString& hint)
 
 } // namespace
 
-PasswordDialog::PasswordDialog(IniFile& config, AccessCode& accessCode, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_config(config), m_accessCode(accessCode), m_prompter(prompter),
+PasswordDialog::PasswordDialog(IniFile& config, AccessCode& accessCode, PasswordAttempts& attempts,
+                               Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_config(config), m_accessCode(accessCode), m_attempts(attempts), m_prompter(prompter),
       m_userId(makeBox(QStringLiteral("Enter your logon ID"))),
       m_password(makeBox(QStringLiteral("Enter ZEB password"))),
       m_ok(makeButton(QStringLiteral("&OK"), QStringLiteral("Process password"))),
@@ -83,13 +85,17 @@ void PasswordDialog::updateOk()
 
 void PasswordDialog::confirm()
 {
-    const QDate today = Clock::currentDateTime().date();
-    if (m_accessCode.check(m_userId->text(), m_password->text(), today)) {
+    if (const qint64 wait = m_attempts.secondsToWait(); wait > 0) {
+        m_prompter.information(waitText(wait));
+    } else if (m_accessCode.check(m_userId->text(), m_password->text(), Clock::currentDateTime().date())) {
+        m_attempts.recordRight();
         config_keys::setUserId(m_config, m_userId->text());
         accept();
         return;
+    } else {
+        m_attempts.recordWrong(m_userId->text());
+        m_prompter.information(invalidPasswordText());
     }
-    m_prompter.information(invalidPasswordText());
     m_password->clear();
     m_password->setFocus();
 }
@@ -104,7 +110,7 @@ namespace dv {
 bool askForPassword(AppContext& ctx, QWidget* parent)
 {
     AccessCode code(*ctx.site);
-    PasswordDialog dialog(*ctx.config, code, *ctx.prompter, parent);
+    PasswordDialog dialog(*ctx.config, code, *ctx.passwordAttempts, *ctx.prompter, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -11,16 +11,19 @@ namespace dv {
 class AccessCode;
 class Prompter;
 class IniFile;
+class PasswordAttempts;
 
 // "Password Entry": a user ID and the day's access code. The right code makes the
 // typed user ID the signed-in clerk and closes with OK; a wrong one says so and
-// stays open.
+// stays open. After three wrong codes in this run of the program each further try
+// must wait (PasswordAttempts); a try within the wait is refused unchecked.
 class PasswordDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    PasswordDialog(IniFile& config, AccessCode& accessCode, Prompter& prompter, QWidget* parent = nullptr);
+    PasswordDialog(IniFile& config, AccessCode& accessCode, PasswordAttempts& attempts, Prompter& prompter,
+                   QWidget* parent = nullptr);
 
     QLineEdit* userIdBox() const { return m_userId; }
     QLineEdit* passwordBox() const { return m_password; }
@@ -29,6 +32,10 @@ public:
     static QString invalidPasswordText()
     {
         return QStringLiteral("Invalid password, please contact ZEB Customer Support.");
+    }
+    static QString waitText(qint64 seconds)
+    {
+        return QStringLiteral("Too many wrong passwords. Please wait %1 seconds and try again.").arg(seconds);
     }
 
 protected:
@@ -40,6 +47,7 @@ private:
 
     IniFile& m_config;
     AccessCode& m_accessCode;
+    PasswordAttempts& m_attempts;
     Prompter& m_prompter;
     QLineEdit* m_userId;
     QLineEdit* m_password;

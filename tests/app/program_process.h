@@ -16,4 +16,14 @@ inline void startProgram(QProcess& process, const QString& home, const QStringLi
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dvapc"), arguments);
 }
 
+// Ends a program started by startProgram: asked first, then killed.
+inline void stopProgram(QProcess& process)
+{
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
 } // namespace dv::test

@@ -1,8 +1,12 @@
 #include "core/access_code.h"
 #include "program_process.h"
 #include "support/temp_home.h"
+#include "support/unprivileged.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace dv;
 
@@ -15,6 +19,10 @@ private Q_SLOTS:
     void supportDerivesTheCodeFromTheSiteSecret();
     void badArgumentsAreRefused_data();
     void badArgumentsAreRefused();
+    void failuresEndInOneLineNeverAnAbort_data();
+    void failuresEndInOneLineNeverAnAbort();
+    void unreadableSiteFileIsReportedNotReplaced();
+    void noCoreFileWhileTheSecretIsHeld();
 };
 
 namespace {
@@ -86,6 +94,127 @@ void TestCommandLine::badArgumentsAreRefused()
     int exitCode = -1;
     run(home.path(), arguments, input, &exitCode);
     QCOMPARE(exitCode, 2);
+}
+
+namespace {
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+} // namespace
+
+void TestCommandLine::failuresEndInOneLineNeverAnAbort_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("spoiled"); // what stands where the site file should be
+    QTest::addColumn<QString>("error");   // the line on stderr after "dvapc: "; %1 the site file
+    QTest::newRow("code, a folder for the site file")
+        << QStringList{"--access-code", "0314"} << "folder"
+        << "The settings file %1 cannot be read: it is not a file.";
+    QTest::newRow("supervisor, a folder for the site file")
+        << QStringList{"--set-supervisor-id", "BOSS"} << "folder"
+        << "The settings file %1 cannot be read: it is not a file. It has been left unchanged.";
+    QTest::newRow("secret, a binary site file")
+        << QStringList{"--set-site-secret"} << "binary"
+        << "The settings file %1 is not a settings file: it is not text. It has been left unchanged.";
+    QTest::newRow("code, site keys without their section")
+        << QStringList{"--access-code"} << "no section"
+        << "The settings file %1 is not a settings file: line 1 holds a key outside any section.";
+    QTest::newRow("supervisor, the data folder below a file")
+        << QStringList{"--set-supervisor-id", "BOSS"} << "below a file"
+        << "The file %1 cannot be written: Not a directory.";
+}
+
+void TestCommandLine::failuresEndInOneLineNeverAnAbort()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, spoiled);
+    QFETCH(QString, error);
+    test::TempHome home;
+    QString dataDir = home.path();
+    if (spoiled == QLatin1String("below a file")) {
+        writeFile(home.root() + QStringLiteral("/file"), "data");
+        dataDir = home.root() + QStringLiteral("/file/dvapc/");
+    }
+    const QString site = dataDir + QStringLiteral("DVSITE.INI");
+    if (spoiled == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(site));
+    else if (spoiled == QLatin1String("binary"))
+        writeFile(site, QByteArray("\x1f\x8b\x08\0\0\0\0\0\x02\xff", 10));
+    else if (spoiled == QLatin1String("no section"))
+        writeFile(site, "Access Secret=the real secret\nSupervisor ID=BOSS\n");
+    const QByteArray before = fileBytes(site);
+
+    QProcess process;
+    test::startProgram(process, home.path(), QStringList{QStringLiteral("--data-dir"), dataDir} + arguments);
+    process.write("a new secret\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(15000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("dvapc: ") + error.arg(site) + '\n');
+    QCOMPARE(fileBytes(site), before);
+}
+
+void TestCommandLine::unreadableSiteFileIsReportedNotReplaced()
+{
+    const QString dvapc = test::builtProgram(QStringLiteral("dvapc"));
+    if (const QString problem = test::unprivilegedProbeProblem(dvapc); !problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    test::TempHome home;
+    const QString site = home.path() + QStringLiteral("DVSITE.INI");
+    const QByteArray content =
+        "[SITE]\nAccess Secret=the real secret\nSupervisor ID=BOSS\nSupport Phone=555-0100\n";
+    writeFile(site, content);
+    test::giveToProbeUser(home.root());
+    QVERIFY(QFile::setPermissions(site, QFile::WriteOwner)); // mode 0200
+
+    for (const QStringList& arguments :
+         {QStringList{"--access-code", "0314"}, QStringList{"--set-supervisor-id", "X"}}) {
+        QProcess process;
+        test::startUnprivileged(process, dvapc,
+                                QStringList{QStringLiteral("--data-dir"), home.path()} + arguments);
+        QVERIFY(process.waitForFinished(15000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(
+            error.startsWith(
+                QStringLiteral("dvapc: The settings file %1 cannot be read: Permission denied.").arg(site)) &&
+                error.count(QLatin1Char('\n')) == 1,
+            qPrintable(error));
+    }
+    QVERIFY(QFile::setPermissions(site, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(fileBytes(site), content);
+}
+
+void TestCommandLine::noCoreFileWhileTheSecretIsHeld()
+{
+    test::TempHome home;
+    QProcess process;
+    test::startProgram(process, home.path(), {QStringLiteral("--set-site-secret")});
+    QVERIFY(process.waitForStarted());
+    // While it waits for the secret on its input, no core file can be written.
+    const QString limits = QStringLiteral("/proc/%1/limits").arg(process.processId());
+    const QRegularExpression noCoreFile(QStringLiteral("Max core file size\\s+0\\s+0\\s"));
+    QTRY_VERIFY_WITH_TIMEOUT(noCoreFile.match(QString::fromLatin1(fileBytes(limits))).hasMatch(), 10000);
+    // Not dumpable: its /proc entries belong to root (visible only to a user who is not).
+    if (::geteuid() != 0)
+        QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/status").arg(process.processId())).ownerId(), 0u);
+    process.write("agency 0042 secret\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(15000));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -33,6 +33,7 @@ class TestDvApplication : public QObject
 private Q_SLOTS:
     void startupMakesTheObjectsAndShutdownFreesThem();
     void failingEventHandlerIsReportedAndTheProgramGoesOn();
+    void unusableConfigFileEndsTheStartAndIsKept();
 };
 
 void TestDvApplication::startupMakesTheObjectsAndShutdownFreesThem()
@@ -82,6 +83,32 @@ void TestDvApplication::failingEventHandlerIsReportedAndTheProgramGoesOn()
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.first().endsWith("\"Key violation\""));
+}
+
+void TestDvApplication::unusableConfigFileEndsTheStartAndIsKept()
+{
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    const QString path = home.path() + QStringLiteral("DVCONFIG.INI");
+    const QByteArray content("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QVERIFY_THROWS_EXCEPTION(Error, StartupSequence(QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                                                    home.path(), prompter, false));
+    releaseConfigStore();
+    const QString problem =
+        QStringLiteral("The settings file %1 is not a settings file: it is not text.").arg(path);
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY2(prompter.shown.first().startsWith(
+                 QStringLiteral("error: \"") + problem +
+                 QStringLiteral(" Correct it or move it away, then start the program again.\"")),
+             qPrintable(prompter.shown.first()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
 }
 
 int main(int argc, char** argv)

@@ -38,11 +38,7 @@ void TestSingleInstanceProcess::secondStartRaisesTheFirstAndEnds()
                              10000);
     QCOMPARE(first.state(), QProcess::Running);
 
-    first.terminate();
-    if (!first.waitForFinished(5000)) {
-        first.kill();
-        first.waitForFinished();
-    }
+    test::stopProgram(first);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstanceProcess)

@@ -3,6 +3,7 @@
 #include "core/site_settings.h"
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QtTest>
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void passwordMustBeTheCodeInDigits_data();
     void passwordMustBeTheCodeInDigits();
     void shortSecretIsRefused();
+    void secretIsStoredExactly();
+    void unusableSiteFileKeepsItsSecret_data();
+    void unusableSiteFileKeepsItsSecret();
 };
 
 void TestAccessCode::secretIsMadeOnceAndKeptPrivate()
@@ -91,6 +95,70 @@ void TestAccessCode::shortSecretIsRefused()
     AccessCode code(site);
     QVERIFY_THROWS_EXCEPTION(Error, code.setSecret(QStringLiteral("short")));
     QVERIFY(!code.hasSecret());
+}
+
+void TestAccessCode::secretIsStoredExactly()
+{
+    test::TempHome home;
+    SiteSettings site(home.path() + QStringLiteral("DVSITE.INI"));
+    AccessCode code(site);
+    const QString secret = QStringLiteral("a       b"); // nine characters
+    code.setSecret(secret);
+    QCOMPARE(SiteSettings(site.path()).value(QStringLiteral("Access Secret")), secret);
+    const QDate day(2026, 7, 4);
+    QCOMPARE(code.dayCode(day), AccessCode::derive(secret.toUtf8(), QStringLiteral("DAY"), day));
+}
+
+void TestAccessCode::unusableSiteFileKeepsItsSecret_data()
+{
+    // What DVSITE.INI holds before the day's code is asked for. A file that cannot be
+    // used must never pass for one without a secret: a new secret would replace the
+    // real one, the supervisor ID and the support phone.
+    QTest::addColumn<QByteArray>("content"); // empty: a folder stands in the file's place
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)
+                            << false;
+    QTest::newRow("keys without their section")
+        << QByteArray("Access Secret=the real secret\nSupervisor ID=BOSS\n") << false;
+    QTest::newRow("a folder in its place") << QByteArray() << false;
+    QTest::newRow("only another section: [SITE] is added")
+        << QByteArray("[HOST]\nURL=ftps://host.example/\n") << true;
+}
+
+void TestAccessCode::unusableSiteFileKeepsItsSecret()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, usable);
+    test::TempHome home;
+    const QString path = home.path() + QStringLiteral("DVSITE.INI");
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    SiteSettings site(path);
+    AccessCode code(site);
+    if (!usable) {
+        QVERIFY_THROWS_EXCEPTION(Error, code.dayCode(QDate(2026, 3, 14)));
+        QVERIFY_THROWS_EXCEPTION(Error, code.setSupervisorId(QStringLiteral("BOSS")));
+        QCOMPARE(site.supportPhone(), SiteSettings::defaultSupportPhone());
+        if (content.isEmpty()) {
+            QVERIFY(QFileInfo(path).isDir());
+            return;
+        }
+    } else {
+        code.dayCode(QDate(2026, 3, 14));
+        QVERIFY(code.hasSecret());
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    QVERIFY2(usable ? after.startsWith(content + "\n[SITE]\nAccess Secret=") : after == content,
+             after.constData());
 }
 
 QTEST_MAIN(TestAccessCode)

@@ -6,6 +6,7 @@
 #include "core/error_handler.h"
 #include "core/ini_file.h"
 #include "core/log_file.h"
+#include "core/password_attempts.h"
 #include "core/product_texts.h"
 #include "core/site_settings.h"
 #include "core/string_resources.h"
@@ -36,6 +37,8 @@ SessionFixture::SessionFixture()
     m_errorLog->setFolder(m_environment->logsFolder());
     m_errors =
         std::make_unique<ErrorHandler>(*m_errorLog, prompter, [] { return QStringLiteral("555-0100"); });
+    m_passwordAttempts = std::make_unique<PasswordAttempts>(*m_errorLog);
+    ctx.passwordAttempts = m_passwordAttempts.get();
     ctx.productTexts = m_productTexts.get();
     ctx.site = m_site.get();
     ctx.prompter = &prompter;

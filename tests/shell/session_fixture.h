@@ -17,6 +17,7 @@ class StringResources;
 class LogFile;
 class ProductTexts;
 class AppEnvironment;
+class PasswordAttempts;
 } // namespace dv
 
 namespace dv::test {
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<SiteSettings> m_site;
     std::unique_ptr<LogFile> m_errorLog;
     std::unique_ptr<ErrorHandler> m_errors;
+    std::unique_ptr<PasswordAttempts> m_passwordAttempts;
 };
 
 } // namespace dv::test

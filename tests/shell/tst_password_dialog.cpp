@@ -18,6 +18,7 @@ private Q_SLOTS:
     void passwordDecidesWhoIsSignedIn_data();
     void passwordDecidesWhoIsSignedIn();
     void okNeedsBothBoxesAndEnterMovesOn();
+    void triesAfterThreeWrongCodesMustWait();
 };
 
 namespace {
@@ -68,7 +69,7 @@ void TestPasswordDlg::passwordDecidesWhoIsSignedIn()
         password = code(access.dayCode(today.addDays(-1)));
     QVERIFY(access.dayCode(today) != access.supervisorCode(today));
 
-    PasswordDialog dialog(*fixture.ctx.config, access, fixture.prompter);
+    PasswordDialog dialog(*fixture.ctx.config, access, *fixture.ctx.passwordAttempts, fixture.prompter);
     dialog.setResult(-1);
     dialog.show();
     QCOMPARE(dialog.userIdBox()->text(), QStringLiteral("MARY"));
@@ -91,7 +92,7 @@ void TestPasswordDlg::okNeedsBothBoxesAndEnterMovesOn()
 {
     test::SessionFixture fixture;
     AccessCode access(*fixture.ctx.site);
-    PasswordDialog dialog(*fixture.ctx.config, access, fixture.prompter);
+    PasswordDialog dialog(*fixture.ctx.config, access, *fixture.ctx.passwordAttempts, fixture.prompter);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(dialog.passwordBox()->text(), QString());
@@ -109,6 +110,49 @@ void TestPasswordDlg::okNeedsBothBoxesAndEnterMovesOn()
     QVERIFY(dialog.okButton()->isEnabled());
     QVERIFY(dialog.okButton()->isDefault());
     QCOMPARE(dialog.passwordBox()->echoMode(), QLineEdit::Password);
+}
+
+void TestPasswordDlg::triesAfterThreeWrongCodesMustWait()
+{
+    test::SessionFixture fixture;
+    ScopedFixedClock clock(QDateTime(today, QTime(9, 0)));
+    fixture.setClerk(QStringLiteral("MARY"));
+    AccessCode access(*fixture.ctx.site);
+    const QString right = code(access.dayCode(today));
+    const QString wrong = QStringLiteral("7777777"); // longer than any code
+    const auto tryCode = [&](PasswordDialog& dialog, const QString& typed) {
+        fixture.prompter.clear();
+        QTest::keyClicks(dialog.passwordBox(), typed);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        return fixture.prompter.texts();
+    };
+    const QStringList invalid{PasswordDialog::invalidPasswordText()};
+    {
+        PasswordDialog dialog(*fixture.ctx.config, access, *fixture.ctx.passwordAttempts, fixture.prompter);
+        dialog.show();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(tryCode(dialog, wrong), invalid);
+        dialog.reject();
+    }
+    // The count outlives the dialog: the next one makes the clerk wait, even for the right code.
+    PasswordDialog dialog(*fixture.ctx.config, access, *fixture.ctx.passwordAttempts, fixture.prompter);
+    dialog.setResult(-1);
+    dialog.show();
+    QCOMPARE(tryCode(dialog, right), QStringList{PasswordDialog::waitText(5)});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.passwordBox()->text(), QString());
+    clock.clock().advanceSeconds(5);
+    QCOMPARE(tryCode(dialog, wrong), invalid);
+    clock.clock().advanceSeconds(9);
+    QCOMPARE(tryCode(dialog, right), QStringList{PasswordDialog::waitText(1)});
+    clock.clock().advanceSeconds(1);
+    QCOMPARE(tryCode(dialog, right), QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    // Each wrong code is in the error log with the user ID; the code typed never is.
+    const QString log = fixture.errorLogText();
+    QCOMPARE(log.count(QStringLiteral("Wrong password in Password Entry for user ID MARY")), 4);
+    QVERIFY2(!log.contains(wrong), qPrintable(log));
 }
 
 QTEST_MAIN(TestPasswordDlg)
