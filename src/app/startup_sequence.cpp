@@ -10,6 +10,7 @@
 #include "core/log_file.h"
 #include "core/password_attempts.h"
 #include "core/product_texts.h"
+#include "core/prompter.h"
 #include "core/site_settings.h"
 #include "core/string_resources.h"
 #include "database/data_module.h"
@@ -38,6 +39,16 @@ namespace {
 // subsystem fills this in.
 void initialiseHostTerminal(const QString& /*terminalText*/)
 {
+}
+
+// Keeps a message to the clerk in the error log, on one line; a log that cannot be
+// written does not keep the clerk from seeing the message.
+void logMessage(const LogFile& log, const QString& text)
+{
+    try {
+        log.add(ErrorHandler::quoted(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    } catch (const std::exception&) {
+    }
 }
 } // namespace
 
@@ -123,6 +134,18 @@ void StartupSequence::createDataModule()
         m_owned->dataModule = std::make_unique<DataModule>(*m_ctx.environment, *m_ctx.config);
         m_ctx.dataModule = m_owned->dataModule.get();
         m_ctx.tables = m_ctx.dataModule;
+        // Templates that a template import at sign-in kept: the clerk is told which.
+        QObject::connect(m_ctx.dataModule, &DataModule::templatesKept, m_ctx.dataModule,
+                         [this](const QString& message) {
+                             logMessage(*m_ctx.errorLog, message);
+                             m_ctx.prompter->warning(message);
+                         });
+    } catch (const DatabaseFileError& e) {
+        // The message says what the clerk can do; the file has not been touched.
+        logMessage(*m_ctx.errorLog, e.message());
+        m_ctx.prompter->error(e.message());
+        shutdown();
+        throw;
     } catch (const Error& e) {
         m_ctx.errors->report(e.message());
         shutdown();

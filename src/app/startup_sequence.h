@@ -42,7 +42,8 @@ private:
     // reported and ends the start-up; it is never rewritten.
     void refuseUnusableConfigFile();
     // Creates the data module (database connection, template-table upgrade) into
-    // ctx.dataModule and ctx.tables; a failure is reported and ends the start-up.
+    // ctx.dataModule and ctx.tables; a failure is reported and ends the start-up. A
+    // database file that cannot be used is reported with what to do about it.
     void createDataModule();
 
     AppContext m_ctx;

@@ -114,8 +114,11 @@ bool DataModule::openGroup(const QList<GroupStep>& steps)
 bool DataModule::openTemplates()
 {
     templates().close();
-    importTemplates(*m_db, m_env.tablesExportFolder());
-    return templates().open();
+    const TemplateImport import = importTemplates(*m_db, m_env.tablesExportFolder());
+    const bool opened = templates().open();
+    if (!import.kept.isEmpty())
+        Q_EMIT templatesKept(keptTemplatesMessage(import.kept));
+    return opened;
 }
 
 void DataModule::closeViews(const QStringList& names)

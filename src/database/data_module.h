@@ -125,6 +125,9 @@ signals:
     void currentSeriesChanged();
     void currentGroupChanged();
     void currentOrderLineChanged();
+    // The template import of openInventoryTables() kept templates that IvTplate.TXT
+    // no longer lists because something still uses them; `message` names them.
+    void templatesKept(const QString& message);
 
 private:
     class CommandScope

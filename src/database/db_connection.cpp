@@ -4,6 +4,8 @@
 #include "core/errors.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -24,11 +26,64 @@ Error sqlError(const QString& what, const QSqlError& error)
     return Error(QStringLiteral("%1: %2").arg(what, error.text()));
 }
 
+QString problemText(const QString& path, DatabaseFileError::Problem problem, const QString& detail)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (problem) {
+    case DatabaseFileError::Problem::Empty:
+        return QStringLiteral("The agency database %1 is empty (0 bytes).").arg(file);
+    case DatabaseFileError::Problem::Unreadable:
+        return QStringLiteral("The agency database %1 cannot be read: %2.").arg(file, detail);
+    case DatabaseFileError::Problem::NotADatabase:
+        return QStringLiteral("The agency database %1 is not a database file.").arg(file);
+    }
+    return {};
+}
+
+QString unusableFileMessage(const QString& path, DatabaseFileError::Problem problem, const QString& detail)
+{
+    return problemText(path, problem, detail) +
+           QStringLiteral("\rIt has been left as it is. To go on, either\r") +
+           DatabaseFileError::remedies().join(QStringLiteral(", or\r")) +
+           QStringLiteral(".\rThe program will now close.");
+}
+
+// Checks an existing database file without changing it; throws DatabaseFileError
+// when it cannot be the database.
+void checkExistingFile(const QString& path, const SqlDialect& dialect)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseFileError(path, DatabaseFileError::Problem::Unreadable, file.errorString());
+    if (file.size() == 0)
+        throw DatabaseFileError(path, DatabaseFileError::Problem::Empty);
+    const QByteArray signature = dialect.fileSignature();
+    if (file.read(signature.size()) != signature)
+        throw DatabaseFileError(path, DatabaseFileError::Problem::NotADatabase);
+}
+
 } // namespace
+
+DatabaseFileError::DatabaseFileError(const QString& path, Problem problem, const QString& detail)
+    : Error(unusableFileMessage(path, problem, detail)), m_problem(problem)
+{
+}
+
+QStringList DatabaseFileError::remedies()
+{
+    // Each way out on a line of its own, so that later ways (a restore from the
+    // command line) join the list.
+    return {QStringLiteral("- move it out of that folder, and the next start begins a new, empty agency"),
+            QStringLiteral("- put back AgencyDB.db from a backup archive")};
+}
 
 DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect)
     : m_name(nextConnectionName()), m_path(path), m_dialect(std::move(dialect))
 {
+    const QFileInfo info(path);
+    const bool isNew = !info.exists() && !info.isSymLink();
+    if (!isNew)
+        checkExistingFile(path, *m_dialect);
     try {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
         db.setDatabaseName(path);
@@ -42,6 +97,9 @@ DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dial
             ::chmod(QFile::encodeName(path).constData(), privateFileMode(folderSharing(file.absolutePath())));
         for (const QString& statement : m_dialect->connectionSetup())
             exec(statement);
+        if (isNew)
+            for (const QString& statement : m_dialect->newDatabaseSetup())
+                exec(statement);
     } catch (...) {
         close();
         throw;

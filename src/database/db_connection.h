@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors.h"
 #include "database/sql_dialect.h"
 
 #include <QSqlDatabase>
@@ -12,6 +13,24 @@
 
 namespace dv {
 
+// An existing database file that cannot be used: empty, unreadable, or not a
+// database of the engine. The file has been neither opened nor changed; the message
+// says what it is and what the clerk can do.
+class DatabaseFileError : public Error
+{
+public:
+    enum class Problem { Empty, Unreadable, NotADatabase };
+
+    DatabaseFileError(const QString& path, Problem problem, const QString& detail = QString());
+    Problem problem() const { return m_problem; }
+
+    // What the clerk can do about an unusable database file, one line each.
+    static QStringList remedies();
+
+private:
+    Problem m_problem;
+};
+
 // One open connection to the agency database, under a connection name of its own
 // so that several can live side by side. Runs statements with bound values only,
 // and counts nested transactions so that only the outermost one commits.
@@ -19,6 +38,9 @@ class DbConnection
 {
 public:
     // Opens `path` and applies the dialect's connection settings; throws dv::Error.
+    // A missing file becomes a new database; an existing one that is empty, cannot
+    // be read or is not a database of the dialect's engine is left untouched and
+    // throws DatabaseFileError.
     DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect);
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;

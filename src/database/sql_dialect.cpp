@@ -30,6 +30,12 @@ public:
         return {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA synchronous=FULL")};
     }
 
+    QByteArray fileSignature() const override { return QByteArrayLiteral("SQLite format 3\0"); }
+
+    // SQLite writes a new file's header only with its first change; setting the
+    // schema version number is one.
+    QStringList newDatabaseSetup() const override { return {QStringLiteral("PRAGMA user_version = 0")}; }
+
     QString columnType(FieldType type, int width) const override
     {
         switch (type) {

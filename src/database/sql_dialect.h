@@ -21,6 +21,11 @@ public:
     virtual QString driverName() const = 0;
     // Statements run once right after the connection opens.
     virtual QStringList connectionSetup() const = 0;
+    // The bytes every database file of this engine begins with.
+    virtual QByteArray fileSignature() const = 0;
+    // Statements run once on a database file just created, so that it is a whole
+    // (not empty) database file from the start.
+    virtual QStringList newDatabaseSetup() const = 0;
     // The column type of a field of `type` (width for CHAR).
     virtual QString columnType(FieldType type, int width) const = 0;
     // The whole definition of a counting key column, key clause included.

@@ -5,11 +5,11 @@
 #include "database/db_connection.h"
 #include "database/field_values.h"
 #include "database/schema.h"
+#include "database/template_use.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <algorithm>
@@ -38,39 +38,44 @@ QString columnDefinition(const DbConnection& db, const FieldDef& field)
     return field.name + QLatin1Char(' ') + db.dialect().columnType(field.type, field.width);
 }
 
-QStringList readLines(const QString& path)
+// The whole transfer file as text. Read as bytes, so that the line breaks inside
+// quoted values come back as they were written.
+QString readTransferFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    return lines;
+    return QString::fromLocal8Bit(file.readAll());
 }
 
-// The template row of one line of the transfer file: values of every field after
-// the key, in table order.
-QVariantMap templateRow(const TableDef& table, const QString& line, int lineNumber, const QString& fileName)
+// The template rows of the transfer file: the values of each record go to every
+// field after the key, in table order.
+QList<QVariantMap> templateRows(const TableDef& table, const QString& path)
 {
-    const auto values = parseCommaText(QString(line).remove(QLatin1Char('\r')));
-    const auto fail = [&](const QString& why) {
-        return Error(QStringLiteral("%1, line %2: %3").arg(fileName).arg(lineNumber).arg(why));
+    const QString fileName = QFileInfo(path).fileName();
+    const CommaTextFile file = parseCommaTextFile(readTransferFile(path));
+    const auto fail = [&](int line, const QString& why) {
+        return Error(QStringLiteral("%1, line %2: %3").arg(fileName).arg(line).arg(why));
     };
-    if (!values)
-        throw fail(QStringLiteral("the line is not valid comma text."));
-    if (values->size() > table.fields.size() - 1)
-        throw fail(QStringLiteral("the line has %1 values, more than the %2 fields of a template.")
-                       .arg(values->size())
-                       .arg(table.fields.size() - 1));
-    QVariantMap row;
-    for (qsizetype i = 0; i < values->size(); ++i)
-        row.insert(table.fields[i + 1].name, values->at(i));
-    try {
-        return toStorage(table, row);
-    } catch (const Error& e) {
-        throw fail(e.message());
+    if (!file.isValid())
+        throw fail(file.malformedLine, QStringLiteral("the line is not valid comma text."));
+    QList<QVariantMap> rows;
+    for (const CommaTextRecord& record : file.records) {
+        if (record.values.size() > table.fields.size() - 1)
+            throw fail(record.line,
+                       QStringLiteral("the line has %1 values, more than the %2 fields of a template.")
+                           .arg(record.values.size())
+                           .arg(table.fields.size() - 1));
+        QVariantMap row;
+        for (qsizetype i = 0; i < record.values.size(); ++i)
+            row.insert(table.fields[i + 1].name, record.values.at(i));
+        try {
+            rows.append(toStorage(table, row));
+        } catch (const Error& e) {
+            throw fail(record.line, e.message());
+        }
     }
+    return rows;
 }
 
 // Inserts `rows` with every transfer field, and the key where a row carries one
@@ -90,23 +95,63 @@ void insertRows(DbConnection& db, const TableDef& table, const QList<QVariantMap
     }
 }
 
-// A template that the file names again keeps its key, so that the series, titles
-// and orders pointing at it still find it after the table is refilled. Rows that
-// keep a key go first; the new ones then get keys above every key used before.
-void keepTemplateKeys(DbConnection& db, const TableDef& table, QList<QVariantMap>& rows)
+struct StoredTemplate
 {
-    QHash<QString, QVariant> keys;
-    QSqlQuery q = db.exec(
-        QStringLiteral("SELECT %1, IvDescription FROM %2").arg(table.key, SqlDialect::quoteName(table.name)));
+    QVariant key;
+    QString description;
+    QString tagCode;
+};
+
+QList<StoredTemplate> storedTemplates(DbConnection& db, const TableDef& table)
+{
+    QList<StoredTemplate> stored;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1, IvDescription, IvTagCode FROM %2 ORDER BY %1")
+                              .arg(table.key, SqlDialect::quoteName(table.name)));
     while (q.next())
-        keys.insert(q.value(1).toString(), q.value(0));
-    for (QVariantMap& row : rows) {
-        const QString description = row.value(QStringLiteral("IvDescription")).toString();
-        if (keys.contains(description))
-            row.insert(table.key, keys.take(description));
-    }
+        stored.append({q.value(0), q.value(1).toString(), q.value(2).toString()});
+    return stored;
+}
+
+// A template that the file names again keeps its key, so that the series, titles
+// and orders pointing at it still find it after the table is refilled: the stored
+// template of the same description, else (a description that was changed) the one
+// of the same tag code. Rows that keep a key go first; the new ones then get keys
+// above every key used before. Returns the stored templates that no row took.
+QList<StoredTemplate> keepTemplateKeys(DbConnection& db, const TableDef& table, QList<QVariantMap>& rows)
+{
+    QList<StoredTemplate> stored = storedTemplates(db, table);
+    const auto take = [&](QVariantMap& row, auto sameTemplate) {
+        if (row.contains(table.key))
+            return;
+        const auto it = std::find_if(stored.begin(), stored.end(),
+                                     [&](const StoredTemplate& t) { return sameTemplate(row, t); });
+        if (it == stored.end())
+            return;
+        row.insert(table.key, it->key);
+        stored.erase(it);
+    };
+    for (QVariantMap& row : rows)
+        take(row, [](const QVariantMap& row, const StoredTemplate& t) {
+            return t.description == row.value(QStringLiteral("IvDescription")).toString();
+        });
+    for (QVariantMap& row : rows)
+        take(row, [](const QVariantMap& row, const StoredTemplate& t) {
+            const QString tagCode = row.value(QStringLiteral("IvTagCode")).toString();
+            return !tagCode.isEmpty() && t.tagCode == tagCode;
+        });
     std::stable_partition(rows.begin(), rows.end(),
                           [&](const QVariantMap& row) { return row.contains(table.key); });
+    return stored;
+}
+
+// Empties the table but for the rows of `keptKeys`.
+void removeTemplatesBut(DbConnection& db, const TableDef& table, const QVariantList& keptKeys)
+{
+    QString sql = QStringLiteral("DELETE FROM %1").arg(SqlDialect::quoteName(table.name));
+    if (!keptKeys.isEmpty())
+        sql += QStringLiteral(" WHERE %1 NOT IN (%2)")
+                   .arg(table.key, QStringList(keptKeys.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    db.exec(sql, keptKeys);
 }
 
 } // namespace
@@ -161,31 +206,42 @@ void upgradeRetiredFlag(DbConnection& db)
               {QStringLiteral("IvRetired"), QStringLiteral("IvDescription")});
 }
 
-bool importTemplates(DbConnection& db, const QString& exportFolder)
+TemplateImport importTemplates(DbConnection& db, const QString& exportFolder)
 {
-    const QDir folder(exportFolder);
     const QString path = templateFilePath(exportFolder);
-    const QString fileName = QFileInfo(path).fileName();
     if (!QFile::exists(path))
-        return false;
+        return {};
     const TableDef& table = tableDefinition(templateTable);
-    const QStringList lines = readLines(path);
-    QList<QVariantMap> rows;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        rows.append(templateRow(table, lines[i], int(i + 1), fileName));
+    QList<QVariantMap> rows = templateRows(table, path);
 
+    TemplateImport result{.imported = true, .kept = {}};
     runInTransaction(db, [&] {
-        keepTemplateKeys(db, table, rows);
-        db.exec(QStringLiteral("DELETE FROM %1").arg(SqlDialect::quoteName(table.name)));
+        const QSet<int> used = templatesInUse(db);
+        QVariantList keptKeys;
+        for (const StoredTemplate& left : keepTemplateKeys(db, table, rows)) {
+            if (!used.contains(left.key.toInt()))
+                continue;
+            keptKeys.append(left.key);
+            result.kept.append(left.description);
+        }
+        removeTemplatesBut(db, table, keptKeys);
         insertRows(db, table, rows);
     });
 
-    const QString oldPath = folder.filePath(templateTable + QStringLiteral(".old"));
+    const QString oldPath = QDir(exportFolder).filePath(templateTable + QStringLiteral(".old"));
     QFile::remove(oldPath);
     if (!QFile::rename(path, oldPath))
         throw Error(QStringLiteral("The templates were imported, but %1 could not be renamed to %2.")
                         .arg(path, oldPath));
-    return true;
+    return result;
+}
+
+QString keptTemplatesMessage(const QStringList& descriptions)
+{
+    return QStringLiteral("IvTplate.TXT no longer lists these templates, but series, title forms or orders "
+                          "still use them, so they were kept:\r%1\rRetire them on the Inventory Templates "
+                          "screen when they are no longer needed.")
+        .arg(descriptions.join(QLatin1Char('\r')));
 }
 
 void exportTemplates(DbConnection& db, const QString& exportFolder)

@@ -26,15 +26,33 @@ void upgradeDealerStatus(DbConnection& db);
 // byIvRetiredIvDescription. Throws dv::Error.
 void upgradeRetiredFlag(DbConnection& db);
 
-// When `exportFolder` holds IvTplate.TXT: the template table is emptied and refilled
-// from it in one transaction, and only then the file becomes IvTplate.old (an older
-// IvTplate.old is replaced). A malformed line throws dv::Error naming the line, and
-// the table and the file stay as they were. Returns whether a file was imported.
-bool importTemplates(DbConnection& db, const QString& exportFolder);
+// What a template import did.
+struct TemplateImport
+{
+    bool imported = false; // a file was there and has been read in
+    // Templates the file no longer lists that series, title forms or order lines
+    // still use: they were kept as they were, with their keys.
+    QStringList kept;
+};
+
+// When `exportFolder` holds IvTplate.TXT, the template table takes its rows in one
+// transaction, and only then the file becomes IvTplate.old (an older IvTplate.old is
+// replaced). A row keeps the key of the stored template of its description, else of
+// its tag code, so that what refers to the template still finds it; other rows get
+// new keys. A stored template the file does not list is removed unless something
+// still uses it (templateInUse): then it stays and is named in `kept`. A malformed
+// record throws dv::Error naming its line, and the table and the file stay as they
+// were.
+TemplateImport importTemplates(DbConnection& db, const QString& exportFolder);
+
+// The message that names the templates an import kept.
+QString keptTemplatesMessage(const QStringList& descriptions);
 
 // Writes IvTplate.TXT into `exportFolder` (replacing an earlier one, atomically):
 // one line per template of the whole table in stored order, every field after the
-// key, in the comma text that ImportTemplates reads. Throws dv::Error.
+// key, in the comma text that importTemplates reads back unchanged (values holding
+// line breaks, quotes, commas, spaces at either end or any script included).
+// Throws dv::Error.
 void exportTemplates(DbConnection& db, const QString& exportFolder);
 
 } // namespace dv

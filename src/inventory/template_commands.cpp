@@ -103,13 +103,6 @@ TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, co
     return outcome;
 }
 
-bool templateInUse(const DbConnection& db, int templateId)
-{
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT 1 FROM \"IvMaster\" WHERE TemplateID = ? LIMIT 1"), {templateId});
-    return q.next();
-}
-
 bool deleteTemplate(DataModule& dm, Prompter& prompter, int key, const QString& description)
 {
     if (templateInUse(dm.connection(), key)) {

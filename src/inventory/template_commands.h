@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/template_use.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -43,11 +45,8 @@ struct TemplateSaveOutcome
 // A new row ends with the question whether to add another.
 TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, const QVariantMap& values);
 
-// Whether a series in the vault was received under the template.
-bool templateInUse(const DbConnection& db, int templateId);
-
-// Deletes a template after the clerk's confirmation; one in use is refused. True
-// when the row was deleted.
+// Deletes a template after the clerk's confirmation; one that series, title forms
+// or order lines use (templateInUse) is refused. True when the row was deleted.
 bool deleteTemplate(DataModule& dm, Prompter& prompter, int key, const QString& description);
 
 // Asks whether to retire (or, when `retire` is false, to bring back) a template.

@@ -1,5 +1,7 @@
 #include "shell/dialog_parts.h"
 
+#include "shell/entry_rules.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +30,10 @@ QPushButton* makeButton(const QString& caption, const QString& hint)
     return button;
 }
 
-QLineEdit* makeTextField(const QString& hint, int characters)
+QLineEdit* makeTextField(const QString& hint, int characters, TextKind kind)
 {
     auto* edit = new QLineEdit;
+    entry::setTextKind(edit, kind);
     edit->setStatusTip(hint);
     edit->setToolTip(hint);
     // Room for the frame and margins of the field besides its text.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text_rules.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,8 +19,9 @@ namespace dv {
 QLabel* makeStatusLine(const QString& text);
 // A push button with its long hint; never the default unless made so.
 QPushButton* makeButton(const QString& caption, const QString& hint);
-// A one-line text field wide enough for `characters` typical characters, with its long hint.
-QLineEdit* makeTextField(const QString& hint, int characters);
+// A one-line text field wide enough for `characters` typical characters, with its
+// long hint, that takes the characters of `kind` only (never a line break).
+QLineEdit* makeTextField(const QString& hint, int characters, TextKind kind = TextKind::SingleLine);
 // Lays out a small dialog: its fields, a row of right-aligned buttons, and the
 // status line along the foot.
 void layOutDialog(QWidget* dialog, QLayout* fields, const QList<QPushButton*>& buttons, QLabel* statusLine);

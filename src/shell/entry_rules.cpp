@@ -1,39 +1,66 @@
 #include "shell/entry_rules.h"
 
+#include "core/user_id_validator.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QValidator>
+#include <algorithm>
 
 namespace dv::entry {
 
 namespace {
 
-// Keeps only allowed characters, optionally in upper case; anything else makes
-// the input invalid, so the keystroke is not taken.
-class CharacterValidator : public QValidator
+// The one validator of a field: its text kind (one line, host characters), then
+// its own rule (allowed characters, upper case), then a validator of its own. A
+// refused character makes the input invalid, so the keystroke or paste is not
+// taken; line breaks and tabs are first joined into spaces.
+class EntryValidator : public QValidator
 {
 public:
-    CharacterValidator(std::function<bool(QChar)> allowed, bool toUpper, QObject* parent)
-        : QValidator(parent), m_allowed(std::move(allowed)), m_toUpper(toUpper)
-    {
-    }
+    explicit EntryValidator(const QValidator* next, QObject* parent) : QValidator(parent), m_next(next) {}
 
-    State validate(QString& input, int&) const override
+    void setKind(TextKind kind) { m_kind = kind; }
+    void setRule(std::function<bool(QChar)> allowed, bool toUpper)
     {
+        m_allowed = std::move(allowed);
+        m_toUpper = toUpper;
+    }
+    void setNext(const QValidator* next) { m_next = next; }
+
+    State validate(QString& input, int& pos) const override
+    {
+        pos = int(joinedLines(input.left(pos), m_kind).size());
+        input = joinedLines(input, m_kind);
         if (m_toUpper)
             input = input.toUpper();
-        for (const QChar c : input) {
-            if (m_allowed && !m_allowed(c))
-                return Invalid;
-        }
-        return Acceptable;
+        if (!isAllowedText(input, m_kind))
+            return Invalid;
+        if (m_allowed && !std::all_of(input.cbegin(), input.cend(), m_allowed))
+            return Invalid;
+        return m_next ? m_next->validate(input, pos) : Acceptable;
     }
 
 private:
+    TextKind m_kind = TextKind::SingleLine;
     std::function<bool(QChar)> m_allowed;
-    bool m_toUpper;
+    bool m_toUpper = false;
+    QPointer<const QValidator> m_next;
 };
+
+// The field's entry validator, made on first use; a validator the field had before
+// stays in force behind it.
+EntryValidator* entryValidator(QLineEdit* edit)
+{
+    const QValidator* current = edit->validator();
+    if (auto* own = dynamic_cast<const EntryValidator*>(current))
+        return const_cast<EntryValidator*>(own);
+    auto* validator = new EntryValidator(current, edit);
+    edit->setValidator(validator);
+    return validator;
+}
 
 // Swallows key presses of the refused characters for every text field of a screen.
 class KeyRefuser : public QObject
@@ -98,10 +125,15 @@ bool isLiteralOnly(const QString& text)
 
 } // namespace
 
+void setTextKind(QLineEdit* edit, TextKind kind)
+{
+    entryValidator(edit)->setKind(kind);
+}
+
 void filtered(QLineEdit* edit, int maxLength, std::function<bool(QChar)> allowed, bool toUpper)
 {
     edit->setMaxLength(maxLength);
-    edit->setValidator(new CharacterValidator(std::move(allowed), toUpper, edit));
+    entryValidator(edit)->setRule(std::move(allowed), toUpper);
 }
 
 void upperCase(QLineEdit* edit, int maxLength)
@@ -112,12 +144,22 @@ void upperCase(QLineEdit* edit, int maxLength)
 void anyCase(QLineEdit* edit, int maxLength)
 {
     edit->setMaxLength(maxLength);
+    entryValidator(edit); // the field's text kind alone
 }
 
 void typedOnly(QLineEdit* edit, int maxLength, std::function<bool(QChar)> allowed)
 {
     edit->setMaxLength(maxLength);
+    entryValidator(edit); // the field's text kind; typing is filtered below
     edit->installEventFilter(new TypedFilter(std::move(allowed), edit));
+}
+
+void clerkId(QLineEdit* edit, bool logonCharactersOnly)
+{
+    edit->setMaxLength(8);
+    EntryValidator* validator = entryValidator(edit);
+    validator->setKind(TextKind::HostCode);
+    validator->setNext(new UserIdValidator(logonCharactersOnly, edit));
 }
 
 void wholeNumber(QLineEdit* edit, int digits)

@@ -2,6 +2,7 @@
 
 #include "core/user_id_validator.h"
 #include "shell/dialog_parts.h"
+#include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,7 @@ LogonDialog::LogonDialog(Prompter& prompter, QWidget* parent)
     setWindowTitle(QStringLiteral("User Logon"));
     removeBorderIcons(this);
 
-    m_userId->setMaxLength(8);
-    m_userId->setValidator(new UserIdValidator(true, m_userId));
+    entry::clerkId(m_userId, true);
     m_userId->setStatusTip(QStringLiteral("Enter user ID"));
     m_userId->setToolTip(QStringLiteral("Enter user ID"));
     m_userId->setMinimumWidth(120);

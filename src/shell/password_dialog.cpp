@@ -6,8 +6,8 @@
 #include "core/help_library.h"
 #include "core/password_attempts.h"
 #include "core/prompter.h"
-#include "core/user_id_validator.h"
 #include "shell/dialog_parts.h"
+#include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
 
 #include <QFormLayout>
@@ -45,7 +45,7 @@ PasswordDialog::PasswordDialog(IniFile& config, AccessCode& accessCode, Password
     setWindowTitle(QStringLiteral("Password Entry"));
     setStatusTip(QStringLiteral("Enter ZEB password"));
 
-    m_userId->setValidator(new UserIdValidator(false, m_userId));
+    entry::clerkId(m_userId, false);
     m_password->setEchoMode(QLineEdit::Password);
     // Each typed character shows as "X".
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(int('X')));

@@ -16,6 +16,10 @@ void RecordForm::add(Binding binding)
 
 void RecordForm::bind(const QString& field, QLineEdit* edit, Show show, Store store)
 {
+    // What the stored field goes into decides the characters it takes: a field of a
+    // host record takes printable ASCII only, whichever screen made it.
+    if (textKindOfField(field) == TextKind::HostCode)
+        entry::setTextKind(edit, TextKind::HostCode);
     connect(edit, &QLineEdit::textEdited, this, [this] {
         if (!m_loading)
             Q_EMIT edited();

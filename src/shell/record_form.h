@@ -38,6 +38,7 @@ public:
     explicit RecordForm(QObject* parent = nullptr) : QObject(parent) {}
 
     // A text field; `show` and `store` convert when the stored value is not plain text.
+    // A field that goes into host records (textKindOfField) takes printable ASCII only.
     void bind(const QString& field, QLineEdit* edit, Show show = {}, Store store = {});
     // A drop-down list whose entries stand for stored codes.
     void bind(const QString& field, QComboBox* box, const Choices& choices);

@@ -6,8 +6,11 @@
 #include "core/ini_file.h"
 #include "core/log_file.h"
 #include "core/product_texts.h"
+#include "database/data_module.h"
+#include "database/table_setup.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
+#include "support/unprivileged_run.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +37,30 @@ private Q_SLOTS:
     void startupMakesTheObjectsAndShutdownFreesThem();
     void failingEventHandlerIsReportedAndTheProgramGoesOn();
     void unusableConfigFileEndsTheStartAndIsKept();
+    void unusableDatabaseEndsTheStartWithAdvice_data();
+    void unusableDatabaseEndsTheStartWithAdvice();
+    void keptTemplatesAreShownAndLogged();
 };
+
+namespace {
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content, QFileDevice::Permissions permissions = {})
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    if (permissions)
+        QVERIFY(file.setPermissions(permissions));
+}
+
+} // namespace
 
 void TestDvApplication::startupMakesTheObjectsAndShutdownFreesThem()
 {
@@ -109,6 +135,71 @@ void TestDvApplication::unusableConfigFileEndsTheStartAndIsKept()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
+void TestDvApplication::unusableDatabaseEndsTheStartWithAdvice_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("empty") << QByteArray() << true << "is empty (0 bytes).";
+    QTest::newRow("random bytes") << QByteArray("\x8f\x01 not a database \xff\xfe") << true
+                                  << "is not a database file.";
+    QTest::newRow("unreadable") << QByteArray("SQLite format 3") << false
+                                << "cannot be read: Permission denied.";
+}
+
+// The start ends cleanly with the message (shown and logged); the file stays as it was.
+void TestDvApplication::unusableDatabaseEndsTheStartWithAdvice()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QFETCH(QString, says);
+    if (!readable)
+        DV_RUN_UNPRIVILEGED_IF_ROOT();
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    const QString database = home.path() + QStringLiteral("DATA/AgencyDB.db");
+    QVERIFY(QDir().mkpath(home.path() + QStringLiteral("DATA")));
+    writeFile(database, content,
+              readable ? QFileDevice::Permissions() : QFileDevice::Permissions(QFileDevice::WriteOwner));
+    QVERIFY_THROWS_EXCEPTION(Error, StartupSequence(QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                                                    home.path(), prompter, false));
+    releaseConfigStore();
+
+    QCOMPARE(prompter.shown.size(), 1);
+    const QString shown = prompter.shown.first();
+    QVERIFY2(shown.startsWith(QStringLiteral("error: The agency database %1 %2\r").arg(database, says)),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("put back AgencyDB.db from a backup archive")), qPrintable(shown));
+    QVERIFY(QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(fileContent(database), content);
+    const QByteArray log = fileContent(home.path() + QStringLiteral("LOGS/Error.log"));
+    QVERIFY2(log.contains(
+                 QStringLiteral("\"The agency database %1 %2 It has been left").arg(database, says).toUtf8()),
+             log.constData());
+}
+
+void TestDvApplication::keptTemplatesAreShownAndLogged()
+{
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    {
+        StartupSequence startup(QCoreApplication::applicationDirPath() + QLatin1Char('/'), home.path(),
+                                prompter, false);
+        AppContext& ctx = startup.context();
+        QVERIFY(ctx.tables->openDealerTables() && ctx.tables->openInventoryTables());
+        const int plate = ctx.dataModule->allTemplates().insert({{"IvDescription", "PLATE"}});
+        ctx.dataModule->series().insert({{"TemplateID", plate}, {"IvSerialBeg", "A0001"}});
+        ctx.tables->closeInventoryTables();
+
+        writeFile(ctx.environment->tablesExportFolder() + QStringLiteral("IvTplate.TXT"), QByteArray());
+        QVERIFY(ctx.tables->openInventoryTables());
+        const QString message = keptTemplatesMessage({QStringLiteral("PLATE")});
+        QCOMPARE(prompter.shown, QStringList{QStringLiteral("warning: ") + message});
+        const QByteArray log = fileContent(ctx.errorLog->filePath());
+        QVERIFY2(log.contains(ErrorHandler::quoted(QString(message).replace('\r', ' ')).toUtf8()),
+                 log.constData());
+    }
+    releaseConfigStore();
 }
 
 int main(int argc, char** argv)

@@ -3,14 +3,20 @@
 #include "database/schema.h"
 #include "database/table_cursor.h"
 #include "database/table_setup.h"
+#include "support/unprivileged_run.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
 using namespace dv;
 using namespace dv::test;
+
+Q_DECLARE_METATYPE(dv::DatabaseFileError::Problem)
 
 namespace {
 
@@ -39,6 +45,23 @@ QList<int> templateKeys(DbConnection& db)
     while (q.next())
         keys.append(q.value(0).toInt());
     return keys;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Each template's key and description, in stored order.
+QStringList templateKeysAndDescriptions(DbConnection& db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode, IvDescription FROM \"IvTplate\" "
+                                         "ORDER BY TemplateIdCode"));
+    QStringList rows;
+    while (q.next())
+        rows.append(QStringLiteral("%1 %2").arg(q.value(0).toInt()).arg(q.value(1).toString()));
+    return rows;
 }
 
 QStringList templateRows(DbConnection& db)
@@ -93,6 +116,70 @@ private slots:
         DataModuleFixture fx;
         QDir().mkpath(fx.databasePath()); // a folder where the database file belongs
         QVERIFY_THROWS_EXCEPTION(Error, fx.open());
+    }
+
+    void newDatabaseFileIsWholeFromTheStart()
+    {
+        DataModuleFixture fx;
+        fx.open();
+        fx.dm.reset(); // started and ended without a sign-in
+        const QByteArray content = readFile(fx.databasePath());
+        QVERIFY(content.startsWith(makeSqliteDialect()->fileSignature()));
+        QCOMPARE(makeSqliteDialect()->fileSignature().size(), 16);
+        fx.open(); // the next start opens it
+    }
+
+    void unusableDatabaseFileIsLeftUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("mode"); // permissions of the file; 0 when unreadable
+        QTest::addColumn<DatabaseFileError::Problem>("problem");
+        QTest::addColumn<QString>("says");
+        QByteArray random(8192, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+        QTest::newRow("empty") << QByteArray() << 0600 << DatabaseFileError::Problem::Empty
+                               << "is empty (0 bytes).";
+        QTest::newRow("random bytes")
+            << random << 0600 << DatabaseFileError::Problem::NotADatabase << "is not a database file.";
+        QTest::newRow("short text") << QByteArray("SQLite") << 0600
+                                    << DatabaseFileError::Problem::NotADatabase << "is not a database file.";
+        QTest::newRow("unreadable") << QByteArray("SQLite format 3\0xxxx", 20) << 0
+                                    << DatabaseFileError::Problem::Unreadable
+                                    << "cannot be read: Permission denied.";
+    }
+    // Only a missing database file starts a new agency: an existing one that cannot
+    // be the database is reported with what to do, and neither opened nor changed.
+    void unusableDatabaseFileIsLeftUntouched()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        QFETCH(DatabaseFileError::Problem, problem);
+        QFETCH(QString, says);
+        if (mode == 0)
+            DV_RUN_UNPRIVILEGED_IF_ROOT();
+        DataModuleFixture fx;
+        QDir().mkpath(fx.environment.dataFolder());
+        writeFile(fx.databasePath(), content);
+        QFile file(fx.databasePath());
+        QVERIFY(file.setPermissions(mode == 0 ? QFileDevice::Permissions()
+                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QDateTime modified = QFileInfo(file).lastModified();
+        try {
+            fx.open();
+            QFAIL("the file was opened");
+        } catch (const DatabaseFileError& e) {
+            QCOMPARE(e.problem(), problem);
+            QCOMPARE(e.message(),
+                     "The agency database " + QDir::toNativeSeparators(fx.databasePath()) + " " + says +
+                         "\rIt has been left as it is. To go on, either\r"
+                         "- move it out of that folder, and the next start begins a new, empty agency, or\r"
+                         "- put back AgencyDB.db from a backup archive.\r"
+                         "The program will now close.");
+        }
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readFile(fx.databasePath()), content);
+        QCOMPARE(QFileInfo(file).lastModified(), modified);
+        QCOMPARE(QDir(fx.environment.dataFolder()).entryList(QDir::Files), QStringList{"AgencyDB.db"});
     }
 
     void olderDatabaseIsUpgraded()
@@ -181,6 +268,115 @@ private slots:
         QCOMPARE(after.size(), 2);
         QCOMPARE(after.first(), keys[1]);
         QVERIFY(after.last() > highest + 1);
+    }
+
+    void exportedTemplatesImportBackUnchanged_data()
+    {
+        // The eight fields after the key: description, type, tag type, tag code,
+        // county, begin and end template, retired flag.
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("quotes and commas")
+            << QStringList{"\"BIG\", \"SMALL\" PLATES", "D", "P\"", "Q,1", "3", "a\"9,", "\"", "N"};
+        QTest::newRow("line feed") << QStringList{"PASSENGER\nPLATE", "D", "P", "PA", "", "a99", "z99", ""};
+        QTest::newRow("carriage return") << QStringList{"PASSENGER\rPLATE", "D", "P", "PA", "", "", "", ""};
+        QTest::newRow("CR LF") << QStringList{"PASSENGER\r\nPLATE", "D", "\r\n", "PA", "", "", "", ""};
+        QTest::newRow("breaks at either end") << QStringList{"\nPLATE\r", "\n", "\r", "\r\n", "", "", "", ""};
+        QTest::newRow("not ASCII") << QStringList{
+            "Zoë’s “Ñandú” plates — €5", "D", "é", "ÅÅ", "", "", "", ""};
+        QTest::newRow("empty fields") << QStringList{"X", "", "", "", "", "", "", ""};
+        QTest::newRow("all empty") << QStringList{"", "", "", "", "", "", "", ""};
+        QTest::newRow("spaces at either end")
+            << QStringList{"  PLATE  ", " ", " T", "PA ", "", " a99", "z99 ", " "};
+        QTest::newRow("tab and control") << QStringList{"A\tB\x01C\x7f", "D", "\t", "", "12", "", "", ""};
+    }
+    // Whatever a template holds, the export writes it so that the import reads it
+    // back as it was, and keeps its key.
+    void exportedTemplatesImportBackUnchanged()
+    {
+        QFETCH(QStringList, values);
+        DataModuleFixture fx;
+        DataModule& dm = fx.openSignedIn();
+        DbConnection& db = dm.connection();
+        const QStringList fields = tableDefinition(QStringLiteral("IvTplate")).fieldNames().mid(1);
+        QVariantMap row;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            row.insert(fields[i], values[i]);
+        dm.allTemplates().insert({{"IvDescription", "FIRST"}, {"IvTagCode", "1"}});
+        dm.allTemplates().insert(row);
+        dm.allTemplates().insert({{"IvDescription", "LAST"}, {"IvTagCode", "2"}});
+        const QStringList before = templateRows(db);
+        const QList<int> keys = templateKeys(db);
+
+        exportTemplates(db, fx.environment.tablesExportFolder());
+        dm.closeInventoryTables();
+        QVERIFY(dm.openInventoryTables());
+        QCOMPARE(templateRows(db), before);
+        QCOMPARE(templateKeys(db), keys);
+        QVERIFY(QFile::exists(fx.environment.tablesExportFolder() + "IvTplate.old"));
+    }
+
+    void importKeepsTemplatesStillInUse_data()
+    {
+        // The stored templates: 1 PLATE (tag code PL, a series uses it), 2 DECAL (DC,
+        // unused), 3 TITLE (TT, a title series uses it), 4 ORDERED (OR, an order line
+        // uses it).
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("after"); // key and description, in stored order
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("empty file") << QByteArray() << QStringList{"1 PLATE", "3 TITLE", "4 ORDERED"}
+                                    << QStringList{"PLATE", "TITLE", "ORDERED"};
+        QTest::newRow("blank lines only")
+            << QByteArray("\r\n\r\n") << QStringList{"1 PLATE", "3 TITLE", "4 ORDERED"}
+            << QStringList{"PLATE", "TITLE", "ORDERED"};
+        QTest::newRow("every template again")
+            << QByteArray("TITLE,,,TT\nORDERED,,,OR\nPLATE,,,PL\nDECAL,,,DC\n")
+            << QStringList{"1 PLATE", "2 DECAL", "3 TITLE", "4 ORDERED"} << QStringList();
+        QTest::newRow("description changed, same tag code")
+            << QByteArray("\"PLATE \",,,PL\nPASSENGER TITLE,,,TT\nORDERED,,,OR\n")
+            << QStringList{"1 PLATE ", "3 PASSENGER TITLE", "4 ORDERED"} << QStringList();
+        QTest::newRow("description and tag code changed")
+            << QByteArray("PLATES,,,PS\nTITLE,,,TT\nORDERED,,,OR\nDECAL,,,DC\n")
+            << QStringList{"1 PLATE", "2 DECAL", "3 TITLE", "4 ORDERED", "5 PLATES"} << QStringList{"PLATE"};
+        QTest::newRow("unused template left out")
+            << QByteArray("PLATE,,,PL\nTITLE,,,TT\nORDERED,,,OR\n")
+            << QStringList{"1 PLATE", "3 TITLE", "4 ORDERED"} << QStringList();
+    }
+    // A template that series, title forms or order lines still use is never removed
+    // by the import: it stays with its key, and the sign-in is told which were kept.
+    void importKeepsTemplatesStillInUse()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, kept);
+        DataModuleFixture fx;
+        DataModule& dm = fx.openSignedIn();
+        QVERIFY(dm.openTitleTables());
+        for (const auto& [description, tagCode] :
+             {std::pair{"PLATE", "PL"}, {"DECAL", "DC"}, {"TITLE", "TT"}, {"ORDERED", "OR"}})
+            dm.allTemplates().insert({{"IvDescription", description}, {"IvTagCode", tagCode}});
+        dm.series().insert({{"TemplateID", 1}, {"IvSerialBeg", "A0001"}});
+        dm.titleSeries().insert({{"TemplateID", 3}, {"IvSerialBeg", "T0001"}});
+        dm.orderLines().insert({{"IvTemplateID", 4}, {"POnum", "P1"}});
+        dm.closeInventoryTables();
+
+        writeFile(fx.environment.tablesExportFolder() + "IvTplate.TXT", file);
+        QSignalSpy reported(&dm, &DataModule::templatesKept);
+        QVERIFY(dm.openInventoryTables());
+        QCOMPARE(templateKeysAndDescriptions(dm.connection()), after);
+        if (kept.isEmpty()) {
+            QCOMPARE(reported.count(), 0);
+        } else {
+            QCOMPARE(reported.count(), 1);
+            QCOMPARE(reported.first().first().toString(), keptTemplatesMessage(kept));
+        }
+    }
+
+    void keptTemplatesMessageNamesThem()
+    {
+        QCOMPARE(keptTemplatesMessage({"PLATE", "TITLE"}),
+                 QStringLiteral("IvTplate.TXT no longer lists these templates, but series, title forms or "
+                                "orders still use them, so they were kept:\rPLATE\rTITLE\rRetire them on the "
+                                "Inventory Templates screen when they are no longer needed."));
     }
 
     void malformedTemplateLineLeavesTheTable_data()

@@ -81,6 +81,11 @@ private slots:
         QTest::newRow("comma quoted") << QStringList{"a,b", ""} << "\"a,b\",";
         QTest::newRow("tab quoted") << QStringList{"a\tb"} << "\"a\tb\"";
         QTest::newRow("all empty") << QStringList{"", "", ""} << ",,";
+        QTest::newRow("line feed quoted") << QStringList{"a\nb", "c"} << "\"a\nb\",c";
+        QTest::newRow("CR LF quoted") << QStringList{"a\r\n", "\r"} << "\"a\r\n\",\"\r\"";
+        QTest::newRow("spaces at either end") << QStringList{" a ", " "} << "\" a \",\" \"";
+        QTest::newRow("not ASCII as it is") << QStringList{"Zoë’s €"} << "\"Zoë’s €\"";
+        QTest::newRow("lone quote") << QStringList{"\""} << "\"\"\"\"";
     }
     void commaTextRoundTrip()
     {
@@ -96,11 +101,40 @@ private slots:
         QTest::newRow("open quote") << "\"abc,def";
         QTest::newRow("text after quote") << "\"abc\"x,def";
         QTest::newRow("stray quote") << "ab\"c,def";
+        QTest::newRow("second line") << "abc\ndef";
     }
     void commaTextMalformed()
     {
         QFETCH(QString, line);
         QVERIFY(!parseCommaText(line).has_value());
+    }
+
+    void commaTextFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("records"); // each record's line, then its values
+        QTest::addColumn<int>("malformedLine");
+        QTest::newRow("CR LF records") << "a,b\r\nc\r\n" << QStringList{"1: a|b", "2: c"} << 0;
+        QTest::newRow("LF and CR records") << "a\nb\rc" << QStringList{"1: a", "2: b", "3: c"} << 0;
+        QTest::newRow("breaks inside quotes")
+            << "\"a\r\nb\",x\r\n\"c\rd\ne\"\r\nf" << QStringList{"1: a\r\nb|x", "3: c\rd\ne", "6: f"} << 0;
+        QTest::newRow("blank lines hold no record") << "\r\n  \r\na\n\n\nb\n \n"
+                                                    << QStringList{"3: a", "6: b"} << 0;
+        QTest::newRow("empty") << "" << QStringList() << 0;
+        QTest::newRow("quote left open") << "a\n\"b\nc\n" << QStringList{"1: a"} << 2;
+        QTest::newRow("text after a closing quote") << "a\n\"b\nc\"d\n" << QStringList{"1: a"} << 2;
+    }
+    void commaTextFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, records);
+        QFETCH(int, malformedLine);
+        const CommaTextFile file = parseCommaTextFile(text);
+        QStringList read;
+        for (const CommaTextRecord& record : file.records)
+            read.append(QStringLiteral("%1: %2").arg(record.line).arg(record.values.join('|')));
+        QCOMPARE(read, records);
+        QCOMPARE(file.malformedLine, malformedLine);
     }
 };
 

@@ -159,10 +159,26 @@ private Q_SLOTS:
         QCOMPARE(m_vault->rows("IvTplate", "IvEndTemplate = 'z99zzz'"), 1);
     }
 
+    void templateInUseIsNotDeleted_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("series") << "series";
+        QTest::newRow("title series") << "title series";
+        QTest::newRow("order line") << "order line";
+    }
     void templateInUseIsNotDeleted()
     {
+        QFETCH(QString, user);
         const ReceivingTemplate decal = m_vault->tpl("DECAL 2027");
-        writeSeries(dm(), decal, {"AB0001", "AB0002", "aa9999", 2});
+        QVERIFY(!templateInUse(dm().connection(), decal.id));
+        if (user == "series") {
+            writeSeries(dm(), decal, {"AB0001", "AB0002", "aa9999", 2});
+        } else if (user == "title series") {
+            QVERIFY(dm().openTitleTables());
+            dm().titleSeries().insert({{"TemplateID", decal.id}, {"IvSerialBeg", "AB0001"}});
+        } else {
+            dm().orderLines().insert({{"IvTemplateID", decal.id}, {"OrderQty", 5}});
+        }
         QVERIFY(templateInUse(dm().connection(), decal.id));
         QVERIFY(!deleteTemplate(dm(), prompter(), decal.id, "DECAL 2027"));
         QCOMPARE(prompter().shown, QStringList{"information: You cannot delete a template that is in use"});
@@ -221,7 +237,7 @@ private Q_SLOTS:
         QVERIFY(lines.contains("\"TITLE FORMS\",D,T,TTL,12,99999999,99999999,\r"));
         QVERIFY(lines.contains("\"PLATES, \"\"OLD\"\" STYLE\",D,P,OLD,12,aaa999,aaa999,Y\r"));
 
-        QVERIFY(importTemplates(dm().connection(), folder));
+        QVERIFY(importTemplates(dm().connection(), folder).imported);
         QCOMPARE(storedTemplates(), before);
         QVERIFY(QFile::exists(folder + "IvTplate.old"));
     }

@@ -16,6 +16,8 @@ class TestRecordForm : public QObject
 private Q_SLOTS:
     void loadsAndReadsBack();
     void onlyTheClerksChangesCount();
+    void hostFieldsTakePrintableAsciiOnly_data();
+    void hostFieldsTakePrintableAsciiOnly();
 };
 
 void TestRecordForm::loadsAndReadsBack()
@@ -62,6 +64,32 @@ void TestRecordForm::onlyTheClerksChangesCount()
     QCOMPARE(spy.count(), 0);
     QTest::keyClicks(&name, QStringLiteral("B"));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestRecordForm::hostFieldsTakePrintableAsciiOnly_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("host");
+    for (const char* field : {"ZEBCode", "DMVLicense", "IvTagCode", "POnum", "ClerkID"})
+        QTest::newRow(field) << QString::fromLatin1(field) << true;
+    for (const char* field : {"IvDescription", "Name", "Contact"})
+        QTest::newRow(field) << QString::fromLatin1(field) << false;
+}
+
+// Whatever screen made the field, binding it to a field of a host record limits it
+// to printable ASCII; every field stays on one line.
+void TestRecordForm::hostFieldsTakePrintableAsciiOnly()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, host);
+    QLineEdit edit;
+    entry::upperCase(&edit, 20);
+    RecordForm form;
+    form.bind(field, &edit);
+    QTest::keyClicks(&edit, QStringLiteral("ab1"));
+    edit.insert(QStringLiteral("ñ"));
+    edit.insert(QStringLiteral("\n2"));
+    QCOMPARE(form.value(field).toString(), host ? QStringLiteral("AB1 2") : QStringLiteral("AB1Ñ 2"));
 }
 
 QTEST_MAIN(TestRecordForm)
