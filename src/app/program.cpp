@@ -68,8 +68,6 @@ int runProgram(int argc, char** argv)
         return runAdministratorAction(commandLine, programDirectoryOf(argv[0]));
 
     DvApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("DV Tagdesk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("DV Tagdesk"));
 
     const QString dataDir = AppEnvironment::chooseDataDirectory(commandLine.dataDir);
     SingleInstance instance(dataDir);

@@ -6,6 +6,7 @@
 #include "core/ini_file.h"
 #include "core/log_file.h"
 #include "core/product_texts.h"
+#include "shell/about_dialog.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
@@ -33,6 +34,8 @@ class TestDvApplication : public QObject
 private Q_SLOTS:
     void startupMakesTheObjectsAndShutdownFreesThem();
     void failingEventHandlerIsReportedAndTheProgramGoesOn();
+    void captionsGetNothingAdded();
+    void creditLinesShipBesideTheProgram();
 };
 
 void TestDvApplication::startupMakesTheObjectsAndShutdownFreesThem()
@@ -82,6 +85,28 @@ void TestDvApplication::failingEventHandlerIsReportedAndTheProgramGoesOn()
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.first().endsWith("\"Key violation\""));
+}
+
+// The program is named, but has no display name of its own: the platform appends a
+// display name to every window caption. Where Qt wants one it uses the name.
+void TestDvApplication::captionsGetNothingAdded()
+{
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("DV Tagdesk"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("DV Tagdesk"));
+    QCoreApplication::setApplicationName(QStringLiteral("Renamed"));
+    const QString followed = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(QStringLiteral("DV Tagdesk"));
+    QCOMPARE(followed, QStringLiteral("Renamed"));
+}
+
+// The About box scrolls the credits shipped beside the program, not its stand-in lines.
+void TestDvApplication::creditLinesShipBesideTheProgram()
+{
+    const QStringList lines =
+        AboutDialog::poweredByLines(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    QVERIFY(!lines.contains(QStringLiteral("Test1")));
+    for (const char* library : {"Qt 6", "SQLite", "libzip", "libcurl"})
+        QVERIFY2(lines.contains(QLatin1String(library)), library);
 }
 
 int main(int argc, char** argv)
