@@ -7,6 +7,10 @@ namespace dv {
 
 DvApplication::DvApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The name only: a display name set apart would be appended by the platform to
+    // every caption. Where Qt wants a display name (an untitled window) it falls back
+    // to this one.
+    setApplicationName(QStringLiteral("DV Tagdesk"));
 }
 
 bool DvApplication::notify(QObject* receiver, QEvent* event)

@@ -8,7 +8,8 @@ class ErrorHandler;
 
 // The program's application object. An exception that escapes an event handler
 // (a menu command, a button, a timer) ends that command only: it goes to the
-// application-wide error handler, and the program keeps running.
+// application-wide error handler, and the program keeps running. Its name is the
+// product's; window captions are exactly the screens' own.
 class DvApplication : public QApplication
 {
 public:

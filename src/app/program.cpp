@@ -76,8 +76,6 @@ int runProgram(int argc, char** argv)
         return runAdministratorAction(commandLine, programDirectoryOf(argv[0]));
 
     DvApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("DV Tagdesk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("DV Tagdesk"));
 
     SingleInstance instance(dataDir);
     switch (instance.claim()) {

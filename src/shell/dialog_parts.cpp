@@ -10,6 +10,26 @@
 
 namespace dv {
 
+namespace {
+
+// True when a widget of `layout` (at any depth) wants to grow in height. Asked of
+// the widgets themselves: the layout's own answer would be cached while they are
+// not yet in their window.
+bool growsInHeight(const QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (const QWidget* widget = item->widget();
+            widget && widget->sizePolicy().expandingDirections().testFlag(Qt::Vertical))
+            return true;
+        if (const QLayout* inner = item->layout(); inner && growsInHeight(inner))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QLabel* makeStatusLine(const QString& text)
 {
     auto* line = new QLabel(text);
@@ -17,6 +37,8 @@ QLabel* makeStatusLine(const QString& text)
     line->setFrameShadow(QFrame::Sunken);
     line->setContentsMargins(4, 1, 4, 1);
     line->setMinimumHeight(line->fontMetrics().height() + 6); // one line high even while empty
+    // ...and never more: a taller window gives its room to the screen's body.
+    line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return line;
 }
 
@@ -51,13 +73,19 @@ void layOutDialog(QWidget* dialog, QLayout* fields, const QList<QPushButton*>& b
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 16, 16, 8);
     body->setSpacing(14);
-    body->addLayout(fields);
+    // A taller dialog gives its extra height to what can grow among its fields (a
+    // grid); with nothing to grow, the fields keep their size and the buttons stay
+    // at the foot.
+    const bool fieldsGrow = growsInHeight(fields);
+    body->addLayout(fields, fieldsGrow ? 1 : 0);
+    if (!fieldsGrow)
+        body->addStretch(1);
     body->addLayout(buttonRow);
 
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(body);
+    layout->addLayout(body, 1);
     layout->addWidget(statusLine);
 }
 

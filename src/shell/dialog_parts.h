@@ -15,7 +15,8 @@ namespace dv {
 
 // Pieces shared by the small dialogs of the shell.
 
-// A sunken status line at the foot of a screen, one line high even while empty.
+// A sunken status line at the foot of a screen, one line high even while empty and
+// however tall the screen is made.
 QLabel* makeStatusLine(const QString& text);
 // A push button with its long hint; never the default unless made so.
 QPushButton* makeButton(const QString& caption, const QString& hint);
@@ -23,7 +24,8 @@ QPushButton* makeButton(const QString& caption, const QString& hint);
 // long hint, that takes the characters of `kind` only (never a line break).
 QLineEdit* makeTextField(const QString& hint, int characters, TextKind kind = TextKind::SingleLine);
 // Lays out a small dialog: its fields, a row of right-aligned buttons, and the
-// status line along the foot.
+// status line along the foot. A taller dialog gives the extra height to the fields
+// that can grow (grids), or leaves it empty above the buttons.
 void layOutDialog(QWidget* dialog, QLayout* fields, const QList<QPushButton*>& buttons, QLabel* statusLine);
 // Makes `widget` a dialog window without border icons (title only).
 void removeBorderIcons(QWidget* widget);

@@ -192,7 +192,11 @@ QMdiSubWindow* MainWindow::openChildWindow(int kind)
         const QSize size = document->testAttribute(Qt::WA_Resized) ? document->size() : document->sizeHint();
         window = m_mdi->addSubWindow(document);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->resize(window->sizeHint().expandedTo(size).expandedTo(QSize(480, 320)));
+        QSize wanted = window->sizeHint().expandedTo(size).expandedTo(QSize(480, 320));
+        // Never larger than the area around it: on a small screen its grids scroll instead.
+        if (m_mdi->isVisible())
+            wanted = wanted.boundedTo(m_mdi->viewport()->size());
+        window->resize(wanted);
         m_openWindows.insert(kind, window);
         connect(window, &QObject::destroyed, this, [this, kind, window] {
             if (m_openWindows.value(kind) == window)

@@ -10,10 +10,13 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTextEdit>
@@ -38,6 +41,35 @@ void setEnabled(QAbstractButton* button, bool enabled)
 {
     if (button)
         button->setEnabled(enabled);
+}
+
+// The first control inside `box` that the keyboard can reach.
+QWidget* firstControlIn(QWidget* box)
+{
+    for (QWidget* w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain()) {
+        if (box->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// The control that a label's or a box's mnemonic `keys` moves the focus to, if any.
+QWidget* mnemonicTarget(QWidget* widget, const QKeySequence& keys)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return QKeySequence::mnemonic(label->text()) == keys ? label->buddy() : nullptr;
+    if (auto* box = qobject_cast<QGroupBox*>(widget))
+        return QKeySequence::mnemonic(box->title()) == keys ? firstControlIn(box) : nullptr;
+    return nullptr;
+}
+
+// Qt selects a field's text when Tab or a mnemonic brings the focus; the program
+// moving the focus (after a save, back to a refused entry) selects it here too.
+void selectOnEntry(QObject* watched, const QFocusEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && event->reason() == Qt::OtherFocusReason && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
+        edit->selectAll();
 }
 
 } // namespace
@@ -220,8 +252,36 @@ void ScreenConventions::moveFocusOn(QWidget* from)
     }
 }
 
+bool ScreenConventions::isDialogMnemonic(int key, Qt::KeyboardModifiers modifiers) const
+{
+    const bool letterOrDigit =
+        (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    return letterOrDigit && (modifiers & ~Qt::KeypadModifier) == Qt::AltModifier && m_screen->isWindow();
+}
+
+void ScreenConventions::pressMnemonic(const QKeySequence& keys)
+{
+    const QList<QWidget*> children = m_screen->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        if (!belongsToScreen(child) || !child->isVisible() || !child->isEnabled())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(child); button && button->shortcut() == keys) {
+            button->animateClick();
+            return;
+        }
+        if (QWidget* target = mnemonicTarget(child, keys); target && target->isEnabled()) {
+            target->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
 bool ScreenConventions::handleKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
 {
+    if (isDialogMnemonic(key, modifiers)) {
+        pressMnemonic(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key))));
+        return true;
+    }
     const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (!plain)
         return false;
@@ -241,6 +301,17 @@ bool ScreenConventions::handleKey(QWidget* widget, int key, Qt::KeyboardModifier
     return false;
 }
 
+void ScreenConventions::fitOnScreen()
+{
+    const QScreen* screen = m_screen->screen();
+    if (!m_screen->isWindow() || !screen)
+        return;
+    const QSize frame = m_screen->frameGeometry().size() - m_screen->size();
+    const QSize fitted = m_screen->size().boundedTo(screen->availableGeometry().size() - frame);
+    if (fitted != m_screen->size())
+        m_screen->resize(fitted);
+}
+
 void ScreenConventions::showStatusTip(const QString& tip)
 {
     if (m_statusLine)
@@ -256,14 +327,20 @@ bool ScreenConventions::eventFilter(QObject* watched, QEvent* event)
         return widget && belongsToScreen(widget) && handleKey(widget, key->key(), key->modifiers());
     }
     case QEvent::ShortcutOverride: {
-        // F1 belongs to the screen, not to the main window's "&Contents" around it.
+        // F1 belongs to the screen, not to the main window's "&Contents" around it; a
+        // dialog's mnemonics belong to the dialog. Both then arrive as key presses.
+        auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && m_helpPage.isValid()) {
+        if ((key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && m_helpPage.isValid()) ||
+            (widget && belongsToScreen(widget) && isDialogMnemonic(key->key(), key->modifiers()))) {
             event->accept();
             return true;
         }
         break;
     }
+    case QEvent::FocusIn:
+        selectOnEntry(watched, static_cast<QFocusEvent*>(event));
+        break;
     case QEvent::StatusTip:
         if (watched == m_screen && m_statusLine) {
             showStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
@@ -277,8 +354,10 @@ bool ScreenConventions::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Show:
-        if (watched == m_screen)
+        if (watched == m_screen) {
             installOnChildren();
+            fitOnScreen();
+        }
         break;
     default:
         break;

@@ -17,6 +17,13 @@
 //  - Escape: on an edit screen cancels the pending edit (closes it when nothing is
 //    pending); on list screens and dialogs closes the screen;
 //  - Alt+X presses Exit; Exit closes the screen;
+//  - in a screen that is a window of its own (a dialog), Alt with a letter or digit acts
+//    on that window's own controls only (a button is pressed, a label's field or a
+//    box's first field takes the focus), never on the window it was opened from: Qt
+//    lets a tool window share its parent's shortcuts, which made Alt+X ambiguous
+//    between the dialog's and the document window's Exit;
+//  - a text field the focus enters from the keyboard or by the program selects its
+//    text, so that typing replaces it (a click puts the cursor where it points);
 //  - the status line shows the long hint (status tip) of the control under the mouse,
 //    and its own text again when the mouse leaves;
 //  - the modified flag enables Save and Cancel while set, and navigation, New and
@@ -24,7 +31,9 @@
 //    Cancel the cancel action;
 //  - closing while the flag is set asks "Save changes ?" (Yes: save, and stay open if
 //    saving fails; No: cancel and close; Cancel: stay open);
-//  - F1 and the "&Help" button open the screen's help topic.
+//  - F1 and the "&Help" button open the screen's help topic;
+//  - a screen that is a window opens no larger than the screen's work area (its
+//    grids scroll sideways instead).
 //
 // Screens load records with setModified(false) afterwards, and add their own enabling
 // rules on top by listening to modifiedChanged().
@@ -37,6 +46,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeySequence;
 class QLabel;
 class QWidget;
 
@@ -97,9 +107,14 @@ private:
     void installOnChildren();
     bool belongsToScreen(const QWidget* widget) const;
     bool handleKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers);
+    // True for Alt with a letter or digit pressed in a screen that is a window.
+    bool isDialogMnemonic(int key, Qt::KeyboardModifiers modifiers) const;
+    void pressMnemonic(const QKeySequence& keys);
     void handleEscape();
     void moveFocusOn(QWidget* from);
     void showStatusTip(const QString& tip);
+    // Shrinks a screen that is a window to its screen's work area, if larger.
+    void fitOnScreen();
     // True when the screen may close.
     bool allowClose();
     void updateButtons();

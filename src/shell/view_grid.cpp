@@ -3,11 +3,26 @@
 #include "database/view_model.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
 namespace dv {
+
+namespace {
+
+// The advance of the widest upper-case letter or digit: a column of n characters
+// holds n of them, so that a field filled to its length in capitals is never cut.
+int widestCharacter(const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        widest = std::max(widest, metrics.horizontalAdvance(c));
+    return widest;
+}
+
+} // namespace
 
 ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, Follow follow, QWidget* parent)
     : QTableView(parent), m_model(model), m_follow(follow)
@@ -22,23 +37,51 @@ ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, Follow follow, QW
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
-    // Each column as wide as its characters or its heading; the grid as wide as its columns.
-    const int character =
-        fontMetrics().horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) / 36;
+    // Each column as wide as its characters or its heading; the grid would like to be as
+    // wide as its columns, and scrolls sideways when its window is narrower.
+    const int character = widestCharacter(fontMetrics());
     const QFontMetrics heading(horizontalHeader()->font());
-    int total = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    m_columnsWidth = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     for (qsizetype i = 0; i < widths.size(); ++i) {
         const QString caption = model.headerData(int(i), Qt::Horizontal).toString();
         const int width = std::max(widths[i] * character, heading.horizontalAdvance(caption)) + 16;
         setColumnWidth(int(i), width);
-        total += width;
+        m_columnsWidth += width;
     }
-    setMinimumWidth(total);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ViewGrid::followGrid);
     connect(&view(), &TableCursor::currentChanged, this, &ViewGrid::followView);
     connect(&model, &QAbstractItemModel::modelReset, this, &ViewGrid::followView);
     followView();
+}
+
+QSize ViewGrid::sizeHint() const
+{
+    return {m_columnsWidth, QTableView::sizeHint().height()};
+}
+
+QModelIndex ViewGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveEnd && modifiers.testFlag(Qt::ControlModifier)) {
+        while (m_model.canFetchMore())
+            m_model.fetchMore();
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+QItemSelectionModel::SelectionFlags ViewGrid::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const
+{
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+            key->modifiers().testFlags(Qt::ShiftModifier | Qt::ControlModifier)) {
+            const QKeyEvent withoutCtrl(QEvent::KeyPress, key->key(),
+                                        key->modifiers() & ~Qt::ControlModifier);
+            return QTableView::selectionCommand(index, &withoutCtrl);
+        }
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 TableCursor& ViewGrid::view() const

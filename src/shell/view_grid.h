@@ -10,7 +10,9 @@ class ViewModel;
 
 // A read-only grid over a data-module view whose current row it shares: moving in
 // the grid moves the view, and a move of the view (its master moved, a search
-// located a row) shows in the grid. Rows are read as the grid scrolls.
+// located a row) shows in the grid. Rows are read as the grid scrolls. Each column
+// is wide enough for the widest text its field can hold; a grid narrower than its
+// columns scrolls sideways.
 class ViewGrid : public QTableView
 {
     Q_OBJECT
@@ -33,12 +35,25 @@ public:
     // Puts the grid on the view's current row, reading pages until it is loaded.
     void showCurrent();
 
+    // Room for every column at its full width.
+    QSize sizeHint() const override;
+
+protected:
+    // Ctrl+End (with Shift: selecting) goes to the last row of the view, not to
+    // the last of the rows read so far.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Shift+Ctrl+Home and Shift+Ctrl+End select up to the first or last row, as Shift
+    // with the arrows does (Qt would leave the selection alone under Ctrl).
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
 private:
     void followGrid(const QModelIndex& current);
     void followView();
 
     ViewModel& m_model;
     Follow m_follow;
+    int m_columnsWidth = 0;
     bool m_syncing = false;
     bool m_scheduled = false;
 };

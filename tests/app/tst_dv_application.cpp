@@ -8,6 +8,7 @@
 #include "core/product_texts.h"
 #include "database/data_module.h"
 #include "database/table_setup.h"
+#include "shell/about_dialog.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "support/unprivileged_run.h"
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void unusableDatabaseEndsTheStartWithAdvice_data();
     void unusableDatabaseEndsTheStartWithAdvice();
     void keptTemplatesAreShownAndLogged();
+    void captionsGetNothingAdded();
+    void creditLinesShipBesideTheProgram();
 };
 
 namespace {
@@ -135,6 +138,8 @@ void TestDvApplication::unusableConfigFileEndsTheStartAndIsKept()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
+}
+
 void TestDvApplication::unusableDatabaseEndsTheStartWithAdvice_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -200,6 +205,28 @@ void TestDvApplication::keptTemplatesAreShownAndLogged()
                  log.constData());
     }
     releaseConfigStore();
+}
+
+// The program is named, but has no display name of its own: the platform appends a
+// display name to every window caption. Where Qt wants one it uses the name.
+void TestDvApplication::captionsGetNothingAdded()
+{
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("DV Tagdesk"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("DV Tagdesk"));
+    QCoreApplication::setApplicationName(QStringLiteral("Renamed"));
+    const QString followed = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(QStringLiteral("DV Tagdesk"));
+    QCOMPARE(followed, QStringLiteral("Renamed"));
+}
+
+// The About box scrolls the credits shipped beside the program, not its stand-in lines.
+void TestDvApplication::creditLinesShipBesideTheProgram()
+{
+    const QStringList lines =
+        AboutDialog::poweredByLines(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    QVERIFY(!lines.contains(QStringLiteral("Test1")));
+    for (const char* library : {"Qt 6", "SQLite", "libzip", "libcurl"})
+        QVERIFY2(lines.contains(QLatin1String(library)), library);
 }
 
 int main(int argc, char** argv)

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void tablesThatDoNotOpenCloseTheProgram_data();
     void tablesThatDoNotOpenCloseTheProgram();
     void documentWindowExistsOnce();
+    void documentWindowFitsTheArea();
     void signOutClosesEveryDocumentWindow();
     void windowKeepingChangesKeepsTheSession();
     void clockStartsTheBackupInItsSecondOnly_data();
@@ -201,6 +202,30 @@ void TestMainWindow::documentWindowExistsOnce()
     session.main->runCommand(Command::VaultInventory);
     QCOMPARE(made, 2);
     QCOMPARE(session.main->mdiArea()->subWindowList().size(), 1);
+}
+
+void TestMainWindow::documentWindowFitsTheArea()
+{
+    Session session;
+    session.main->resize(1024, 768);
+    session.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(session.main.get()));
+    session.main->registerDocumentWindow(MainWindow::VaultList, [] {
+        auto* wide = new QWidget;
+        wide->resize(1400, 900); // wider than the screen, as a grid of many columns would like
+        return wide;
+    });
+
+    session.main->runCommand(Command::VaultInventory);
+    QMdiSubWindow* window = session.main->mdiArea()->subWindowList().value(0);
+    QVERIFY(window);
+    const QSize room = session.main->mdiArea()->viewport()->size();
+    QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(room.width())
+                            .arg(room.height())));
 }
 
 void TestMainWindow::signOutClosesEveryDocumentWindow()

@@ -2,7 +2,9 @@
 #include "shell/screen_conventions.h"
 #include "support/scripted_prompter.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +62,46 @@ struct EditScreen
     bool saveSucceeds = true;
 };
 
+// A document window with its own Exit and Search, and a tool-window dialog opened
+// from it with an Exit, a Help, a labelled field and a box of one check box. Every
+// button notes its presses.
+struct DocumentWithDialog
+{
+    DocumentWithDialog()
+    {
+        auto* documentLayout = new QVBoxLayout(&document);
+        documentLayout->addWidget(documentSearch);
+        documentLayout->addWidget(documentExit);
+        (new ScreenConventions(&document, prompter, ScreenConventions::Kind::List))
+            ->setButtons({.exit = documentExit});
+
+        auto* layout = new QVBoxLayout(dialog);
+        auto* nameLabel = new QLabel(QStringLiteral("&Name"));
+        nameLabel->setBuddy(name);
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->addWidget(inBox);
+        for (QWidget* w : std::initializer_list<QWidget*>{nameLabel, name, box, help, exit})
+            layout->addWidget(w);
+        (new ScreenConventions(dialog, prompter, ScreenConventions::Kind::Dialog))
+            ->setButtons({.exit = exit});
+        for (QPushButton* button : {documentSearch, documentExit, help, exit})
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, button] { pressed.append(button->text()); });
+    }
+
+    test::ScriptedPrompter prompter;
+    QWidget document;
+    QPushButton* documentSearch = new QPushButton(QStringLiteral("&Search"));
+    QPushButton* documentExit = new QPushButton(QStringLiteral("Document E&xit"));
+    QDialog* dialog = new QDialog(&document, Qt::Tool);
+    QLineEdit* name = new QLineEdit;
+    QGroupBox* box = new QGroupBox(QStringLiteral("&Options"));
+    QCheckBox* inBox = new QCheckBox(QStringLiteral("Print"));
+    QPushButton* help = new QPushButton(QStringLiteral("&Help"));
+    QPushButton* exit = new QPushButton(QStringLiteral("E&xit"));
+    QStringList pressed;
+};
+
 QList<bool> enabled(const EditScreen& s)
 {
     return {s.save->isEnabled(), s.cancel->isEnabled(), s.add->isEnabled(), s.remove->isEnabled(),
@@ -78,6 +120,10 @@ private Q_SLOTS:
     void escapeCancelsOrCloses_data();
     void escapeCancelsOrCloses();
     void altXPressesExit();
+    void dialogMnemonicsActOnTheDialog_data();
+    void dialogMnemonicsActOnTheDialog();
+    void enteringAFieldSelectsItsText_data();
+    void enteringAFieldSelectsItsText();
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
     void statusLineShowsTheHintUnderTheMouse();
@@ -155,6 +201,74 @@ void TestScreenConventions::altXPressesExit()
     // Through the window, where shortcuts are matched.
     QTest::keyClick(screen.dialog.windowHandle(), Qt::Key_X, Qt::AltModifier);
     QTRY_VERIFY(!screen.dialog.isVisible()); // a shortcut clicks after a short animation
+}
+
+void TestScreenConventions::dialogMnemonicsActOnTheDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("pressed");
+    QTest::addColumn<QString>("focus"); // the dialog's control that has the focus after
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Alt+X: the dialog's Exit, not the document's")
+        << int(Qt::Key_X) << QStringList{"E&xit"} << QString() << false;
+    QTest::newRow("Alt+H: the dialog's Help") << int(Qt::Key_H) << QStringList{"&Help"} << "&Help" << true;
+    QTest::newRow("Alt+N: the label's field") << int(Qt::Key_N) << QStringList() << "name" << true;
+    QTest::newRow("Alt+O: the box's first control") << int(Qt::Key_O) << QStringList() << "Print" << true;
+    QTest::newRow("Alt+S: only the document has it") << int(Qt::Key_S) << QStringList() << "&Help" << true;
+}
+
+void TestScreenConventions::dialogMnemonicsActOnTheDialog()
+{
+    QFETCH(int, key);
+    QFETCH(QStringList, pressed);
+    QFETCH(QString, focus);
+    QFETCH(bool, open);
+    DocumentWithDialog screens;
+    screens.document.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screens.document));
+    screens.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(screens.dialog));
+    screens.help->setFocus();
+
+    QTest::keyClick(screens.dialog->windowHandle(), Qt::Key(key), Qt::AltModifier);
+    QTest::qWait(300); // a shortcut clicks after a short animation
+
+    QCOMPARE(screens.pressed, pressed);
+    QCOMPARE(screens.dialog->isVisible(), open);
+    QVERIFY(screens.document.isVisible());
+    if (open) {
+        QWidget* focused = screens.dialog->focusWidget();
+        const auto* button = qobject_cast<QAbstractButton*>(focused);
+        QCOMPARE(focused == screens.name ? QStringLiteral("name")
+                 : button                ? button->text()
+                                         : QString(),
+                 focus);
+    }
+}
+
+void TestScreenConventions::enteringAFieldSelectsItsText_data()
+{
+    QTest::addColumn<int>("reason"); // how the focus comes to the field; -1: a click at its end
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("by the program") << int(Qt::OtherFocusReason) << "250";
+    QTest::newRow("by Tab") << int(Qt::TabFocusReason) << "250";
+    QTest::newRow("by a click") << -1 << "0250";
+}
+
+void TestScreenConventions::enteringAFieldSelectsItsText()
+{
+    QFETCH(int, reason);
+    QFETCH(QString, typed);
+    EditScreen screen(ScreenConventions::Kind::Edit);
+    screen.showActive();
+    screen.second->setText(QStringLiteral("0"));
+    if (reason < 0)
+        QTest::mouseClick(screen.second, Qt::LeftButton, {}, QPoint(screen.second->width() - 4, 5));
+    else
+        screen.second->setFocus(static_cast<Qt::FocusReason>(reason));
+    QVERIFY(screen.second->hasFocus());
+    QTest::keyClicks(screen.second, QStringLiteral("250"));
+    QCOMPARE(screen.second->text(), typed);
 }
 
 void TestScreenConventions::closingWithChangesAsks_data()

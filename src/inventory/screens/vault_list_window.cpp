@@ -85,16 +85,16 @@ void VaultListWindow::buildControls()
 
     addButton(QStringLiteral("Type of Inventory"), QStringLiteral("Type of Inventory Provided by RAV"),
               &VaultListWindow::typeOfInventory);
-    addButton(QStringLiteral("Master Vault Inventory"),
-              QStringLiteral("Shows Batches Currently under Inventory Control"),
-              &VaultListWindow::masterTotal);
-    addButton(QStringLiteral("Detail"), QStringLiteral("Click to display history"),
-              &VaultListWindow::showHistory);
+    m_masterTotal = addButton(QStringLiteral("Master Vault Inventory"),
+                              QStringLiteral("Shows Batches Currently under Inventory Control"),
+                              &VaultListWindow::masterTotal);
+    m_detail = addButton(QStringLiteral("Detail"), QStringLiteral("Click to display history"),
+                         &VaultListWindow::showHistory);
     addButton(QStringLiteral("&Receive"), QStringLiteral("Enter a New Batch"), &VaultListWindow::receive);
-    addButton(QStringLiteral("&Delete"), QStringLiteral("Delete Selected Batch"),
-              &VaultListWindow::deleteSeries);
-    addButton(QStringLiteral("Re&turn"), QStringLiteral("Return available items to RAV"),
-              &VaultListWindow::returnSeries);
+    m_delete = addButton(QStringLiteral("&Delete"), QStringLiteral("Delete Selected Batch"),
+                         &VaultListWindow::deleteSeries);
+    m_return = addButton(QStringLiteral("Re&turn"), QStringLiteral("Return available items to RAV"),
+                         &VaultListWindow::returnSeries);
     m_searchText = new QLineEdit;
     entry::upperCase(m_searchText, kSerialWidth);
     m_searchText->setStatusTip(QStringLiteral("Enter inventory serial number to search for"));
@@ -170,10 +170,17 @@ void VaultListWindow::connectControls()
             &VaultListWindow::updateButtons);
     connect(&m_items->viewModel(), &QAbstractItemModel::modelReset, this, &VaultListWindow::updateButtons);
     connect(m_searchText, &QLineEdit::textChanged, this, &VaultListWindow::updateButtons);
+    for (TableCursor* view : {&m_dm.templates(), &m_dm.series(), &m_dm.items()})
+        connect(view, &TableCursor::currentChanged, this, &VaultListWindow::updateButtons);
 }
 
 void VaultListWindow::updateButtons()
 {
+    // The commands on a template, a series or an item wait until there is one.
+    m_masterTotal->setEnabled(m_dm.templates().hasCurrent());
+    m_delete->setEnabled(m_dm.series().hasCurrent());
+    m_return->setEnabled(m_dm.series().hasCurrent());
+    m_detail->setEnabled(m_dm.items().hasCurrent());
     m_search->setEnabled(!m_searchText->text().isEmpty());
     m_update->setEnabled(m_items->selectionModel()->hasSelection());
 }

@@ -74,6 +74,10 @@ private:
     ViewGrid* m_series = nullptr;
     ViewGrid* m_items = nullptr;
     QList<QPushButton*> m_buttons;
+    QPushButton* m_masterTotal = nullptr;
+    QPushButton* m_detail = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_return = nullptr;
     QLineEdit* m_searchText = nullptr;
     QPushButton* m_search = nullptr;
     QPushButton* m_update = nullptr;

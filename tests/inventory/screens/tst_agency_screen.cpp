@@ -151,6 +151,7 @@ private Q_SLOTS:
         open();
         QLineEdit* name = field("Enter the agency name here");
         name->setFocus();
+        name->end(false); // entering the field selected the name: type after it
         QTest::keyClicks(name, " west");
         prompter().setNextAnswer(answer);
         QCOMPARE(m_form->close(), closed);

@@ -2,21 +2,45 @@
 #include "inventory/screens/detail_view_dialog.h"
 #include "inventory/screens/inventory_change_dialog.h"
 #include "inventory/screens/item_history_dialog.h"
+#include "inventory/screens/new_vault_inventory_dialog.h"
 #include "inventory/screens/screen_context.h"
 #include "inventory/screens/vault_list_window.h"
+#include "shell/help_window.h"
 #include "shell/view_grid.h"
 #include "support/screenshots.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace dv;
 using namespace dv::test;
+
+namespace {
+
+// The dialogs the vault browser opens.
+enum class VaultDialog { History, InventoryChange, DetailView, NewVaultInventory };
+
+// The status line that layOutDialog puts along the foot of a dialog.
+QLabel* statusLineOf(const QDialog& dialog)
+{
+    QLayout* layout = dialog.layout();
+    return qobject_cast<QLabel*>(layout->itemAt(layout->count() - 1)->widget());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(VaultDialog)
 
 // The small dialogs of the vault browser and the Detail View.
 class TestVaultDialogs : public QObject
@@ -29,6 +53,25 @@ private:
     int m_dealer = 0;
 
     VaultSeriesFixture& v() { return m_screen->vault; }
+
+    // The dialog, on the first item of the series (the item the browser has current).
+    std::unique_ptr<QDialog> makeDialog(VaultDialog which, QWidget* parent)
+    {
+        const int item = v().items(m_series)[0];
+        v().dm->items().locate(item);
+        switch (which) {
+        case VaultDialog::History:
+            return std::make_unique<ItemHistoryDialog>(m_screen->ctx, "Inventory History - AB0001 DECAL 2027",
+                                                       parent);
+        case VaultDialog::InventoryChange:
+            return std::make_unique<InventoryChangeDialog>(m_screen->ctx, parent);
+        case VaultDialog::DetailView:
+            return std::make_unique<DetailViewDialog>(m_screen->ctx, item, parent);
+        case VaultDialog::NewVaultInventory:
+            break;
+        }
+        return std::make_unique<NewVaultInventoryDialog>(m_screen->ctx, parent);
+    }
 
 private slots:
     void init()
@@ -50,6 +93,111 @@ private slots:
     {
         QFETCH(int, topic);
         QCOMPARE(HelpLibrary::urlForTopic(topic).fileName(), QStringLiteral("%1.html").arg(topic));
+    }
+
+    // Alt and a dialog's mnemonic press the dialog's button, never the browser's
+    // (the history dialog is a tool window, which shares its parent's shortcuts).
+    void mnemonicsActOnTheDialogOverTheBrowser_data()
+    {
+        QTest::addColumn<VaultDialog>("which");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button"); // the dialog's button that the key presses, by its hint
+        QTest::addColumn<bool>("closes");
+        const QString exit = QStringLiteral("Close this screen");
+        const QString help = QStringLiteral("Display help information");
+        for (const auto& [name, which, exitHint] :
+             {std::tuple{"history", VaultDialog::History, exit},
+              std::tuple{"Inventory Change", VaultDialog::InventoryChange,
+                         QStringLiteral("Close without changing anything")},
+              std::tuple{"Detail View", VaultDialog::DetailView, exit},
+              std::tuple{"New Vault Inventory", VaultDialog::NewVaultInventory, exit}}) {
+            QTest::addRow("%s, Alt+X", name) << which << int(Qt::Key_X) << exitHint << true;
+            QTest::addRow("%s, Alt+H", name) << which << int(Qt::Key_H) << help << false;
+        }
+    }
+    void mnemonicsActOnTheDialogOverTheBrowser()
+    {
+        QFETCH(VaultDialog, which);
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(bool, closes);
+        QMdiArea area;
+        auto* browser = new VaultListWindow(m_screen->ctx);
+        area.addSubWindow(browser)->show();
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QSignalSpy browserExit(childWithHint<QPushButton>(*browser, "Close this screen"),
+                               &QPushButton::clicked);
+        QSignalSpy browserHelp(childWithHint<QPushButton>(*browser, "Display help Information"),
+                               &QPushButton::clicked);
+
+        std::unique_ptr<QDialog> dialog = makeDialog(which, browser);
+        QSignalSpy pressed(childWithHint<QPushButton>(*dialog, button), &QPushButton::clicked);
+        dialog->setWindowModality(Qt::ApplicationModal); // as exec() shows it
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key(key), Qt::AltModifier);
+
+        QTRY_COMPARE(pressed.size(), 1); // a shortcut clicks after a short animation
+        QCOMPARE(dialog->isVisible(), !closes);
+        QCOMPARE(browserExit.size() + browserHelp.size(), 0);
+        QVERIFY(browser->isVisible());
+        helpWindow()->close();
+    }
+
+    // A taller dialog keeps its status line one line high; the extra height goes to
+    // the grid where there is one.
+    void enlargedDialogKeepsAOneLineStatus_data()
+    {
+        QTest::addColumn<VaultDialog>("which");
+        QTest::newRow("history") << VaultDialog::History;
+        QTest::newRow("Inventory Change") << VaultDialog::InventoryChange;
+        QTest::newRow("Detail View") << VaultDialog::DetailView;
+    }
+    void enlargedDialogKeepsAOneLineStatus()
+    {
+        QFETCH(VaultDialog, which);
+        std::unique_ptr<QDialog> dialog = makeDialog(which, nullptr);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QLabel* status = statusLineOf(*dialog);
+        QVERIFY(status);
+        const int lineHeight = status->height();
+        QVERIFY(lineHeight < 2 * status->fontMetrics().height());
+        auto* grid = dialog->findChild<ViewGrid*>();
+        const int gridHeight = grid ? grid->height() : 0;
+        // Everything else keeps its height.
+        QList<QWidget*> others;
+        QList<int> heights;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (w->isVisible() && w != grid && !(grid && grid->isAncestorOf(w))) {
+                others.append(w);
+                heights.append(w->height());
+            }
+        }
+
+        dialog->resize(dialog->width(), dialog->height() + 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(status->height(), lineHeight);
+        QCOMPARE(status->geometry().bottom(), dialog->rect().bottom()); // still along the foot
+        if (grid)
+            QCOMPARE(grid->height(), gridHeight + 400);
+        for (qsizetype i = 0; i < others.size(); ++i)
+            QVERIFY2(others[i]->height() == heights[i], others[i]->metaObject()->className());
+        saveScreenshot(*dialog, QStringLiteral("enlarged %1").arg(QLatin1String(QTest::currentDataTag())));
+    }
+
+    // The history's grid would like more room than a small screen has: the dialog
+    // opens within the screen and its grid scrolls sideways.
+    void wideDialogOpensWithinTheScreen()
+    {
+        std::unique_ptr<QDialog> dialog = makeDialog(VaultDialog::History, nullptr);
+        const QSize room = dialog->screen()->availableGeometry().size();
+        QVERIFY(dialog->sizeHint().width() > room.width()); // the offscreen screen is small
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(dialog->width() <= room.width() && dialog->height() <= room.height());
+        QVERIFY(dialog->findChild<ViewGrid*>()->horizontalScrollBar()->maximum() > 0);
     }
 
     void inventoryChangeOffersThreeStatuses_data()

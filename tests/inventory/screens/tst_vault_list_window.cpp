@@ -9,10 +9,12 @@
 #include "shell/view_grid.h"
 #include "support/screenshots.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace dv;
@@ -27,6 +29,13 @@ QStringList column(const ViewGrid* grid, int col)
     for (int row = 0; row < grid->model()->rowCount(); ++row)
         out.append(grid->model()->index(row, col).data().toString());
     return out;
+}
+
+// The width a column needs for its heading and the texts of its rows on screen.
+int neededWidth(const ViewGrid* grid, int col)
+{
+    const QAbstractItemView* view = grid;
+    return std::max(view->sizeHintForColumn(col), grid->horizontalHeader()->sectionSizeHint(col));
 }
 
 void click(ViewGrid* grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -168,9 +177,10 @@ private slots:
     void detailWithoutHistoryAndReceiving()
     {
         open();
-        chooseTemplate("DEALER PLATE");
+        chooseTemplate("DECAL 2027");
+        v().dm->connection().exec("DELETE FROM \"IvHistry\" WHERE IvDetailID = ?", {v().items(m_decals)[0]});
         QTest::mouseClick(button("Click to display history"), Qt::LeftButton);
-        QCOMPARE(v().prompter.last(), QStringLiteral("information: No History Available for DEALER PLATE"));
+        QCOMPARE(v().prompter.last(), QStringLiteral("information: No History Available for DECAL 2027"));
 
         QString receiving;
         whenModal<NewVaultInventoryDialog>([&](NewVaultInventoryDialog* dialog) {
@@ -188,6 +198,120 @@ private slots:
         m_form->setTemplateScreen([&](QWidget* parent) { opened = parent == m_form.get(); });
         QTest::mouseClick(button("Type of Inventory Provided by RAV"), Qt::LeftButton);
         QVERIFY(opened);
+    }
+
+    // The commands on a template, a series or an item are offered only while there
+    // is one, and again as soon as there is.
+    void commandsWaitForTheirRow_data()
+    {
+        QTest::addColumn<bool>("emptyVault");
+        QTest::addColumn<QStringList>("chosen");  // templates chosen one after the other
+        QTest::addColumn<QList<bool>>("enabled"); // Master total, Detail, Delete, Return
+        QTest::newRow("no template") << true << QStringList() << QList<bool>{false, false, false, false};
+        QTest::newRow("template without series")
+            << false << QStringList{"DEALER PLATE"} << QList<bool>{true, false, false, false};
+        QTest::newRow("series with items")
+            << false << QStringList{"DECAL 2027"} << QList<bool>{true, true, true, true};
+        QTest::newRow("back to a series")
+            << false << QStringList{"DEALER PLATE", "DECAL 2027"} << QList<bool>{true, true, true, true};
+    }
+    void commandsWaitForTheirRow()
+    {
+        QFETCH(bool, emptyVault);
+        QFETCH(QStringList, chosen);
+        QFETCH(QList<bool>, enabled);
+        if (emptyVault) {
+            for (const char* table : {"IvHistry", "IvDetail", "IvMaster", "IvTplate"})
+                v().dm->connection().exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+        }
+        open();
+        for (const QString& description : std::as_const(chosen))
+            chooseTemplate(description);
+        QCoreApplication::processEvents();
+        const QList<bool> shown{button("Shows Batches Currently under Inventory Control")->isEnabled(),
+                                button("Click to display history")->isEnabled(),
+                                button("Delete Selected Batch")->isEnabled(),
+                                button("Return available items to RAV")->isEnabled()};
+        QCOMPARE(shown, enabled);
+        QVERIFY(v().prompter.shown.isEmpty());
+    }
+
+    // Every column holds the widest text its field can take, capitals included.
+    void columnsHoldTheirLongestText_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("upper-case words") << "PERMANENT HEAVY TRUCK TRAILERS";
+        QTest::newRow("widest letters") << QString(30, QLatin1Char('W'));
+        QTest::newRow("digits") << QString(30, QLatin1Char('0'));
+    }
+    void columnsHoldTheirLongestText()
+    {
+        QFETCH(QString, description);
+        v().addTemplate(description, "P", "D", "a99aaa", "a99aaa", "XX");
+        open();
+        ViewGrid* grid = m_form->templateGrid();
+        QVERIFY(column(grid, 0).contains(description));
+        grid->scrollTo(grid->model()->index(int(column(grid, 0).indexOf(description)), 0));
+        QVERIFY2(grid->columnWidth(0) >= neededWidth(grid, 0),
+                 qPrintable(QStringLiteral("%1 < %2").arg(grid->columnWidth(0)).arg(neededWidth(grid, 0))));
+    }
+
+    // On a 1024 x 768 screen the browser fits; its grids scroll sideways rather than
+    // cutting or squeezing their columns.
+    void fitsA1024PixelScreen()
+    {
+        v().addTemplate("PERMANENT HEAVY TRUCK TRAILERS", "P", "D", "a99aaa", "a99aaa", "XX");
+        open();
+        chooseTemplate("DECAL 2027");
+        QVERIFY(m_form->minimumSizeHint().width() <= 1024);
+        m_form->resize(1024, 768);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_form->size(), QSize(1024, 768));
+        for (const ViewGrid* grid : {m_form->templateGrid(), m_form->seriesGrid(), m_form->itemGrid()}) {
+            int total = 0;
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const int needed = neededWidth(grid, c);
+                QVERIFY2(
+                    grid->columnWidth(c) >= needed,
+                    qPrintable(
+                        QStringLiteral("column %1: %2 < %3").arg(c).arg(grid->columnWidth(c)).arg(needed)));
+                total += grid->columnWidth(c);
+            }
+            QCOMPARE(grid->horizontalScrollBar()->maximum() > 0, total > grid->viewport()->width());
+        }
+        QVERIFY(m_form->rect().contains(
+            button("Close this screen")
+                ->geometry()
+                .translated(button("Close this screen")->parentWidget()->mapTo(m_form.get(), QPoint()))));
+        saveScreenshot(*m_form, "vault_list_1024");
+    }
+
+    // Ctrl+End goes to the last item of a series longer than the rows read so far;
+    // with Shift it selects down to it.
+    void ctrlEndReachesTheLastItem_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("Ctrl+End") << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
+        QTest::newRow("Shift+Ctrl+End") << (Qt::ControlModifier | Qt::ShiftModifier) << 500;
+    }
+    void ctrlEndReachesTheLastItem()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, selected);
+        v().addTemplate("WINDOW DECALS", "D", "D", "aa9999", "aa9999", "WD");
+        v().receive("WINDOW DECALS", "AA0001", "AA0500", "500");
+        open();
+        chooseTemplate("WINDOW DECALS");
+        ViewGrid* items = m_form->itemGrid();
+        QVERIFY(items->model()->rowCount() < 500); // read a page at a time
+        click(items, 0);
+        QTest::keyClick(items, Qt::Key_End, modifiers);
+        QCoreApplication::processEvents();
+        QCOMPARE(items->currentIndex().row(), 499);
+        QCOMPARE(items->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("AA0500"));
+        QCOMPARE(items->selectionModel()->selectedRows().size(), selected);
+        QCOMPARE(v().dm->items().value("IvSerial").toString(), QStringLiteral("AA0500"));
     }
 
     void asADocumentWindow()
@@ -238,6 +362,7 @@ private slots:
         v().setClerk("MROSS");
 
         open();
+        m_form->resize(m_form->sizeHint().width(), m_form->height()); // as a large screen shows it
         chooseTemplate("DECAL 2027");
         click(m_form->itemGrid(), 4);
         click(m_form->itemGrid(), 6, Qt::ShiftModifier);
