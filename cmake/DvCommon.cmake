@@ -14,6 +14,10 @@ function(dv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE dv_common dvtestsupport Qt6::Test ${ARG_LIBS})
+  # QTEST_MAIN writes the test's build folder into the program (for QFINDTESTDATA). "." is that
+  # folder, since ctest starts each test in it, and keeps the checkout's path out of the
+  # compile, so that ccache serves the object to a clone in another folder as well.
+  set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ".")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8;TZ=UTC;QT_LOGGING_RULES=qt.qpa.*=false"
