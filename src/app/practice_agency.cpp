@@ -6,12 +6,15 @@
 #include "core/config_keys.h"
 #include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/log_file.h"
 #include "core/prompter.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "database/record_edit.h"
 #include "dealers/contact_commands.h"
 #include "dealers/dealer_commands.h"
+#include "dealers/dealer_group_commands.h"
+#include "dealers/shipping.h"
 #include "inventory/agency_commands.h"
 #include "inventory/receiving.h"
 #include "inventory/serial_advance.h"
@@ -79,8 +82,9 @@ public:
         for (const ReceiptEntry& receipt : receipts(m_today.year()))
             receive(receipt);
         changeVaultItems();
-        shipToDealers();
         retireTemplates();
+        shipToDealers();
+        changeDealerItems();
         // Nobody is left signed in: the clerk signs in with an ID of their own.
         config_keys::setUserId(m_config, QString());
     }
@@ -187,14 +191,14 @@ private:
         return index < 0 ? series.last() : series.at(index);
     }
 
-    // The items of a series in the order received: `count` from `first` on (a
-    // negative `first` counts from the end).
-    QList<int> itemsOf(int masterId, int first, int count) const
+    // Items in the order received: `count` of those whose `link` field (IvMasterID
+    // or IvGroupID) holds `key`, from `first` on (a negative `first` counts from the end).
+    QList<int> itemsOf(const char* link, int key, int first, int count) const
     {
         QSqlQuery q = m_dm->connection().exec(
-            QStringLiteral(
-                "SELECT DetailIdCode FROM \"IvDetail\" WHERE IvMasterID = ? ORDER BY DetailIdCode"),
-            {masterId});
+            QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE %1 = ? ORDER BY DetailIdCode")
+                .arg(QLatin1String(link)),
+            {key});
         QList<int> items;
         while (q.next())
             items.append(q.value(0).toInt());
@@ -207,7 +211,7 @@ private:
         const int masterId = seriesOf(description, series);
         m_dm->templates().locate(m_templateIds.value(description));
         m_dm->series().locate(masterId);
-        updateDetail(*m_dm, m_prompter, masterId, itemsOf(masterId, first, count), status);
+        updateDetail(*m_dm, m_prompter, masterId, itemsOf("IvMasterID", masterId, first, count), status);
     }
 
     // What the clerks changed in the vault: last year's decals handed out over the
@@ -228,9 +232,43 @@ private:
         setVaultStatus(kMotorcycle, 0, -2, 2, item_status::Shipped);
     }
 
-    // Shipments to dealers, their receipt and the dealers' changes to them follow
-    // here once shipping exists.
-    void shipToDealers() {}
+    // Manual orders shipped to the dealers, as Assign New Dealer Inventory ships
+    // them, and the packing lists printed the same day.
+    void shipToDealers()
+    {
+        const std::unique_ptr<LogFile> detailLog = openDetailErrorLog(m_environment.logsFolder());
+        for (const ShipmentEntry& entry : shipments(m_today.year())) {
+            workAs(entry.daysAgo, entry.clerk);
+            const ShipmentOutcome shipped =
+                shipManualOrder(*m_dm, m_prompter, *detailLog, m_dealerIds.at(entry.dealer),
+                                m_templateIds.value(entry.description), entry.units);
+            if (entry.printed)
+                setGroupPrinted(*m_dm, shipped.groupId, true);
+            m_groups.append(shipped.groupId);
+        }
+    }
+
+    // What the dealers' inventory screen recorded since: the groups the dealers
+    // received, plates and decals the host reported issued, a damaged, a missing and
+    // a returned plate.
+    void changeDealerItems()
+    {
+        const QList<ShipmentEntry> entries = shipments(m_today.year());
+        workAs(8, kCounterClerk);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries[i].received && !markGroupReceived(*m_dm, m_groups[i]))
+                throw Error(QStringLiteral("A practice shipment could not be marked received."));
+        const int plates = m_groups.at(0);
+        const int decals = m_groups.at(1);
+        workAs(6, kCounterClerk);
+        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 0, 20), QStringLiteral("T"));
+        changeItemStatus(*m_dm, decals, itemsOf("IvGroupID", decals, 0, 40), QStringLiteral("T"));
+        workAs(4, kCounterClerk);
+        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 20, 1), QStringLiteral("D"));
+        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 21, 1), QStringLiteral("M"));
+        workAs(2, kSupervisor);
+        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 22, 1), item_status::Returned);
+    }
 
     // The templates whose stock went back to the state are retired last, as the
     // Inventory Templates screen does it.
@@ -251,6 +289,7 @@ private:
     QHash<QString, int> m_templateIds;
     QList<int> m_toRetire;
     QList<int> m_dealerIds;
+    QList<int> m_groups;                 // the dealer group of each shipment, in the order shipped
     QHash<int, QString> m_lastSerials;   // by template: the last serial received
     QHash<QString, QList<int>> m_series; // by description: the series received
 };

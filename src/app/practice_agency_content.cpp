@@ -214,4 +214,37 @@ QList<ReceiptEntry> receipts(int year)
     };
 }
 
+QList<ShipmentEntry> shipments(int year)
+{
+    // The dealers by their place in dealers().
+    enum {
+        Bayside,
+        HarlanFalls,
+        NewArden,
+        Riverbend,
+        CedarRidge,
+        Millbrook,
+        SummitValley,
+        AshfordImports,
+        PineHollow,
+        Greystone
+    };
+    // The newest shipments still wait for their packing lists.
+    return {
+        {40, kSupervisor, Bayside, kPassenger, 100, true, true},
+        {38, kCounterClerk, Bayside, yearDecal(year), 200, true, true},
+        {36, kCounterClerk, HarlanFalls, kPassenger, 50, true, true},
+        {33, kStockClerk, Riverbend, kCommercialTruck, 50, true, true},
+        {30, kCounterClerk, CedarRidge, yearDecal(year), 150, true, true},
+        {28, kCounterClerk, CedarRidge, monthDecal(year), 100, true, false},
+        {25, kStockClerk, Greystone, kDealerPlate, 10, true, false},
+        {22, kCounterClerk, SummitValley, kTemporaryTags, 100, true, true},
+        {20, kStockClerk, Millbrook, kMotorcycle, 10, true, false},
+        {18, kCounterClerk, AshfordImports, kUniversalForms, 25, true, false},
+        {15, kSupervisor, PineHollow, kPassenger, 50, true, false},
+        {12, kCounterClerk, NewArden, yearDecal(year), 100, false, false},
+        {10, kStockClerk, Greystone, kCommercialTruck, 50, false, false},
+    };
+}
+
 } // namespace dv::practice

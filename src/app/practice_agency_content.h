@@ -66,4 +66,21 @@ struct ReceiptEntry
 // In the order received.
 QList<ReceiptEntry> receipts(int year);
 
+// A manual order shipped to a dealer (`dealer` indexes dealers()), `units` as the
+// Assign New Dealer Inventory screen ships them (whole cases for plates counted in
+// cases); whether its packing list was printed the same day, and whether the
+// dealer's receipt of it was marked later.
+struct ShipmentEntry
+{
+    int daysAgo = 0;
+    QString clerk;
+    int dealer = 0;
+    QString description;
+    int units = 0;
+    bool printed = false;
+    bool received = false;
+};
+// In the order shipped.
+QList<ShipmentEntry> shipments(int year);
+
 } // namespace dv::practice

@@ -65,8 +65,11 @@ int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& in
 int runProgram(int argc, char** argv)
 {
     const CommandLine commandLine = CommandLine::parse(argumentList(argc, argv));
-    if (commandLine.action != CommandLine::Action::Run)
+    if (commandLine.action != CommandLine::Action::Run) {
+        // No window, but the application's services (its file name names the logs).
+        QCoreApplication core(argc, argv);
         return runAdministratorAction(commandLine, programDirectoryOf(argv[0]));
+    }
 
     DvApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DV Tagdesk"));

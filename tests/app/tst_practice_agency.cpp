@@ -205,6 +205,8 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     QCOMPARE(agency.rows("IvMaster"), practice::receipts(today.year()).size());
     QCOMPARE(agency.rows("IvDetail"), items);
     QVERIFY(items >= 2000);
+    QCOMPARE(agency.rows("IvGroups"), practice::shipments(today.year()).size());
+    QCOMPARE(agency.rows("IvOrders"), practice::shipments(today.year()).size());
 
     // The agency's profile is the one every series and dealer belongs to.
     const int agencyId = agency.count(QStringLiteral("SELECT AgencyIdCode FROM \"DVAgency\""));
@@ -216,12 +218,13 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
         0);
 
     // Each series' available count is its items in the vault ("A"); a series
-    // without items still holds all it received.
+    // without items holds what it received less what its dealer groups took.
     QCOMPARE(
         agency.count(QStringLiteral(
             "SELECT COUNT(*) FROM \"IvMaster\" m JOIN \"IvTplate\" t ON t.TemplateIdCode = m.TemplateID "
             "WHERE m.IvAvailable IS NOT CASE WHEN t.IvType = 'D' THEN (SELECT COUNT(*) FROM \"IvDetail\" d "
-            "WHERE d.IvMasterID = m.MasterIdCode AND d.IvStat = 'A') ELSE m.IvCount END")),
+            "WHERE d.IvMasterID = m.MasterIdCode AND d.IvStat = 'A') ELSE m.IvCount - (SELECT "
+            "COALESCE(SUM(g.IvCount), 0) FROM \"IvGroups\" g WHERE g.IvMasterID = m.MasterIdCode) END")),
         0);
     QCOMPARE(agency.count(
                  QStringLiteral("SELECT COUNT(*) FROM \"IvMaster\" m WHERE m.IvCount IS NOT "
@@ -229,6 +232,27 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
                                 "AND m.TemplateID IN (SELECT TemplateIdCode FROM \"IvTplate\" "
                                 "WHERE IvType = 'D')")),
              0);
+
+    // Each dealer group holds the items it was shipped; its available count is
+    // those the dealer still holds ("G" or "S"). Its order line names the dealer's
+    // licence and what it shipped.
+    QCOMPARE(
+        agency.count(QStringLiteral(
+            "SELECT COUNT(*) FROM \"IvGroups\" g JOIN \"IvMaster\" m ON m.MasterIdCode = g.IvMasterID "
+            "JOIN \"IvTplate\" t ON t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D' AND "
+            "(g.IvCount IS NOT (SELECT COUNT(*) FROM \"IvDetail\" d WHERE d.IvGroupID = g.GroupIdCode) OR "
+            "g.IvAvailable IS NOT (SELECT COUNT(*) FROM \"IvDetail\" d WHERE d.IvGroupID = g.GroupIdCode "
+            "AND d.IvStat IN ('G', 'S')))")),
+        0);
+    QCOMPARE(agency.count(QStringLiteral(
+                 "SELECT COUNT(*) FROM \"IvOrders\" o JOIN \"IvGroups\" g ON g.GroupIdCode = o.IvGroupID "
+                 "JOIN \"DVDealer\" d ON d.DealerIdCode = g.IvDealerID WHERE o.DealerID = g.IvDealerID AND "
+                 "o.RAVDealerID = d.DMVLicense AND o.ShipQty = g.IvCount AND o.IvSerialBeg = g.IvSerialBeg")),
+             agency.rows("IvOrders"));
+    for (const char* status : {"G", "S"})
+        QVERIFY2(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvGroups\" WHERE IvStat = ?"),
+                              {QString::fromLatin1(status)}) > 0,
+                 status);
 
     // Every item's history begins with its receipt and ends in the status it has.
     QCOMPARE(agency.count(
@@ -238,8 +262,9 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
                                 "(SELECT IvNewStat FROM \"IvHistry\" h WHERE h.IvDetailID = d.DetailIdCode "
                                 "ORDER BY HistoryIdCode DESC LIMIT 1) IS NOT d.IvStat")),
              0);
-    // Items changed in the vault show a history of more than their receipt.
-    for (const char* status : {"A", "S", "G", "R"})
+    // Items changed in the vault and at the dealers show a history of more than
+    // their receipt.
+    for (const char* status : {"A", "S", "G", "R", "D", "M", "T"})
         QVERIFY2(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvDetail\" WHERE IvStat = ?"),
                               {QString::fromLatin1(status)}) > 0,
                  status);
