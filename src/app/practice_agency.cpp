@@ -85,6 +85,8 @@ public:
         retireTemplates();
         shipToDealers();
         changeDealerItems();
+        // Stock that further commands keep (orders from the host, title series, tracking
+        // records) is entered here, after what it builds on, in the same way.
         // Nobody is left signed in: the clerk signs in with an ID of their own.
         config_keys::setUserId(m_config, QString());
     }
@@ -270,7 +272,7 @@ private:
         changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 22, 1), item_status::Returned);
     }
 
-    // The templates whose stock went back to the state are retired last, as the
+    // The templates whose stock went back to the state are retired, as the
     // Inventory Templates screen does it.
     void retireTemplates()
     {

@@ -37,21 +37,18 @@ struct OpenedAgency
             throw Error(QStringLiteral("the tables of %1 did not open").arg(folder));
     }
 
-    QVariant value(const QString& sql, const QVariantList& params = {}) const
+    QVariant value(const QString& sql, const QVariantList& params = {})
     {
-        QSqlQuery q = const_cast<DataModule&>(dm).connection().exec(sql, params);
+        QSqlQuery q = dm.connection().exec(sql, params);
         return q.next() ? q.value(0) : QVariant();
     }
-    int count(const QString& sql, const QVariantList& params = {}) const
-    {
-        return value(sql, params).toInt();
-    }
-    int rows(const char* table) const
+    int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
+    int rows(const char* table)
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)));
     }
     // The rows of every table the practice agency fills, as one text.
-    QString footprint() const
+    QString footprint()
     {
         QStringList out;
         for (const char* table : {"DVAgency", "IvTplate", "DVDealer", "DVContct", "IvMaster", "IvDetail",
@@ -104,8 +101,8 @@ class TestPracticeAgency : public QObject
 private Q_SLOTS:
     void optionParses_data();
     void optionParses();
-    void aFolderInUseIsRefusedWithNothingWritten_data();
-    void aFolderInUseIsRefusedWithNothingWritten();
+    void anUnusableFolderIsRefusedWithNothingWritten_data();
+    void anUnusableFolderIsRefusedWithNothingWritten();
     void theMadeAgencyHoldsWhatItShould();
     void twoFoldersGiveTwoWorkingAgencies();
 };
@@ -136,7 +133,7 @@ void TestPracticeAgency::optionParses()
     QVERIFY(commandLine.helpText.contains(QStringLiteral("--practice-agency <DIR>")));
 }
 
-void TestPracticeAgency::aFolderInUseIsRefusedWithNothingWritten_data()
+void TestPracticeAgency::anUnusableFolderIsRefusedWithNothingWritten_data()
 {
     QTest::addColumn<QString>("entry");  // made in the folder before, "" for none
     QTest::addColumn<QString>("folder"); // relative to the temporary folder; "" names none
@@ -148,11 +145,13 @@ void TestPracticeAgency::aFolderInUseIsRefusedWithNothingWritten_data()
                                         << "agency";
     QTest::newRow("a file, not a folder") << "agency"
                                           << "agency";
+    QTest::newRow("a folder under a file") << "agency"
+                                           << "agency/practice";
     QTest::newRow("no folder named") << ""
                                      << "";
 }
 
-void TestPracticeAgency::aFolderInUseIsRefusedWithNothingWritten()
+void TestPracticeAgency::anUnusableFolderIsRefusedWithNothingWritten()
 {
     QFETCH(QString, entry);
     QFETCH(QString, folder);
