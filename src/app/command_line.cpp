@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/console_prompter.h"
+#include "app/practice_agency.h"
 #include "core/access_code.h"
 #include "core/app_environment.h"
 #include "core/clock.h"
@@ -106,6 +107,26 @@ int setSiteSecret(AccessCode& code, FILE* in)
     return 0;
 }
 
+int makePracticeAgencyIn(const QString& folder, const QString& programDirectory)
+{
+    const QString refusal = practiceFolderRefusal(folder);
+    if (!refusal.isEmpty()) {
+        print(stderr, QStringLiteral("dvapc: ") + refusal);
+        return 2;
+    }
+    try {
+        makePracticeAgency(folder, programDirectory);
+    } catch (const Error& e) {
+        print(stderr, QStringLiteral("dvapc: ") + e.message());
+        return 1;
+    }
+    print(stdout, QStringLiteral("A practice agency has been made in %1.\n"
+                                 "Start it with: dvapc --data-dir %1\n"
+                                 "and sign in with any user ID.")
+                      .arg(folder));
+    return 0;
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments)
@@ -125,7 +146,13 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption setSupervisor(
         QStringLiteral("set-supervisor-id"),
         QStringLiteral("Sets the supervisor user ID (empty: none) and exits."), QStringLiteral("ID"));
-    parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor});
+    const QCommandLineOption practiceAgency(
+        QStringLiteral("practice-agency"),
+        QStringLiteral(
+            "Makes a practice agency with realistic data in DIR (a new or empty folder) and exits; "
+            "start it with --data-dir DIR and sign in with any user ID."),
+        QStringLiteral("DIR"));
+    parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor, practiceAgency});
     parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
                                  QStringLiteral("[MMDD]"));
 
@@ -146,7 +173,10 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.action = Action::SetSiteSecret;
     else if (parser.isSet(setSupervisor))
         result.action = Action::SetSupervisorId;
+    else if (parser.isSet(practiceAgency))
+        result.action = Action::MakePracticeAgency;
     result.supervisorId = parser.value(setSupervisor);
+    result.practiceDir = parser.value(practiceAgency);
     if (result.action == Action::PrintAccessCode && positional.size() <= 1) {
         result.monthDay = positional.value(0);
     } else if (!positional.isEmpty()) {
@@ -169,6 +199,9 @@ int runAction(const CommandLine& commandLine, const QString& programDirectory, F
         print(stderr, commandLine.helpText);
         return 2;
     }
+    // Before the environment below, which would make the folders of the agency's own data.
+    if (commandLine.action == CommandLine::Action::MakePracticeAgency)
+        return makePracticeAgencyIn(commandLine.practiceDir, programDirectory);
     ConsolePrompter prompter;
     const AppEnvironment environment(programDirectory,
                                      AppEnvironment::chooseDataDirectory(commandLine.dataDir), prompter);

@@ -8,12 +8,21 @@ namespace dv {
 // What the command line asks for.
 struct CommandLine
 {
-    enum class Action { Run, PrintAccessCode, SetSiteSecret, SetSupervisorId, Help, Invalid };
+    enum class Action {
+        Run,
+        PrintAccessCode,
+        SetSiteSecret,
+        SetSupervisorId,
+        MakePracticeAgency,
+        Help,
+        Invalid
+    };
 
     Action action = Action::Run;
     QString dataDir;      // --data-dir
     QString monthDay;     // the MMDD after --access-code; empty for today
     QString supervisorId; // the value of --set-supervisor-id
+    QString practiceDir;  // the value of --practice-agency
     QString error;        // why the command line is invalid
     QString helpText;
 

@@ -72,8 +72,11 @@ int runProgram(int argc, char** argv)
     const CommandLine commandLine = CommandLine::parse(argumentList(argc, argv));
     const QString dataDir = AppEnvironment::chooseDataDirectory(commandLine.dataDir);
     restrictNewFiles(dataDir);
-    if (commandLine.action != CommandLine::Action::Run)
+    if (commandLine.action != CommandLine::Action::Run) {
+        // No window, but the application's services (its file name names the logs).
+        QCoreApplication core(argc, argv);
         return runAdministratorAction(commandLine, programDirectoryOf(argv[0]));
+    }
 
     DvApplication app(argc, argv);
 

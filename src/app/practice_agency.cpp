@@ -1,0 +1,346 @@
+#include "app/practice_agency.h"
+
+#include "app/practice_agency_content.h"
+#include "core/app_environment.h"
+#include "core/clock.h"
+#include "core/config_keys.h"
+#include "core/errors.h"
+#include "core/ini_file.h"
+#include "core/log_file.h"
+#include "core/prompter.h"
+#include "core/vocabularies.h"
+#include "database/data_module.h"
+#include "database/record_edit.h"
+#include "dealers/contact_commands.h"
+#include "dealers/dealer_commands.h"
+#include "dealers/dealer_group_commands.h"
+#include "dealers/shipping.h"
+#include "inventory/agency_commands.h"
+#include "inventory/receiving.h"
+#include "inventory/serial_advance.h"
+#include "inventory/template_commands.h"
+#include "inventory/vault_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+
+namespace dv {
+
+namespace {
+
+using namespace practice;
+
+// The commands' messages are refusals of what they were given: for the practice
+// agency that is a fault in its content, so each one ends the making. Questions
+// are answered Yes, as the clerk who asked for the command would.
+class UnattendedPrompter : public Prompter
+{
+public:
+    void error(const QString& text) override { refuse(text); }
+    void warning(const QString& text) override { refuse(text); }
+    void information(const QString& text) override { refuse(text); }
+    Answer confirm(const QString&, Buttons) override { return Answer::Yes; }
+
+private:
+    [[noreturn]] static void refuse(const QString& text)
+    {
+        throw Error(QStringLiteral("The practice agency was refused: ") + QString(text).replace('\n', ' '));
+    }
+};
+
+const QTime kOpeningTime(8, 35);
+constexpr int kWorkingMinutes = 7 * 60;
+constexpr int kMinutesPerTask = 7;
+
+QFileInfoList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The making itself: the data module on the new folder, a clock that walks
+// through the agency's past and the clerk of each task.
+class PracticeAgencyMaker
+{
+public:
+    PracticeAgencyMaker(const QString& folder, const QString& programDirectory)
+        : m_today(Clock::currentDateTime().date()), m_clock(QDateTime(m_today, kOpeningTime)),
+          m_environment(programDirectory, folder, m_prompter), m_config(m_environment.configFilePath())
+    {
+    }
+
+    void make()
+    {
+        workAs(200, kSupervisor);
+        m_dm = std::make_unique<DataModule>(m_environment, m_config);
+        if (!m_dm->openDealerTables() || !m_dm->openInventoryTables())
+            throw Error(QStringLiteral("The tables of the practice agency could not be opened."));
+        enterProfile();
+        enterTemplates();
+        enterDealers();
+        for (const ReceiptEntry& receipt : receipts(m_today.year()))
+            receive(receipt);
+        changeVaultItems();
+        retireTemplates();
+        shipToDealers();
+        changeDealerItems();
+        // Stock that further commands keep (orders from the host, title series, tracking
+        // records) is entered here, after what it builds on, in the same way.
+        // Nobody is left signed in: the clerk signs in with an ID of their own.
+        config_keys::setUserId(m_config, QString());
+    }
+
+private:
+    // The clock moves to `daysAgo` days before today (to a time of the working day
+    // that differs from day to day when the day changes, a few minutes on otherwise)
+    // and `clerk` is signed in.
+    void workAs(int daysAgo, const QString& clerk)
+    {
+        FixedClock& clock = m_clock.clock();
+        const QDate day = m_today.addDays(-daysAgo);
+        if (clock.now().date() != day)
+            clock.set(QDateTime(day, kOpeningTime.addSecs((day.dayOfYear() * 37 % kWorkingMinutes) * 60)));
+        else
+            clock.advanceSeconds(kMinutesPerTask * 60);
+        config_keys::setUserId(m_config, clerk);
+    }
+
+    void enterProfile() { saveAgencyProfile(*m_dm, 0, agencyProfile()); }
+
+    void enterTemplates()
+    {
+        for (const TemplateEntry& entry : templates(m_today.year())) {
+            const QVariantMap values{{QStringLiteral("IvDescription"), entry.description},
+                                     {QStringLiteral("IvTagType"), entry.tagType},
+                                     {QStringLiteral("IvTagCode"), entry.tagCode},
+                                     {QStringLiteral("IvType"), entry.invType},
+                                     {QStringLiteral("IvBeginTemplate"), entry.beginTemplate},
+                                     {QStringLiteral("IvEndTemplate"), entry.endTemplate}};
+            const TemplateSaveOutcome saved = saveTemplate(*m_dm, m_prompter, 0, values);
+            m_templateIds.insert(entry.description, saved.key);
+            if (entry.retired)
+                m_toRetire.append(saved.key);
+        }
+    }
+
+    // One dealer a day, with its contacts, as the Dealer Edit and Dealer Contact
+    // Names screens save them.
+    void enterDealers()
+    {
+        const QList<DealerEntry> entries = dealers();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            workAs(int(199 - i), kCounterClerk);
+            RecordEdit dealer(m_dm->dealers());
+            dealer.startNew(newDealerValues(*m_dm));
+            const DealerSaveOutcome saved = saveDealer(m_prompter, dealer, entries[i].dealer);
+            m_dealerIds.append(saved.dealerId);
+            RecordEdit contact(m_dm->contacts());
+            for (const QVariantMap& values : entries[i].contacts) {
+                contact.startNew(newContactValues(m_dm->contacts()));
+                contact.save(values);
+            }
+        }
+    }
+
+    ReceivingTemplate receivingTemplate(const QString& description) const
+    {
+        const int id = m_templateIds.value(description);
+        for (const ReceivingTemplate& tpl : receivingTemplates(m_dm->templates()))
+            if (tpl.id == id)
+                return tpl;
+        throw Error(QStringLiteral("The practice agency has no template %1.").arg(description));
+    }
+
+    // Receives a series as the New Vault Inventory dialog does, with the ending
+    // serial that the quantity gives.
+    void receive(const ReceiptEntry& receipt)
+    {
+        workAs(receipt.daysAgo, receipt.clerk);
+        const ReceivingTemplate tpl = receivingTemplate(receipt.description);
+        ReceivingEntry entry;
+        entry.quantity = QString::number(receipt.units / caseSize(tpl.serial.tagType));
+        if (!tpl.quantitiesOnly()) {
+            entry.serialBeg = receipt.firstSerial.isEmpty() ? following(tpl, m_lastSerials.value(tpl.id))
+                                                            : receipt.firstSerial;
+            entry.serialEnd = advanced(tpl, entry.serialBeg, receipt.units - 1);
+            m_lastSerials.insert(tpl.id, entry.serialEnd);
+        }
+        const ReceiptOutcome outcome = receiveSeries(*m_dm, m_prompter, tpl, entry);
+        m_series[receipt.description].append(outcome.masterId);
+    }
+
+    static QString advanced(const ReceivingTemplate& tpl, const QString& serial, int steps)
+    {
+        return advanceSerial(serial, seriesMask(serial, tpl.serial), tpl.serial.description,
+                             tpl.serial.tagType, steps)
+            .value();
+    }
+    static QString following(const ReceivingTemplate& tpl, const QString& serial)
+    {
+        if (serial.isEmpty())
+            throw Error(
+                QStringLiteral("The first series of %1 needs its serial.").arg(tpl.serial.description));
+        return advanced(tpl, serial, 1);
+    }
+
+    // The series of a template in the order received (`index` -1: the last one).
+    int seriesOf(const QString& description, int index) const
+    {
+        const QList<int> series = m_series.value(description);
+        if (series.isEmpty())
+            throw Error(QStringLiteral("The practice agency received no %1.").arg(description));
+        return index < 0 ? series.last() : series.at(index);
+    }
+
+    // Items in the order received: `count` of those whose `link` field (IvMasterID
+    // or IvGroupID) holds `key`, from `first` on (a negative `first` counts from the end).
+    QList<int> itemsOf(const char* link, int key, int first, int count) const
+    {
+        QSqlQuery q = m_dm->connection().exec(
+            QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE %1 = ? ORDER BY DetailIdCode")
+                .arg(QLatin1String(link)),
+            {key});
+        QList<int> items;
+        while (q.next())
+            items.append(q.value(0).toInt());
+        return items.mid(first < 0 ? items.size() + first : first, count);
+    }
+
+    // The vault browser's Update Detail on the items chosen there.
+    void setVaultStatus(const QString& description, int series, int first, int count, const QString& status)
+    {
+        const int masterId = seriesOf(description, series);
+        m_dm->templates().locate(m_templateIds.value(description));
+        m_dm->series().locate(masterId);
+        updateDetail(*m_dm, m_prompter, masterId, itemsOf("IvMasterID", masterId, first, count), status);
+    }
+
+    // What the clerks changed in the vault: last year's decals handed out over the
+    // counter and the rest returned to the state; plates set aside for a customer,
+    // one of them put back; two motorcycle plates given out from the vault.
+    void changeVaultItems()
+    {
+        const QString lastYearsDecals = yearDecal(m_today.year() - 1);
+        workAs(60, kCounterClerk);
+        setVaultStatus(lastYearsDecals, 0, 0, 120, item_status::Shipped);
+        workAs(58, kSupervisor);
+        returnSeries(*m_dm, m_prompter, seriesOf(lastYearsDecals, 0));
+        workAs(55, kCounterClerk);
+        setVaultStatus(kPassenger, -1, -3, 3, item_status::OnHand);
+        workAs(52, kCounterClerk);
+        setVaultStatus(kPassenger, -1, -1, 1, item_status::Available);
+        workAs(48, kStockClerk);
+        setVaultStatus(kMotorcycle, 0, -2, 2, item_status::Shipped);
+    }
+
+    // Manual orders shipped to the dealers, as Assign New Dealer Inventory ships
+    // them, and the packing lists printed the same day.
+    void shipToDealers()
+    {
+        const std::unique_ptr<LogFile> detailLog = openDetailErrorLog(m_environment.logsFolder());
+        for (const ShipmentEntry& entry : shipments(m_today.year())) {
+            workAs(entry.daysAgo, entry.clerk);
+            const ShipmentOutcome shipped =
+                shipManualOrder(*m_dm, m_prompter, *detailLog, m_dealerIds.at(entry.dealer),
+                                m_templateIds.value(entry.description), entry.units);
+            if (entry.printed)
+                setGroupPrinted(*m_dm, shipped.groupId, true);
+            m_groups.append(shipped.groupId);
+        }
+    }
+
+    // What the dealers' inventory screen recorded since: the groups the dealers
+    // received, plates and decals the host reported issued, a damaged, a missing and
+    // a returned plate.
+    void changeDealerItems()
+    {
+        const QList<ShipmentEntry> entries = shipments(m_today.year());
+        workAs(8, kCounterClerk);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries[i].received && !markGroupReceived(*m_dm, m_groups[i]))
+                throw Error(QStringLiteral("A practice shipment could not be marked received."));
+        const int plates = m_groups.at(0);
+        const int decals = m_groups.at(1);
+        workAs(6, kCounterClerk);
+        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 0, 20), QStringLiteral("T"));
+        changeItemStatus(*m_dm, decals, itemsOf("IvGroupID", decals, 0, 40), QStringLiteral("T"));
+        workAs(4, kCounterClerk);
+        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 20, 1), QStringLiteral("D"));
+        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 21, 1), QStringLiteral("M"));
+        workAs(2, kSupervisor);
+        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 22, 1), item_status::Returned);
+    }
+
+    // The templates whose stock went back to the state are retired, as the
+    // Inventory Templates screen does it.
+    void retireTemplates()
+    {
+        workAs(45, kSupervisor);
+        for (int key : std::as_const(m_toRetire))
+            if (confirmRetire(m_prompter, true))
+                setTemplateRetired(*m_dm, key, true);
+    }
+
+    const QDate m_today;
+    ScopedFixedClock m_clock;
+    UnattendedPrompter m_prompter;
+    AppEnvironment m_environment;
+    IniFile m_config;
+    std::unique_ptr<DataModule> m_dm;
+    QHash<QString, int> m_templateIds;
+    QList<int> m_toRetire;
+    QList<int> m_dealerIds;
+    QList<int> m_groups;                 // the dealer group of each shipment, in the order shipped
+    QHash<int, QString> m_lastSerials;   // by template: the last serial received
+    QHash<QString, QList<int>> m_series; // by description: the series received
+};
+
+// Takes away what the making left in a folder that was missing or empty before.
+// The shared import drop beside it stays: every start on the folder makes it.
+void removeMade(const QString& folder, bool folderExisted)
+{
+    for (const QFileInfo& entry : folderEntries(folder)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    if (!folderExisted)
+        QDir().rmdir(folder);
+}
+
+} // namespace
+
+QString practiceFolderRefusal(const QString& folder)
+{
+    if (folder.trimmed().isEmpty())
+        return QStringLiteral("No folder was given for the practice agency.");
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QString();
+    if (!info.isDir())
+        return QStringLiteral("%1 is not a folder.").arg(folder);
+    if (!info.isReadable())
+        return QStringLiteral("%1 cannot be read.").arg(folder);
+    if (!folderEntries(folder).isEmpty())
+        return QStringLiteral("%1 is not empty; a practice agency needs a new or empty folder.").arg(folder);
+    return QString();
+}
+
+void makePracticeAgency(const QString& folder, const QString& programDirectory)
+{
+    const QString refusal = practiceFolderRefusal(folder);
+    if (!refusal.isEmpty())
+        throw Error(refusal);
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    const bool folderExisted = QFileInfo::exists(absolute);
+    try {
+        PracticeAgencyMaker(absolute, programDirectory).make();
+    } catch (...) {
+        removeMade(absolute, folderExisted);
+        throw;
+    }
+}
+
+} // namespace dv
