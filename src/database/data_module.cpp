@@ -230,7 +230,7 @@ bool DataModule::isRetiredSeries(int masterId) const
 
 bool DataModule::isRetiredSeries(const TableCursor& v) const
 {
-    return isRetiredSeries(v.value(QStringLiteral("IvMasterID")).toInt());
+    return isRetiredSeries(v.value(field::IvMasterID).toInt());
 }
 
 void DataModule::setGroupFilter(bool on)
@@ -260,10 +260,10 @@ QStringList DataModule::clerksOfDealers(const QStringList& dealerNames) const
 
 QString DataModule::templateDescription(const QVariantMap& seriesRow) const
 {
-    const int templateId = seriesRow.value(QStringLiteral("TemplateID")).toInt();
+    const int templateId = seriesRow.value(field::TemplateID).toInt();
     const TableCursor& templates = view(QStringLiteral("templates"));
     if (templates.hasCurrent() && templates.currentKey() == templateId)
-        return templates.value(QStringLiteral("IvDescription")).toString();
+        return templates.value(field::IvDescription).toString();
     QSqlQuery q = m_db->exec(
         QStringLiteral("SELECT IvDescription FROM \"IvTplate\" WHERE TemplateIdCode = ?"), {templateId});
     return q.next() ? q.value(0).toString() : QString();
@@ -271,7 +271,7 @@ QString DataModule::templateDescription(const QVariantMap& seriesRow) const
 
 QString DataModule::lookupDealerName(const QVariantMap& row) const
 {
-    return dealerName(row.value(QStringLiteral("IvDealerID")).toString());
+    return dealerName(row.value(field::IvDealerID).toString());
 }
 
 } // namespace dv

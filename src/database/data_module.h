@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "database/db_connection.h"
+#include "database/field_names.h"
 #include "database/table_cursor.h"
 #include "database/view_model.h"
 
@@ -12,6 +13,17 @@
 #include <type_traits>
 
 namespace dv {
+
+// The calculated fields of the views: the texts of stored codes and looked-up
+// names. A view reads them like its stored fields and never writes them.
+namespace field {
+inline const QString StatStr = QStringLiteral("StatStr");             // status text of IvStat or IvNewStat
+inline const QString OldStatStr = QStringLiteral("OldStatStr");       // status text of IvOldStat
+inline const QString ActionStr = QStringLiteral("ActionStr");         // action text of IvAction
+inline const QString StatusStr = QStringLiteral("StatusStr");         // notice level text of Status
+inline const QString DealerNameStr = QStringLiteral("DealerNameStr"); // item history: where the item went
+inline const QString DealerName = QStringLiteral("DealerName");       // document tracking: the dealer
+} // namespace field
 
 class IniFile;
 class AppEnvironment;

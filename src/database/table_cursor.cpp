@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/errors.h"
 #include "database/db_connection.h"
+#include "database/field_names.h"
 #include "database/field_values.h"
 #include "database/history_recorder.h"
 
@@ -257,7 +258,7 @@ QVariant TableCursor::fieldValue(const QVariantMap& row, const QString& field) c
         return f->calculate(row);
     if (const FieldDef* def = m_table.field(field))
         return fromStorage(*def, row.value(def->name));
-    return {};
+    throw Error(QStringLiteral("View %1 has no field %2.").arg(m_name, field));
 }
 
 void TableCursor::setCurrent(const QVariantMap& row)
@@ -324,14 +325,14 @@ QVariantMap TableCursor::stamped(QVariantMap values, const QString& clerkId) con
     case StampRule::None:
         break;
     case StampRule::DateAndClerk:
-        values.insert(QStringLiteral("IvModDate"), today);
-        values.insert(QStringLiteral("IvClerk"), clerkId);
+        values.insert(field::IvModDate, today);
+        values.insert(field::IvClerk, clerkId);
         break;
     case StampRule::DateOnly:
-        values.insert(QStringLiteral("IvModDate"), today);
+        values.insert(field::IvModDate, today);
         break;
     case StampRule::Clerk:
-        values.insert(QStringLiteral("Clerk"), clerkId);
+        values.insert(field::Clerk, clerkId);
         break;
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it)

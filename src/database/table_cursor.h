@@ -80,7 +80,8 @@ public:
     bool hasCurrent() const { return !m_current.isEmpty(); }
     int currentKey() const;
     const QVariantMap& currentRow() const { return m_current; }
-    // A field of the current row, calculated fields included.
+    // A field of the current row, calculated fields included; throws dv::Error for
+    // a field that is neither the table's nor one of the view's calculated fields.
     QVariant value(const QString& field) const { return fieldValue(m_current, field); }
     QVariant fieldValue(const QVariantMap& row, const QString& field) const;
 

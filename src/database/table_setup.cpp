@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "database/comma_text.h"
 #include "database/db_connection.h"
+#include "database/field_names.h"
 #include "database/field_values.h"
 #include "database/schema.h"
 
@@ -101,7 +102,7 @@ void keepTemplateKeys(DbConnection& db, const TableDef& table, QList<QVariantMap
     while (q.next())
         keys.insert(q.value(1).toString(), q.value(0));
     for (QVariantMap& row : rows) {
-        const QString description = row.value(QStringLiteral("IvDescription")).toString();
+        const QString description = row.value(field::IvDescription).toString();
         if (keys.contains(description))
             row.insert(table.key, keys.take(description));
     }
@@ -149,7 +150,7 @@ void addColumn(DbConnection& db, const QString& table, const QString& column, co
 void upgradeDealerStatus(DbConnection& db)
 {
     try {
-        addColumn(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"), QString(), {});
+        addColumn(db, QStringLiteral("DVDealer"), field::DealerStatus, QString(), {});
     } catch (const Error&) {
         // An older dealer table then simply goes on without the field.
     }
@@ -157,8 +158,8 @@ void upgradeDealerStatus(DbConnection& db)
 
 void upgradeRetiredFlag(DbConnection& db)
 {
-    addColumn(db, templateTable, QStringLiteral("IvRetired"), QStringLiteral("byIvRetiredIvDescription"),
-              {QStringLiteral("IvRetired"), QStringLiteral("IvDescription")});
+    addColumn(db, templateTable, field::IvRetired, QStringLiteral("byIvRetiredIvDescription"),
+              {field::IvRetired, field::IvDescription});
 }
 
 bool importTemplates(DbConnection& db, const QString& exportFolder)

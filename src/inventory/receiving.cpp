@@ -30,10 +30,10 @@ QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& pla
     const QStringList serials = itemSerials(tpl, plan);
     rows.reserve(serials.size());
     for (const QString& serial : serials)
-        rows.append({{QStringLiteral("IvSerial"), serial},
-                     {QStringLiteral("IvGroupID"), -1},
-                     {QStringLiteral("IvStat"), item_status::Available},
-                     {QStringLiteral("IvRcvdDate"), today}});
+        rows.append({{field::IvSerial, serial},
+                     {field::IvGroupID, -1},
+                     {field::IvStat, item_status::Available},
+                     {field::IvRcvdDate, today}});
     return rows;
 }
 
@@ -41,14 +41,13 @@ QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& pla
 
 ReceivingTemplate templateFromRow(const TableCursor& templates, const QVariantMap& row)
 {
-    const auto text = [&](const char* field) {
-        return templates.fieldValue(row, QLatin1String(field)).toString();
-    };
+    const auto text = [&](const QString& name) { return templates.fieldValue(row, name).toString(); };
     ReceivingTemplate tpl;
-    tpl.id = templates.fieldValue(row, QStringLiteral("TemplateIdCode")).toInt();
-    tpl.serial = {text("IvDescription"), text("IvTagType"), text("IvBeginTemplate"), text("IvEndTemplate")};
-    tpl.invType = text("IvType");
-    tpl.county = row.value(QStringLiteral("IvCounty"));
+    tpl.id = templates.fieldValue(row, field::TemplateIdCode).toInt();
+    tpl.serial = {text(field::IvDescription), text(field::IvTagType), text(field::IvBeginTemplate),
+                  text(field::IvEndTemplate)};
+    tpl.invType = text(field::IvType);
+    tpl.county = row.value(field::IvCounty);
     return tpl;
 }
 
@@ -102,16 +101,15 @@ int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan&
 {
     const QDate today = Clock::currentDateTime().date();
     TableCursor& agency = dm.agency();
-    const QVariantMap series{{QStringLiteral("AgencyID"), agency.hasCurrent()
-                                                              ? agency.value(QStringLiteral("AgencyIdCode"))
-                                                              : QVariant()},
-                             {QStringLiteral("TemplateID"), tpl.id},
-                             {QStringLiteral("IvCounty"), tpl.county},
-                             {QStringLiteral("IvRcvdDate"), today},
-                             {QStringLiteral("IvSerialBeg"), plan.serialBeg},
-                             {QStringLiteral("IvSerialEnd"), plan.serialEnd},
-                             {QStringLiteral("IvCount"), plan.count},
-                             {QStringLiteral("IvAvailable"), plan.count}};
+    const QVariantMap series{
+        {field::AgencyID, agency.hasCurrent() ? agency.value(field::AgencyIdCode) : QVariant()},
+        {field::TemplateID, tpl.id},
+        {field::IvCounty, tpl.county},
+        {field::IvRcvdDate, today},
+        {field::IvSerialBeg, plan.serialBeg},
+        {field::IvSerialEnd, plan.serialEnd},
+        {field::IvCount, plan.count},
+        {field::IvAvailable, plan.count}};
     QList<QVariantMap> items = itemRows(tpl, plan, today);
 
     // The series view lists the current template's series: the new one shows there.
@@ -124,7 +122,7 @@ int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan&
         const int masterId = dm.runCommand([&] {
             const int id = seriesView.insert(series);
             for (QVariantMap& item : items)
-                item.insert(QStringLiteral("IvMasterID"), id);
+                item.insert(field::IvMasterID, id);
             itemView.insertMany(items);
             return id;
         });

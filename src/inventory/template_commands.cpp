@@ -11,11 +11,6 @@ namespace dv {
 
 namespace {
 
-const QString kDescription = QStringLiteral("IvDescription");
-const QString kInvType = QStringLiteral("IvType");
-const QString kTagCode = QStringLiteral("IvTagCode");
-const QString kRetired = QStringLiteral("IvRetired");
-
 bool isEmpty(const QVariantMap& values, TemplateField field)
 {
     return values.value(templateFieldName(field)).toString().trimmed().isEmpty();
@@ -44,17 +39,17 @@ QString templateFieldName(TemplateField field)
 {
     switch (field) {
     case TemplateField::Description:
-        return kDescription;
+        return field::IvDescription;
     case TemplateField::TagType:
-        return QStringLiteral("IvTagType");
+        return field::IvTagType;
     case TemplateField::TagCode:
-        return kTagCode;
+        return field::IvTagCode;
     case TemplateField::InvType:
-        return kInvType;
+        return field::IvType;
     case TemplateField::BeginTemplate:
-        return QStringLiteral("IvBeginTemplate");
+        return field::IvBeginTemplate;
     case TemplateField::EndTemplate:
-        return QStringLiteral("IvEndTemplate");
+        return field::IvEndTemplate;
     }
     return {};
 }
@@ -62,7 +57,7 @@ QString templateFieldName(TemplateField field)
 std::optional<TemplateField> firstEmptyTemplateField(const QVariantMap& values)
 {
     QList<TemplateField> required{TemplateField::Description, TemplateField::TagCode, TemplateField::InvType};
-    if (values.value(kInvType).toString() == QLatin1String("D"))
+    if (values.value(field::IvType).toString() == QLatin1String("D"))
         required += {TemplateField::BeginTemplate, TemplateField::EndTemplate};
     for (const TemplateField field : std::as_const(required))
         if (isEmpty(values, field))
@@ -137,7 +132,7 @@ QString retiredFlag(bool retired)
 
 void setTemplateRetired(DataModule& dm, int key, bool retired)
 {
-    dm.templates().update(key, {{kRetired, retiredFlag(retired)}});
+    dm.templates().update(key, {{field::IvRetired, retiredFlag(retired)}});
 }
 
 QString exportTemplateFile(DataModule& dm, const QString& exportFolder)

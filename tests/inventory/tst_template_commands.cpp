@@ -17,9 +17,9 @@ namespace {
 QVariantMap templateValues(const QString& description, const QString& tagCode, const QString& invType = "D",
                            const QString& begin = "9aaa999", const QString& end = "9zzz999")
 {
-    return {{"IvDescription", description}, {"IvTagType", "P"},
-            {"IvTagCode", tagCode},         {"IvType", invType},
-            {"IvBeginTemplate", begin},     {"IvEndTemplate", end}};
+    return {{field::IvDescription, description}, {field::IvTagType, "P"},
+            {field::IvTagCode, tagCode},         {field::IvType, invType},
+            {field::IvBeginTemplate, begin},     {field::IvEndTemplate, end}};
 }
 
 } // namespace
@@ -71,15 +71,15 @@ private Q_SLOTS:
             return v;
         };
         QTest::newRow("complete") << full << std::optional<TemplateField>();
-        QTest::newRow("tag type is optional") << without("IvTagType") << std::optional<TemplateField>();
+        QTest::newRow("tag type is optional") << without(field::IvTagType) << std::optional<TemplateField>();
         QTest::newRow("description first")
-            << QVariantMap{{"IvType", "D"}} << std::optional(TemplateField::Description);
-        QTest::newRow("tag code") << without("IvTagCode") << std::optional(TemplateField::TagCode);
-        QTest::newRow("inv. type") << without("IvType") << std::optional(TemplateField::InvType);
+            << QVariantMap{{field::IvType, "D"}} << std::optional(TemplateField::Description);
+        QTest::newRow("tag code") << without(field::IvTagCode) << std::optional(TemplateField::TagCode);
+        QTest::newRow("inv. type") << without(field::IvType) << std::optional(TemplateField::InvType);
         QTest::newRow("begin before end")
-            << without("IvBeginTemplate") << std::optional(TemplateField::BeginTemplate);
+            << without(field::IvBeginTemplate) << std::optional(TemplateField::BeginTemplate);
         QTest::newRow("end template")
-            << without("IvEndTemplate") << std::optional(TemplateField::EndTemplate);
+            << without(field::IvEndTemplate) << std::optional(TemplateField::EndTemplate);
         QTest::newRow("no templates without detail")
             << templateValues("TEMP TAGS", "TT", "N", "", "") << std::optional<TemplateField>();
         QTest::newRow("none for quantities")
@@ -131,7 +131,7 @@ private Q_SLOTS:
     void duplicatesOfRetiredRowsAreRefused()
     {
         const int retired = m_vault->addTemplate("OLD PLATES", "P", "D", "aaa999", "aaa999", "OLD");
-        dm().allTemplates().update(retired, {{"IvRetired", "Y"}});
+        dm().allTemplates().update(retired, {{field::IvRetired, "Y"}});
         QVERIFY(!saveTemplate(dm(), prompter(), 0, templateValues("OLD PLATES", "MC")).saved());
         QCOMPARE(prompter().texts(), QStringList{"Duplicate Description's are not allowed."});
     }
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(outcome.addAnother);
         QCOMPARE(prompter().shown, QStringList{"confirm: Add another new template ?"});
         QCOMPARE(dm().templates().currentKey(), outcome.key);
-        QCOMPARE(dm().templates().value("IvBeginTemplate").toString(), QString("9aaa999"));
+        QCOMPARE(dm().templates().value(field::IvBeginTemplate).toString(), QString("9aaa999"));
     }
 
     void editedTemplateKeepsItsOwnValues()
@@ -209,7 +209,7 @@ private Q_SLOTS:
     {
         const int retired =
             m_vault->addTemplate("PLATES, \"OLD\" STYLE", "P", "D", "aaa999", "aaa999", "OLD");
-        dm().allTemplates().update(retired, {{"IvRetired", "Y"}});
+        dm().allTemplates().update(retired, {{field::IvRetired, "Y"}});
         const QList<QVariantMap> before = storedTemplates();
         const QString folder = m_vault->environment.tablesExportFolder();
 

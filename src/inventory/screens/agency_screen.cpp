@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
+#include "database/field_names.h"
 #include "inventory/agency_commands.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
@@ -99,19 +100,19 @@ void AgencyScreen::buildControls()
     m_fax = phoneField(QStringLiteral("FAX number"));
     m_email = anyCaseField(QStringLiteral("Enter agency E-mail address"), 40);
 
-    for (const auto& [field, edit] : {std::pair{"ZEBCode", m_zebCode},
-                                      {"Name", m_name},
-                                      {"Address1", m_address1},
-                                      {"Address2", m_address2},
-                                      {"City", m_city},
-                                      {"State", m_state},
-                                      {"Zip", m_zip},
-                                      {"Contact", m_contact},
-                                      {"Phone", m_phone},
-                                      {"FaxPhone", m_fax},
-                                      {"EMail", m_email}})
-        m_form.bind(QLatin1String(field), edit);
-    m_form.bind(QStringLiteral("County"), m_county, zeroPadded(kCountyDigits), storeInteger);
+    for (const auto& [name, edit] : {std::pair{field::ZEBCode, m_zebCode},
+                                     {field::Name, m_name},
+                                     {field::Address1, m_address1},
+                                     {field::Address2, m_address2},
+                                     {field::City, m_city},
+                                     {field::State, m_state},
+                                     {field::Zip, m_zip},
+                                     {field::Contact, m_contact},
+                                     {field::Phone, m_phone},
+                                     {field::FaxPhone, m_fax},
+                                     {field::EMail, m_email}})
+        m_form.bind(name, edit);
+    m_form.bind(field::County, m_county, zeroPadded(kCountyDigits), storeInteger);
 
     m_save = makeButton(QStringLiteral("&Save"), QStringLiteral("Save current changes"));
     m_cancel = makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel current changes"));
@@ -160,7 +161,7 @@ void AgencyScreen::loadProfile()
 {
     QVariantMap row;
     m_ctx.errors->run([&] { row = agencyProfile(*m_ctx.dataModule); });
-    m_key = row.value(QStringLiteral("AgencyIdCode")).toInt();
+    m_key = row.value(field::AgencyIdCode).toInt();
     m_form.load(row);
 }
 

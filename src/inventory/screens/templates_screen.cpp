@@ -30,11 +30,11 @@ namespace {
 const QString kRetiredOrder = QStringLiteral("byIvRetiredIvDescription");
 
 // Grid columns: field and width in characters.
-const QList<QPair<QString, int>> kColumns{{QStringLiteral("IvDescription"), 30},
-                                          {QStringLiteral("IvTagType"), 2},
-                                          {QStringLiteral("IvTagCode"), 5},
-                                          {QStringLiteral("IvBeginTemplate"), 10},
-                                          {QStringLiteral("IvEndTemplate"), 10}};
+const QList<QPair<QString, int>> kColumns{{field::IvDescription, 30},
+                                          {field::IvTagType, 2},
+                                          {field::IvTagCode, 5},
+                                          {field::IvBeginTemplate, 10},
+                                          {field::IvEndTemplate, 10}};
 
 // Changes the order of the template view, keeping its current template current.
 void orderTemplates(TableCursor& templates, const QString& order)
@@ -88,15 +88,15 @@ void TemplatesScreen::buildControls()
     entry::anyCase(m_endTemplate, 10);
     m_retired = new QCheckBox;
 
-    m_form.bind(QStringLiteral("IvDescription"), m_description);
-    m_form.bind(QStringLiteral("IvTagType"), m_tagType);
-    m_form.bind(QStringLiteral("IvTagCode"), m_tagCode);
-    m_form.bind(QStringLiteral("IvType"), m_invType,
+    m_form.bind(field::IvDescription, m_description);
+    m_form.bind(field::IvTagType, m_tagType);
+    m_form.bind(field::IvTagCode, m_tagCode);
+    m_form.bind(field::IvType, m_invType,
                 {{QStringLiteral("Serialized with Detail"), QStringLiteral("D")},
                  {QStringLiteral("Serialized no Detail"), QStringLiteral("N")},
                  {QStringLiteral("Quantities Only"), QStringLiteral("Q")}});
-    m_form.bind(QStringLiteral("IvBeginTemplate"), m_beginTemplate);
-    m_form.bind(QStringLiteral("IvEndTemplate"), m_endTemplate);
+    m_form.bind(field::IvBeginTemplate, m_beginTemplate);
+    m_form.bind(field::IvEndTemplate, m_endTemplate);
 
     m_new = makeButton(QStringLiteral("&New"), QStringLiteral("Add a new template"));
     m_save = makeButton(QStringLiteral("&Save"), QStringLiteral("Save current changes"));
@@ -196,7 +196,7 @@ void TemplatesScreen::loadCurrent()
 {
     const QVariantMap& row = m_templates.currentRow();
     m_form.load(row);
-    m_retired->setChecked(row.value(QStringLiteral("IvRetired")).toString() == retiredFlag(true));
+    m_retired->setChecked(row.value(field::IvRetired).toString() == retiredFlag(true));
     m_pendingRetired.reset();
 }
 
@@ -205,7 +205,7 @@ void TemplatesScreen::newTemplate()
     if (!isVisible() || m_conventions->isModified())
         return;
     m_inserting = true;
-    m_form.load({{QStringLiteral("IvType"), QStringLiteral("D")}});
+    m_form.load({{field::IvType, QStringLiteral("D")}});
     m_retired->setChecked(false);
     m_pendingRetired.reset();
     m_conventions->setModified(true);
@@ -216,7 +216,7 @@ bool TemplatesScreen::saveTemplate()
 {
     QVariantMap values = m_form.values();
     if (m_pendingRetired)
-        values.insert(QStringLiteral("IvRetired"), retiredFlag(*m_pendingRetired));
+        values.insert(field::IvRetired, retiredFlag(*m_pendingRetired));
     const int key = isNewRow() ? 0 : m_templates.currentKey();
     TemplateSaveOutcome outcome;
     if (!m_ctx.errors->run(
@@ -253,7 +253,7 @@ void TemplatesScreen::deleteTemplate()
     if (!m_templates.hasCurrent())
         return;
     const int key = m_templates.currentKey();
-    const QString description = m_templates.value(QStringLiteral("IvDescription")).toString();
+    const QString description = m_templates.value(field::IvDescription).toString();
     m_ctx.errors->run([&] { dv::deleteTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, description); });
 }
 

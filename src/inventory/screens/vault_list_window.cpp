@@ -74,9 +74,8 @@ void VaultListWindow::buildControls()
 {
     auto* templateModel = new ViewModel(
         m_dm.templates(),
-        QList<ViewField>{
-            *m_dm.templates().field(QStringLiteral("IvDescription")),
-            ViewField{QStringLiteral("IvRetired"), QStringLiteral("Retired"), false, true, 1, {}}},
+        QList<ViewField>{*m_dm.templates().field(field::IvDescription),
+                         ViewField{field::IvRetired, QStringLiteral("Retired"), false, true, 1, {}}},
         this);
     m_templates = new ViewGrid(*templateModel, {30, 7}, ViewGrid::Follow::AfterPendingEvents);
     m_series = new ViewGrid(m_dm.seriesModel(), {10, 10, 6, 6}, ViewGrid::Follow::AfterPendingEvents);
@@ -190,7 +189,7 @@ void VaultListWindow::runGuarded(const std::function<void()>& command)
 
 QString VaultListWindow::currentDescription() const
 {
-    return m_dm.templates().value(QStringLiteral("IvDescription")).toString();
+    return m_dm.templates().value(field::IvDescription).toString();
 }
 
 void VaultListWindow::typeOfInventory()
@@ -223,8 +222,8 @@ void VaultListWindow::showHistory()
         m_ctx.prompter->information(noHistoryText(description));
         return;
     }
-    ItemHistoryDialog history(
-        m_ctx, historyCaption(items.value(QStringLiteral("IvSerial")).toString(), description), this);
+    ItemHistoryDialog history(m_ctx, historyCaption(items.value(field::IvSerial).toString(), description),
+                              this);
     history.exec();
 }
 
