@@ -119,12 +119,19 @@ public:
     QStringList clerksOfDealers(const QStringList& dealerNames) const;
 
     // Runs one command in one transaction, with the signed-in clerk read once for
-    // all its saves: committed when it returns, rolled back when it throws (the
-    // exception goes on to the application-wide handler).
+    // all its saves: committed when it returns, rolled back when it throws. After a
+    // rollback the open views are read again, back on the rows they were on when the
+    // command began; then the command's own exception goes on to the application-wide
+    // handler, even when reading the views again failed too.
     template <typename F> auto runCommand(F&& command)
     {
         CommandScope scope(*this);
-        return runInTransaction(*m_db, std::forward<F>(command));
+        try {
+            return runInTransaction(*m_db, std::forward<F>(command));
+        } catch (...) {
+            scope.rolledBack();
+            throw;
+        }
     }
 
     DbConnection& connection() { return *m_db; }
@@ -139,15 +146,18 @@ signals:
     void currentOrderLineChanged();
 
 private:
+    // The outermost command: its clerk, and where the open views were when it began.
     class CommandScope
     {
     public:
         explicit CommandScope(DataModule& dm);
         ~CommandScope();
+        void rolledBack() const;
 
     private:
         DataModule& m_dm;
         bool m_outer;
+        QHash<TableCursor*, int> m_positions;
     };
 
     struct GroupStep
@@ -160,6 +170,7 @@ private:
     void defineLinks();
     bool openGroup(const QList<GroupStep>& steps);
     void closeViews(const QStringList& names);
+    void readViewsAgain(const QHash<TableCursor*, int>& positions);
     bool openTemplates();
     QString templateDescription(const QVariantMap& seriesRow) const;
     QString lookupDealerName(const QVariantMap& row) const;

@@ -341,7 +341,7 @@ QVariantMap TableCursor::stamped(QVariantMap values, const QString& clerkId) con
     return values;
 }
 
-void TableCursor::afterWrite(int key)
+void TableCursor::reread(int key)
 {
     if (!m_open)
         return;
@@ -391,7 +391,7 @@ QList<int> TableCursor::insertMany(const QList<QVariantMap>& rows)
                 history.record(nullptr, row, key, clerkId, now);
         }
     });
-    afterWrite(rows.size() == 1 ? keys.first() : currentKey());
+    reread(rows.size() == 1 ? keys.first() : currentKey());
     return keys;
 }
 
@@ -436,7 +436,7 @@ void TableCursor::updateMany(const QList<int>& keys, const QVariantMap& changes)
                 history.record(&before, after, key, clerkId, now);
         }
     });
-    afterWrite(keys.last());
+    reread(keys.last());
 }
 
 bool TableCursor::remove(int key)
@@ -449,10 +449,10 @@ bool TableCursor::remove(int key)
                   {key});
     });
     if (!removingCurrent) {
-        afterWrite(currentKey());
+        reread(currentKey());
         return true;
     }
-    afterWrite(following.isEmpty() ? 0 : following.first().value(m_table.key).toInt());
+    reread(following.isEmpty() ? 0 : following.first().value(m_table.key).toInt());
     return !following.isEmpty();
 }
 

@@ -77,6 +77,10 @@ public:
     bool next();
     bool prior();         // false at the first row, which stays current
     bool locate(int key); // false when the row is not among the view's rows
+    // Reads the rows again and makes the row with `key` current; the first row when
+    // `key` is 0 or not among the rows. Every save does this, and the data module
+    // after a command was rolled back (the rows may have changed behind the view).
+    void reread(int key);
     bool hasCurrent() const { return !m_current.isEmpty(); }
     int currentKey() const;
     const QVariantMap& currentRow() const { return m_current; }
@@ -129,7 +133,6 @@ private:
     void onMasterMoved();
     QVariantMap stamped(QVariantMap values, const QString& clerk) const;
     QString clerk() const { return m_clerk ? m_clerk() : QString(); }
-    void afterWrite(int key);
 
     DbConnection& m_db;
     QString m_name;

@@ -58,18 +58,11 @@ bool deleteDealer(DataModule& dm, Prompter& prompter, const QString& nameEntry)
     if (!prompter.confirmYes(QStringLiteral("Delete ") + nameEntry))
         return false;
     TableCursor& contacts = dm.contacts();
-    try {
-        dm.runCommand([&] {
-            for (bool more = contacts.first(); more;)
-                more = contacts.remove(contacts.currentKey());
-            dealers.remove(dealerId);
-        });
-    } catch (...) {
-        // The views may still show rows that the rollback brought back.
-        dealers.setFiltered(dealers.filtered());
-        dealers.locate(dealerId);
-        throw;
-    }
+    dm.runCommand([&] {
+        for (bool more = contacts.first(); more;)
+            more = contacts.remove(contacts.currentKey());
+        dealers.remove(dealerId);
+    });
     return true;
 }
 

@@ -13,15 +13,6 @@ namespace {
 
 constexpr int kTemplatePage = 500;
 
-// After a rolled-back command the views may still hold rows the rollback undid:
-// read the view again and go back to the row that was current before.
-void rereadView(TableCursor& view, int previousKey)
-{
-    view.setFiltered(view.filtered());
-    if (previousKey != 0)
-        view.locate(previousKey);
-}
-
 QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& plan, const QDate& today)
 {
     QList<QVariantMap> rows;
@@ -117,21 +108,15 @@ int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan&
         dm.templates().locate(tpl.id);
     TableCursor& seriesView = dm.series();
     TableCursor& itemView = dm.items();
-    const int previousSeries = seriesView.currentKey();
-    try {
-        const int masterId = dm.runCommand([&] {
-            const int id = seriesView.insert(series);
-            for (QVariantMap& item : items)
-                item.insert(field::IvMasterID, id);
-            itemView.insertMany(items);
-            return id;
-        });
-        itemView.first();
-        return masterId;
-    } catch (...) {
-        rereadView(seriesView, previousSeries);
-        throw;
-    }
+    const int masterId = dm.runCommand([&] {
+        const int id = seriesView.insert(series);
+        for (QVariantMap& item : items)
+            item.insert(field::IvMasterID, id);
+        itemView.insertMany(items);
+        return id;
+    });
+    itemView.first();
+    return masterId;
 }
 
 } // namespace dv

@@ -169,6 +169,42 @@ private slots:
         QCOMPARE(count(db, "IvMaster"), 0);
     }
 
+    void failedCommandReadsTheViewsAgain_data()
+    {
+        QTest::addColumn<bool>("readingFailsToo");
+        QTest::newRow("reading again works") << false;
+        QTest::newRow("reading again fails too") << true;
+    }
+    void failedCommandReadsTheViewsAgain()
+    {
+        QFETCH(bool, readingFailsToo);
+        DataModuleFixture fx;
+        DataModule& dm = fx.openSignedIn();
+        const int series = fx.makeSeries();
+        TableCursor& items = dm.items();
+        const int first = items.insert({{field::IvSerial, "A1"}, {field::IvStat, "A"}});
+        items.insert({{field::IvSerial, "A2"}, {field::IvStat, "A"}});
+        QVERIFY(items.locate(first));
+        QString shown;
+        try {
+            dm.runCommand([&] {
+                dm.series().insert({{field::IvSerialBeg, "B1"}}); // the views move to the new rows
+                items.insert({{field::IvSerial, "B1"}});
+                // A table group opened for the first time: its new table goes with the
+                // rollback, and its view cannot be read again.
+                if (readingFailsToo && !dm.openDocTrackingTable())
+                    throw Error(QStringLiteral("the tracking table did not open"));
+                throw Error(QStringLiteral("disk I/O error"));
+            });
+        } catch (const Error& e) {
+            shown = e.message();
+        }
+        QCOMPARE(shown, QStringLiteral("disk I/O error"));
+        QCOMPARE(dm.series().currentKey(), series);
+        QCOMPARE(column(items, field::IvSerial), (QStringList{"A1", "A2"}));
+        QCOMPARE(items.currentKey(), first);
+    }
+
     void readingAnUnknownFieldFails_data()
     {
         QTest::addColumn<QString>("view");

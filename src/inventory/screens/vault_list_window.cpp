@@ -177,16 +177,6 @@ void VaultListWindow::updateButtons()
     m_update->setEnabled(m_items->selectionModel()->hasSelection());
 }
 
-void VaultListWindow::runGuarded(const std::function<void()>& command)
-{
-    if (m_ctx.errors->run(command))
-        return;
-    // A failed command was rolled back: the lists may show rows as the command
-    // left them, so read them again where they were.
-    for (TableCursor* view : {&m_dm.series(), &m_dm.items()})
-        reread(*view);
-}
-
 QString VaultListWindow::currentDescription() const
 {
     return m_dm.templates().value(field::IvDescription).toString();
@@ -199,7 +189,7 @@ void VaultListWindow::typeOfInventory()
         return;
     }
     const int current = m_dm.templates().currentKey();
-    runGuarded([&] { m_templateScreen(this); });
+    m_ctx.errors->run([&] { m_templateScreen(this); });
     // The templates may have changed: read them again, retired ones hidden.
     m_dm.hideRetiredTemplates();
     if (current != 0)
@@ -208,7 +198,7 @@ void VaultListWindow::typeOfInventory()
 
 void VaultListWindow::masterTotal()
 {
-    runGuarded([this] {
+    m_ctx.errors->run([this] {
         showMasterTotal(m_dm.connection(), *m_ctx.prompter, m_dm.templates().currentKey(),
                         currentDescription());
     });
@@ -239,13 +229,13 @@ void VaultListWindow::receive()
 void VaultListWindow::deleteSeries()
 {
     WaitCursor wait;
-    runGuarded([this] { dv::deleteSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
+    m_ctx.errors->run([this] { dv::deleteSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
 }
 
 void VaultListWindow::returnSeries()
 {
     WaitCursor wait;
-    runGuarded([this] { dv::returnSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
+    m_ctx.errors->run([this] { dv::returnSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
     rereadItems();
 }
 
@@ -255,7 +245,7 @@ void VaultListWindow::search()
     if (serial.isEmpty())
         return;
     VaultSearchResult found;
-    runGuarded([&] {
+    m_ctx.errors->run([&] {
         QList<int> templates;
         for (const ReceivingTemplate& tpl : receivingTemplates(m_dm.templates()))
             templates.append(tpl.id);
@@ -287,22 +277,15 @@ void VaultListWindow::updateDetail()
         status = change.newStatus();
     }
     WaitCursor wait;
-    runGuarded(
+    m_ctx.errors->run(
         [&] { dv::updateDetail(m_dm, *m_ctx.prompter, m_dm.series().currentKey(), selected, status); });
     m_series->setFocus();
 }
 
 void VaultListWindow::rereadItems()
 {
-    reread(m_dm.items());
-}
-
-void VaultListWindow::reread(TableCursor& view)
-{
-    const int current = view.currentKey();
-    view.setFiltered(view.filtered());
-    if (current != 0)
-        view.locate(current);
+    TableCursor& items = m_dm.items();
+    items.reread(items.currentKey());
 }
 
 void VaultListWindow::showRetired()
