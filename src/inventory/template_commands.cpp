@@ -2,6 +2,7 @@
 
 #include "core/prompter.h"
 #include "database/data_module.h"
+#include "database/record_edit.h"
 #include "database/table_setup.h"
 
 #include <QDir>
@@ -73,8 +74,11 @@ bool templateValueTaken(const DbConnection& db, const QString& field, const QStr
     return q.next();
 }
 
-TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, const QVariantMap& values)
+TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, RecordEdit& record,
+                                 const QVariantMap& values)
 {
+    const bool adding = record.addsRow();
+    const int key = adding ? 0 : record.view().currentKey();
     TemplateSaveOutcome outcome;
     if (const auto empty = firstEmptyTemplateField(values)) {
         prompter.error(QStringLiteral("Field cannot be empty"));
@@ -87,14 +91,9 @@ TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, co
         outcome.selectField = true;
         return outcome;
     }
-    TableCursor& templates = dm.templates();
-    if (key == 0) {
-        outcome.key = templates.insert(values);
+    outcome.key = record.save(values);
+    if (adding)
         outcome.addAnother = prompter.confirmYes(QStringLiteral("Add another new template ?"));
-    } else {
-        templates.update(key, values);
-        outcome.key = key;
-    }
     return outcome;
 }
 

@@ -14,6 +14,14 @@ void RecordForm::add(Binding binding)
     m_bindings.append(std::move(binding));
 }
 
+QStringList RecordForm::fields() const
+{
+    QStringList names;
+    for (const Binding& b : m_bindings)
+        names.append(b.field);
+    return names;
+}
+
 void RecordForm::bind(const QString& field, QLineEdit* edit, Show show, Store store)
 {
     connect(edit, &QLineEdit::textEdited, this, [this] {

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "database/data_module_fixture.h"
+#include "database/record_edit.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -203,6 +204,26 @@ private slots:
         QCOMPARE(dm.series().currentKey(), series);
         QCOMPARE(column(items, field::IvSerial), (QStringList{"A1", "A2"}));
         QCOMPARE(items.currentKey(), first);
+    }
+
+    void recordEditOfANewRow()
+    {
+        DataModuleFixture fx;
+        DataModule& dm = fx.openSignedIn();
+        TableCursor& templates = dm.templates();
+        RecordEdit record(templates);
+        record.startNew({{field::IvDescription, QString(36, 'X')}}); // one character too many
+        QVERIFY_THROWS_EXCEPTION(Error, record.save({{field::IvType, "D"}}));
+        QVERIFY(record.isNew()); // the refused row is still the one edited
+
+        record.startNew({{field::IvDescription, "DECALS"}});
+        QStringList shownWhileMoving;
+        connect(&templates, &TableCursor::currentChanged, this,
+                [&] { shownWhileMoving.append(record.shown({field::IvDescription}).first().toString()); });
+        const int key = record.save({{field::IvType, "D"}});
+        QVERIFY(!record.isNew());
+        QCOMPARE(templates.currentKey(), key);
+        QCOMPARE(shownWhileMoving, QStringList{"DECALS"}); // the written row, not the pending one
     }
 
     void readingAnUnknownFieldFails_data()

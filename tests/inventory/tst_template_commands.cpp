@@ -1,3 +1,4 @@
+#include "database/record_edit.h"
 #include "database/table_setup.h"
 #include "inventory/template_commands.h"
 #include "inventory/vault_fixture.h"
@@ -34,6 +35,16 @@ private:
 
     ScriptedPrompter& prompter() { return m_vault->prompter; }
     DataModule& dm() { return *m_vault->dm; }
+    // Saves `values` as a new template (key 0) or into the template with `key`.
+    TemplateSaveOutcome save(int key, const QVariantMap& values)
+    {
+        RecordEdit record(dm().templates());
+        if (key == 0)
+            record.startNew({});
+        else if (!dm().templates().locate(key))
+            throw Error(QStringLiteral("the template view does not show %1").arg(key));
+        return saveTemplate(dm(), prompter(), record, values);
+    }
     // Every stored template, in stored order, without its key.
     QList<QVariantMap> storedTemplates() const
     {
@@ -120,7 +131,7 @@ private Q_SLOTS:
         QFETCH(int, focus);
         QFETCH(bool, selected);
         const int before = m_vault->rows("IvTplate");
-        const TemplateSaveOutcome outcome = saveTemplate(dm(), prompter(), 0, values);
+        const TemplateSaveOutcome outcome = save(0, values);
         QVERIFY(!outcome.saved());
         QCOMPARE(int(outcome.focus.value()), focus);
         QCOMPARE(outcome.selectField, selected);
@@ -132,15 +143,14 @@ private Q_SLOTS:
     {
         const int retired = m_vault->addTemplate("OLD PLATES", "P", "D", "aaa999", "aaa999", "OLD");
         dm().allTemplates().update(retired, {{field::IvRetired, "Y"}});
-        QVERIFY(!saveTemplate(dm(), prompter(), 0, templateValues("OLD PLATES", "MC")).saved());
+        QVERIFY(!save(0, templateValues("OLD PLATES", "MC")).saved());
         QCOMPARE(prompter().texts(), QStringList{"Duplicate Description's are not allowed."});
     }
 
     void newTemplateIsAddedAndBecomesCurrent()
     {
         prompter().setNextAnswer(Prompter::Answer::Yes);
-        const TemplateSaveOutcome outcome =
-            saveTemplate(dm(), prompter(), 0, templateValues("MOTORCYCLE PLATES", "MC"));
+        const TemplateSaveOutcome outcome = save(0, templateValues("MOTORCYCLE PLATES", "MC"));
         QVERIFY(outcome.saved());
         QVERIFY(outcome.addAnother);
         QCOMPARE(prompter().shown, QStringList{"confirm: Add another new template ?"});
@@ -152,7 +162,7 @@ private Q_SLOTS:
     {
         const int passenger = m_vault->tpl("PASSENGER").id;
         QVariantMap values = templateValues("PASSENGER", "PA", "D", "a99aaa", "z99zzz");
-        const TemplateSaveOutcome outcome = saveTemplate(dm(), prompter(), passenger, values);
+        const TemplateSaveOutcome outcome = save(passenger, values);
         QCOMPARE(outcome.key, passenger);
         QVERIFY(!outcome.addAnother);
         QVERIFY(prompter().shown.isEmpty()); // its own description and tag code are no duplicates

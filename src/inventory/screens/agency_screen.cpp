@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
-#include "database/field_names.h"
+#include "database/data_module.h"
 #include "inventory/agency_commands.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
@@ -71,7 +71,8 @@ QGridLayout* makeGrid(int labelWidth)
 
 } // namespace
 
-AgencyScreen::AgencyScreen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+AgencyScreen::AgencyScreen(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_profile(ctx.dataModule->agency())
 {
     setWindowTitle(QStringLiteral("Agency Information"));
     removeBorderIcons(this);
@@ -159,16 +160,14 @@ void AgencyScreen::adoptConventions()
 
 void AgencyScreen::loadProfile()
 {
-    QVariantMap row;
-    m_ctx.errors->run([&] { row = agencyProfile(*m_ctx.dataModule); });
-    m_key = row.value(field::AgencyIdCode).toInt();
-    m_form.load(row);
+    m_ctx.errors->run([&] { findAgencyProfile(m_profile.view()); });
+    m_form.load(m_profile.shown(m_form.fields()));
 }
 
 bool AgencyScreen::saveProfile()
 {
     const QVariantMap values = m_form.values();
-    return m_ctx.errors->run([&] { m_key = saveAgencyProfile(*m_ctx.dataModule, m_key, values); });
+    return m_ctx.errors->run([&] { m_profile.save(values); });
 }
 
 void openAgencyScreen(AppContext& ctx, QWidget* parent)

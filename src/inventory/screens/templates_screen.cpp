@@ -49,7 +49,7 @@ void orderTemplates(TableCursor& templates, const QString& order)
 
 TemplatesScreen::TemplatesScreen(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_templates(ctx.dataModule->templates()),
-      m_previousOrder(m_templates.order())
+      m_previousOrder(m_templates.order()), m_record(m_templates)
 {
     setWindowTitle(QStringLiteral("Inventory Templates"));
     removeBorderIcons(this);
@@ -194,7 +194,7 @@ void TemplatesScreen::connectControls()
 
 void TemplatesScreen::loadCurrent()
 {
-    const QVariantMap& row = m_templates.currentRow();
+    const QVariantMap row = m_record.shown(m_form.fields() << field::IvRetired);
     m_form.load(row);
     m_retired->setChecked(row.value(field::IvRetired).toString() == retiredFlag(true));
     m_pendingRetired.reset();
@@ -204,10 +204,8 @@ void TemplatesScreen::newTemplate()
 {
     if (!isVisible() || m_conventions->isModified())
         return;
-    m_inserting = true;
-    m_form.load({{field::IvType, QStringLiteral("D")}});
-    m_retired->setChecked(false);
-    m_pendingRetired.reset();
+    m_record.startNew({{field::IvType, QStringLiteral("D")}});
+    loadCurrent();
     m_conventions->setModified(true);
     m_description->setFocus();
 }
@@ -217,10 +215,9 @@ bool TemplatesScreen::saveTemplate()
     QVariantMap values = m_form.values();
     if (m_pendingRetired)
         values.insert(field::IvRetired, retiredFlag(*m_pendingRetired));
-    const int key = isNewRow() ? 0 : m_templates.currentKey();
     TemplateSaveOutcome outcome;
     if (!m_ctx.errors->run(
-            [&] { outcome = dv::saveTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, values); }))
+            [&] { outcome = dv::saveTemplate(*m_ctx.dataModule, *m_ctx.prompter, m_record, values); }))
         return false;
     if (!outcome.saved()) {
         QWidget* field = m_form.widget(templateFieldName(outcome.focus.value_or(TemplateField::Description)));
@@ -229,22 +226,15 @@ bool TemplatesScreen::saveTemplate()
             edit->selectAll();
         return false;
     }
-    m_inserting = false;
     m_pendingRetired.reset();
     if (outcome.addAnother) // once the screen has taken the save
         QMetaObject::invokeMethod(this, &TemplatesScreen::newTemplate, Qt::QueuedConnection);
     return true;
 }
 
-// A row started with New, or typed into a screen that shows no template yet.
-bool TemplatesScreen::isNewRow() const
-{
-    return m_inserting || !m_templates.hasCurrent();
-}
-
 void TemplatesScreen::cancelEdit()
 {
-    m_inserting = false;
+    m_record.cancel();
     loadCurrent();
 }
 
@@ -292,8 +282,8 @@ void TemplatesScreen::focusMoved(QWidget* from, QWidget* to)
     // Leaving End Template of a new row for another field offers to save it; the
     // buttons that save, cancel or close decide about the row themselves, and a
     // message box taking the focus is not the clerk leaving the field.
-    if (from != m_endTemplate || !isNewRow() || !to || !isAncestorOf(to) || to == m_save || to == m_cancel ||
-        to == m_exit)
+    if (from != m_endTemplate || !m_record.addsRow() || !to || !isAncestorOf(to) || to == m_save ||
+        to == m_cancel || to == m_exit)
         return;
     if (m_ctx.prompter->confirmYes(QStringLiteral("Save Changes ?")))
         m_conventions->save();
