@@ -16,8 +16,8 @@
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
+#include "shell/wait_cursor.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -30,13 +30,6 @@
 namespace dv {
 
 namespace {
-
-// Shows the hourglass while a command that may touch many rows runs.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QLabel* listCaption(const QString& text)
 {
