@@ -29,7 +29,7 @@ QString serial(int series, int n)
 
 int newSeries(DataModule& dm, int number)
 {
-    return dm.series().insert({{"IvSerialBeg", serial(number, 0)}});
+    return dm.series().insert({{field::IvSerialBeg, serial(number, 0)}});
 }
 
 // The bare way: two prepared statements reused inside one transaction.
@@ -68,10 +68,10 @@ double layerInsert(DataModule& dm, int series, int seriesNumber, int count)
     rows.reserve(count);
     const QDate today = Clock::currentDateTime().date();
     for (int i = 0; i < count; ++i)
-        rows.append({{"IvMasterID", series},
-                     {"IvSerial", serial(seriesNumber, i)},
-                     {"IvStat", "A"},
-                     {"IvRcvdDate", today}});
+        rows.append({{field::IvMasterID, series},
+                     {field::IvSerial, serial(seriesNumber, i)},
+                     {field::IvStat, "A"},
+                     {field::IvRcvdDate, today}});
     QElapsedTimer timer;
     timer.start();
     dm.runCommand([&] { dm.items().insertMany(rows); });

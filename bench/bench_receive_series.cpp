@@ -78,13 +78,13 @@ int main(int argc, char** argv)
 
     bench::BenchDataModule bench(kClerk);
     DataModule& dm = bench.dm;
-    dm.agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
-    dm.allTemplates().insert({{"IvDescription", "DECAL 2027"},
-                              {"IvTagType", "D"},
-                              {"IvType", "D"},
-                              {"IvBeginTemplate", "aa9999"},
-                              {"IvEndTemplate", "aa9999"},
-                              {"IvCounty", 12}});
+    dm.agency().insert({{field::Name, "DORVIA COUNTY TAG AGENCY"}});
+    dm.allTemplates().insert({{field::IvDescription, "DECAL 2027"},
+                              {field::IvTagType, "D"},
+                              {field::IvType, "D"},
+                              {field::IvBeginTemplate, "aa9999"},
+                              {field::IvEndTemplate, "aa9999"},
+                              {field::IvCounty, 12}});
     const ReceivingTemplate tpl = receivingTemplates(dm.templates()).constFirst();
 
     // The vault: series of 10,000 decals each, every item with its history row.

@@ -86,11 +86,11 @@ int main(int argc, char** argv)
     DataModule& dm = bench.dm;
     QList<int> templates;
     for (const QString& description : kTemplates)
-        templates.append(dm.allTemplates().insert({{"IvDescription", description},
-                                                   {"IvTagType", "D"},
-                                                   {"IvType", "D"},
-                                                   {"IvBeginTemplate", "aa9999"},
-                                                   {"IvEndTemplate", "aa9999"}}));
+        templates.append(dm.allTemplates().insert({{field::IvDescription, description},
+                                                   {field::IvTagType, "D"},
+                                                   {field::IvType, "D"},
+                                                   {field::IvBeginTemplate, "aa9999"},
+                                                   {field::IvEndTemplate, "aa9999"}}));
     QElapsedTimer fill;
     fill.start();
     fillVault(dm, templates, items, perSeries);

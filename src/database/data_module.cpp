@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace dv {
 
@@ -27,18 +28,37 @@ const QString groupFilter =
                    "WHERE ivm.TemplateID = ivt.TemplateIdCode AND ivm.MasterIdCode = \"IvGroups\".IvMasterID "
                    "AND SUBSTR(ivt.IvRetired, 1, 1) IN ('T', 't', 'Y', 'y'))");
 
+// How many masters stand above a view.
+int masterDepth(const TableCursor& view)
+{
+    int depth = 0;
+    for (const TableCursor* master = view.master(); master; master = master->master())
+        ++depth;
+    return depth;
+}
+
 } // namespace
 
 DataModule::CommandScope::CommandScope(DataModule& dm) : m_dm(dm), m_outer(!dm.m_commandClerk)
 {
-    if (m_outer)
-        m_dm.m_commandClerk = config_keys::userId(m_dm.m_config);
+    if (!m_outer)
+        return;
+    m_dm.m_commandClerk = config_keys::userId(m_dm.m_config);
+    for (TableCursor* view : std::as_const(m_dm.m_views))
+        if (view->isOpen())
+            m_positions.insert(view, view->currentKey());
 }
 
 DataModule::CommandScope::~CommandScope()
 {
     if (m_outer)
         m_dm.m_commandClerk.reset();
+}
+
+void DataModule::CommandScope::rolledBack() const
+{
+    if (m_outer)
+        m_dm.readViewsAgain(m_positions);
 }
 
 DataModule::DataModule(const AppEnvironment& environment, const IniFile& config, QObject* parent)
@@ -192,6 +212,29 @@ void DataModule::closeTitleTables()
     closeViews({QStringLiteral("titleHistory"), QStringLiteral("titleForms"), QStringLiteral("titleSeries")});
 }
 
+// After a rollback the views may still show rows that the rollback undid. Masters
+// go first, as a master that moves sends its details to their first row. A view
+// that cannot be read again keeps what it showed: the failure that rolled the
+// command back is the one the clerk is told about.
+void DataModule::readViewsAgain(const QHash<TableCursor*, int>& positions)
+{
+    QList<TableCursor*> open;
+    for (TableCursor* view : std::as_const(m_views))
+        if (view->isOpen())
+            open.append(view);
+    std::stable_sort(open.begin(), open.end(), [](const TableCursor* a, const TableCursor* b) {
+        return masterDepth(*a) < masterDepth(*b);
+    });
+    for (TableCursor* view : std::as_const(open)) {
+        try {
+            view->reread(positions.value(view));
+        } catch (const std::exception& e) {
+            qWarning("View %s could not be read again after a rollback: %s", qPrintable(view->name()),
+                     e.what());
+        }
+    }
+}
+
 void DataModule::pack(TableCursor& v)
 {
     if (!v.isOpen())
@@ -234,7 +277,7 @@ bool DataModule::isRetiredSeries(int masterId) const
 
 bool DataModule::isRetiredSeries(const TableCursor& v) const
 {
-    return isRetiredSeries(v.value(QStringLiteral("IvMasterID")).toInt());
+    return isRetiredSeries(v.value(field::IvMasterID).toInt());
 }
 
 void DataModule::setGroupFilter(bool on)
@@ -264,10 +307,10 @@ QStringList DataModule::clerksOfDealers(const QStringList& dealerNames) const
 
 QString DataModule::templateDescription(const QVariantMap& seriesRow) const
 {
-    const int templateId = seriesRow.value(QStringLiteral("TemplateID")).toInt();
+    const int templateId = seriesRow.value(field::TemplateID).toInt();
     const TableCursor& templates = view(QStringLiteral("templates"));
     if (templates.hasCurrent() && templates.currentKey() == templateId)
-        return templates.value(QStringLiteral("IvDescription")).toString();
+        return templates.value(field::IvDescription).toString();
     QSqlQuery q = m_db->exec(
         QStringLiteral("SELECT IvDescription FROM \"IvTplate\" WHERE TemplateIdCode = ?"), {templateId});
     return q.next() ? q.value(0).toString() : QString();
@@ -275,7 +318,7 @@ QString DataModule::templateDescription(const QVariantMap& seriesRow) const
 
 QString DataModule::lookupDealerName(const QVariantMap& row) const
 {
-    return dealerName(row.value(QStringLiteral("IvDealerID")).toString());
+    return dealerName(row.value(field::IvDealerID).toString());
 }
 
 } // namespace dv

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "database/db_connection.h"
+#include "database/field_names.h"
 #include "database/table_cursor.h"
 #include "database/view_model.h"
 
@@ -12,6 +13,17 @@
 #include <type_traits>
 
 namespace dv {
+
+// The calculated fields of the views: the texts of stored codes and looked-up
+// names. A view reads them like its stored fields and never writes them.
+namespace field {
+inline const QString StatStr = QStringLiteral("StatStr");             // status text of IvStat or IvNewStat
+inline const QString OldStatStr = QStringLiteral("OldStatStr");       // status text of IvOldStat
+inline const QString ActionStr = QStringLiteral("ActionStr");         // action text of IvAction
+inline const QString StatusStr = QStringLiteral("StatusStr");         // notice level text of Status
+inline const QString DealerNameStr = QStringLiteral("DealerNameStr"); // item history: where the item went
+inline const QString DealerName = QStringLiteral("DealerName");       // document tracking: the dealer
+} // namespace field
 
 class IniFile;
 class AppEnvironment;
@@ -107,12 +119,19 @@ public:
     QStringList clerksOfDealers(const QStringList& dealerNames) const;
 
     // Runs one command in one transaction, with the signed-in clerk read once for
-    // all its saves: committed when it returns, rolled back when it throws (the
-    // exception goes on to the application-wide handler).
+    // all its saves: committed when it returns, rolled back when it throws. After a
+    // rollback the open views are read again, back on the rows they were on when the
+    // command began; then the command's own exception goes on to the application-wide
+    // handler, even when reading the views again failed too.
     template <typename F> auto runCommand(F&& command)
     {
         CommandScope scope(*this);
-        return runInTransaction(*m_db, std::forward<F>(command));
+        try {
+            return runInTransaction(*m_db, std::forward<F>(command));
+        } catch (...) {
+            scope.rolledBack();
+            throw;
+        }
     }
 
     DbConnection& connection() { return *m_db; }
@@ -130,15 +149,18 @@ signals:
     void templatesKept(const QString& message);
 
 private:
+    // The outermost command: its clerk, and where the open views were when it began.
     class CommandScope
     {
     public:
         explicit CommandScope(DataModule& dm);
         ~CommandScope();
+        void rolledBack() const;
 
     private:
         DataModule& m_dm;
         bool m_outer;
+        QHash<TableCursor*, int> m_positions;
     };
 
     struct GroupStep
@@ -151,6 +173,7 @@ private:
     void defineLinks();
     bool openGroup(const QList<GroupStep>& steps);
     void closeViews(const QStringList& names);
+    void readViewsAgain(const QHash<TableCursor*, int>& positions);
     bool openTemplates();
     QString templateDescription(const QVariantMap& seriesRow) const;
     QString lookupDealerName(const QVariantMap& row) const;

@@ -1,14 +1,12 @@
 #include "database/history_recorder.h"
 
 #include "database/db_connection.h"
+#include "database/field_names.h"
 #include "database/record_rules.h"
 
 namespace dv {
 
 namespace {
-
-const QString statField = QStringLiteral("IvStat");
-const QString dealerField = QStringLiteral("IvDealerID");
 
 QString text(const QVariant& v)
 {
@@ -31,10 +29,10 @@ bool HistoryRecorder::changes(const QVariantMap* before, const QVariantMap& afte
         return false;
     if (!before)
         return true;
-    if (text(before->value(statField)) != text(after.value(statField)))
+    if (text(before->value(field::IvStat)) != text(after.value(field::IvStat)))
         return true;
     return m_rule == HistoryRule::Item &&
-           before->value(dealerField).toInt() != after.value(dealerField).toInt();
+           before->value(field::IvDealerID).toInt() != after.value(field::IvDealerID).toInt();
 }
 
 QStringList HistoryRecorder::fieldsCompared() const
@@ -62,8 +60,8 @@ void HistoryRecorder::record(const QVariantMap* before, const QVariantMap& after
                                   "IvAction, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?)"));
         m_prepared = true;
     }
-    const QString oldStat = before ? text(before->value(statField)) : QString();
-    const QString newStat = text(after.value(statField));
+    const QString oldStat = before ? text(before->value(field::IvStat)) : QString();
+    const QString newStat = text(after.value(field::IvStat));
     const QString action = item ? historyAction(newStat, oldStat) : titleHistoryAction(newStat, oldStat);
     m_insert.bindValue(0, detailId);
     m_insert.bindValue(1, nullable(oldStat));
@@ -76,7 +74,7 @@ void HistoryRecorder::record(const QVariantMap* before, const QVariantMap& after
     m_insert.bindValue(4, m_timeText);
     m_insert.bindValue(5, nullable(clerk));
     if (item)
-        m_insert.bindValue(6, after.value(dealerField));
+        m_insert.bindValue(6, after.value(field::IvDealerID));
     DbConnection::run(m_insert);
 }
 

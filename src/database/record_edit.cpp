@@ -2,6 +2,8 @@
 
 #include "database/table_cursor.h"
 
+#include <utility>
+
 namespace dv {
 
 void RecordEdit::startNew(const QVariantMap& initial)
@@ -17,18 +19,27 @@ QVariantMap RecordEdit::shown(const QStringList& fields) const
     return row;
 }
 
+bool RecordEdit::addsRow() const
+{
+    return m_new || !m_view.hasCurrent();
+}
+
 int RecordEdit::save(const QVariantMap& entries)
 {
-    if (!m_new && m_view.hasCurrent()) {
+    if (!addsRow()) {
         const int key = m_view.currentKey();
         m_view.update(key, entries);
         return key;
     }
-    QVariantMap row = m_new.value_or(QVariantMap());
+    std::optional<QVariantMap> pending = std::exchange(m_new, std::nullopt);
+    QVariantMap row = pending.value_or(QVariantMap());
     row.insert(entries);
-    const int key = m_view.insert(row);
-    m_new.reset();
-    return key;
+    try {
+        return m_view.insert(row);
+    } catch (...) {
+        m_new = std::move(pending);
+        throw;
+    }
 }
 
 } // namespace dv

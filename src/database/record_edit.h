@@ -20,6 +20,8 @@ public:
     TableCursor& view() const { return m_view; }
     // True while a new row is pending.
     bool isNew() const { return m_new.has_value(); }
+    // True when save() adds a row: a new row is pending, or the view has no current row.
+    bool addsRow() const;
     // Starts a new row with values of its own that are not on the screen.
     void startNew(const QVariantMap& initial);
     void cancel() { m_new.reset(); }
@@ -28,7 +30,8 @@ public:
     QVariantMap shown(const QStringList& fields) const;
     // Writes the entries: inserts the new row (with its own values) or updates the
     // current one; with neither, the entries make a new row of their own. The
-    // written row becomes current; returns its key.
+    // written row becomes current (and is what shown() gives, already while the view
+    // moves to it); returns its key. A failed insert leaves the new row pending.
     int save(const QVariantMap& entries);
 
 private:

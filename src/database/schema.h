@@ -37,7 +37,7 @@ struct TableDef
     QStringList fieldNames() const;
 };
 
-// The fourteen tables, declared once; everything else is generated from this.
+// The fourteen tables as schema_fields.h declares them.
 const QList<TableDef>& schema();
 // The table named `name`; throws dv::Error for an unknown name.
 const TableDef& tableDefinition(const QString& name);

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/errors.h"
 #include "database/db_connection.h"
+#include "database/field_names.h"
 #include "database/field_values.h"
 #include "database/history_recorder.h"
 
@@ -264,7 +265,7 @@ QVariant TableCursor::fieldValue(const QVariantMap& row, const QString& field) c
         return f->calculate(row);
     if (const FieldDef* def = m_table.field(field))
         return fromStorage(*def, row.value(def->name));
-    return {};
+    throw Error(QStringLiteral("View %1 has no field %2.").arg(m_name, field));
 }
 
 void TableCursor::setCurrent(const QVariantMap& row)
@@ -319,16 +320,6 @@ bool TableCursor::locate(int key)
     return true;
 }
 
-void TableCursor::reread()
-{
-    if (!m_open)
-        return;
-    const int previous = currentKey();
-    emit rowsChanged();
-    if (previous == 0 || !locate(previous))
-        first();
-}
-
 int TableCursor::currentKey() const
 {
     return m_current.value(m_table.key).toInt();
@@ -341,14 +332,14 @@ QVariantMap TableCursor::stamped(QVariantMap values, const QString& clerkId) con
     case StampRule::None:
         break;
     case StampRule::DateAndClerk:
-        values.insert(QStringLiteral("IvModDate"), today);
-        values.insert(QStringLiteral("IvClerk"), clerkId);
+        values.insert(field::IvModDate, today);
+        values.insert(field::IvClerk, clerkId);
         break;
     case StampRule::DateOnly:
-        values.insert(QStringLiteral("IvModDate"), today);
+        values.insert(field::IvModDate, today);
         break;
     case StampRule::Clerk:
-        values.insert(QStringLiteral("Clerk"), clerkId);
+        values.insert(field::Clerk, clerkId);
         break;
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it)
@@ -357,7 +348,7 @@ QVariantMap TableCursor::stamped(QVariantMap values, const QString& clerkId) con
     return values;
 }
 
-void TableCursor::afterWrite(int key)
+void TableCursor::reread(int key)
 {
     if (!m_open)
         return;
@@ -407,7 +398,7 @@ QList<int> TableCursor::insertMany(const QList<QVariantMap>& rows)
                 history.record(nullptr, row, key, clerkId, now);
         }
     });
-    afterWrite(rows.size() == 1 ? keys.first() : currentKey());
+    reread(rows.size() == 1 ? keys.first() : currentKey());
     return keys;
 }
 
@@ -482,7 +473,7 @@ void TableCursor::updateMany(const QList<int>& keys, const QVariantMap& changes)
             }
         }
     });
-    afterWrite(keys.last());
+    reread(keys.last());
 }
 
 bool TableCursor::remove(int key)
@@ -495,10 +486,10 @@ bool TableCursor::remove(int key)
                   {key});
     });
     if (!removingCurrent) {
-        afterWrite(currentKey());
+        reread(currentKey());
         return true;
     }
-    afterWrite(following.isEmpty() ? 0 : following.first().value(m_table.key).toInt());
+    reread(following.isEmpty() ? 0 : following.first().value(m_table.key).toInt());
     return !following.isEmpty();
 }
 

@@ -77,13 +77,18 @@ public:
     bool next();
     bool prior();         // false at the first row, which stays current
     bool locate(int key); // false when the row is not among the view's rows
+    // Reads the rows again and makes the row with `key` current; the first row when
+    // `key` is 0 or not among the rows. Every save does this, and the data module
+    // after a command was rolled back (the rows may have changed behind the view).
+    void reread(int key);
     // Reads the rows again and goes back to the row that was current, when it is
-    // still there (after a command that was rolled back, for example).
-    void reread();
+    // still there.
+    void reread() { reread(currentKey()); }
     bool hasCurrent() const { return !m_current.isEmpty(); }
     int currentKey() const;
     const QVariantMap& currentRow() const { return m_current; }
-    // A field of the current row, calculated fields included.
+    // A field of the current row, calculated fields included; throws dv::Error for
+    // a field that is neither the table's nor one of the view's calculated fields.
     QVariant value(const QString& field) const { return fieldValue(m_current, field); }
     QVariant fieldValue(const QVariantMap& row, const QString& field) const;
 
@@ -131,7 +136,6 @@ private:
     void onMasterMoved();
     QVariantMap stamped(QVariantMap values, const QString& clerk) const;
     QString clerk() const { return m_clerk ? m_clerk() : QString(); }
-    void afterWrite(int key);
 
     DbConnection& m_db;
     QString m_name;

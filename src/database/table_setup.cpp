@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "database/comma_text.h"
 #include "database/db_connection.h"
+#include "database/field_names.h"
 #include "database/field_values.h"
 #include "database/schema.h"
 #include "database/template_use.h"
@@ -132,11 +133,11 @@ QList<StoredTemplate> keepTemplateKeys(DbConnection& db, const TableDef& table, 
     };
     for (QVariantMap& row : rows)
         take(row, [](const QVariantMap& row, const StoredTemplate& t) {
-            return t.description == row.value(QStringLiteral("IvDescription")).toString();
+            return t.description == row.value(field::IvDescription).toString();
         });
     for (QVariantMap& row : rows)
         take(row, [](const QVariantMap& row, const StoredTemplate& t) {
-            const QString tagCode = row.value(QStringLiteral("IvTagCode")).toString();
+            const QString tagCode = row.value(field::IvTagCode).toString();
             return !tagCode.isEmpty() && t.tagCode == tagCode;
         });
     std::stable_partition(rows.begin(), rows.end(),
@@ -206,7 +207,7 @@ void addColumn(DbConnection& db, const QString& table, const QString& column, co
 void upgradeDealerStatus(DbConnection& db)
 {
     try {
-        addColumn(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"), QString(), {});
+        addColumn(db, QStringLiteral("DVDealer"), field::DealerStatus, QString(), {});
     } catch (const Error&) {
         // An older dealer table then simply goes on without the field.
     }
@@ -214,8 +215,8 @@ void upgradeDealerStatus(DbConnection& db)
 
 void upgradeRetiredFlag(DbConnection& db)
 {
-    addColumn(db, templateTable, QStringLiteral("IvRetired"), QStringLiteral("byIvRetiredIvDescription"),
-              {QStringLiteral("IvRetired"), QStringLiteral("IvDescription")});
+    addColumn(db, templateTable, field::IvRetired, QStringLiteral("byIvRetiredIvDescription"),
+              {field::IvRetired, field::IvDescription});
 }
 
 TemplateImport importTemplates(DbConnection& db, const QString& exportFolder)

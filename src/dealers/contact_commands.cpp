@@ -13,8 +13,8 @@ QString contactScreenCaption(const QString& dealerName)
 QVariantMap newContactValues(const TableCursor& contacts)
 {
     QVariantMap values;
-    for (const QString& field : {QStringLiteral("Phone"), QStringLiteral("FAX")})
-        values.insert(field, contacts.hasCurrent() ? contacts.value(field).toString() : QString());
+    for (const QString& name : {field::Phone, field::FAX})
+        values.insert(name, contacts.hasCurrent() ? contacts.value(name).toString() : QString());
     return values;
 }
 

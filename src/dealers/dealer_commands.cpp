@@ -12,9 +12,9 @@ namespace dv {
 
 DealerField missingDealerField(const QVariantMap& entries)
 {
-    if (entries.value(QStringLiteral("Name")).toString().trimmed().isEmpty())
+    if (entries.value(field::Name).toString().trimmed().isEmpty())
         return DealerField::Name;
-    if (entries.value(QStringLiteral("ZEBCode")).toString().trimmed().isEmpty())
+    if (entries.value(field::ZEBCode).toString().trimmed().isEmpty())
         return DealerField::ZEBCode;
     return DealerField::None;
 }
@@ -31,9 +31,8 @@ DealerSaveOutcome saveDealer(Prompter& prompter, RecordEdit& dealer, const QVari
 QVariantMap newDealerValues(DataModule& dm)
 {
     const TableCursor& agency = dm.agency();
-    return {{QStringLiteral("VaultID"),
-             agency.hasCurrent() ? agency.value(QStringLiteral("AgencyIdCode")) : QVariant()},
-            {QStringLiteral("InstallDate"), Clock::currentDateTime().date()}};
+    return {{field::VaultID, agency.hasCurrent() ? agency.value(field::AgencyIdCode) : QVariant()},
+            {field::InstallDate, Clock::currentDateTime().date()}};
 }
 
 int dealerGroupCount(DataModule& dm, int dealerId)
@@ -59,18 +58,11 @@ bool deleteDealer(DataModule& dm, Prompter& prompter, const QString& nameEntry)
     if (!prompter.confirmYes(QStringLiteral("Delete ") + nameEntry))
         return false;
     TableCursor& contacts = dm.contacts();
-    try {
-        dm.runCommand([&] {
-            for (bool more = contacts.first(); more;)
-                more = contacts.remove(contacts.currentKey());
-            dealers.remove(dealerId);
-        });
-    } catch (...) {
-        // The views may still show rows that the rollback brought back.
-        dealers.setFiltered(dealers.filtered());
-        dealers.locate(dealerId);
-        throw;
-    }
+    dm.runCommand([&] {
+        for (bool more = contacts.first(); more;)
+            more = contacts.remove(contacts.currentKey());
+        dealers.remove(dealerId);
+    });
     return true;
 }
 

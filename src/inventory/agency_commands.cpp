@@ -1,24 +1,12 @@
 #include "inventory/agency_commands.h"
 
-#include "database/data_module.h"
+#include "database/table_cursor.h"
 
 namespace dv {
 
-QVariantMap agencyProfile(DataModule& dm)
+bool findAgencyProfile(TableCursor& agency)
 {
-    TableCursor& agency = dm.agency();
-    if (!agency.hasCurrent())
-        agency.first();
-    return agency.currentRow();
-}
-
-int saveAgencyProfile(DataModule& dm, int key, const QVariantMap& values)
-{
-    TableCursor& agency = dm.agency();
-    if (key == 0)
-        return agency.insert(values);
-    agency.update(key, values);
-    return key;
+    return agency.hasCurrent() || agency.first();
 }
 
 } // namespace dv

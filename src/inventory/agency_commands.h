@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QVariantMap>
-
 namespace dv {
 
-class DataModule;
+class TableCursor;
 
-// The agency's one profile row: the current row of the agency view (its first row
-// when none is current); empty while the agency has no profile yet.
-QVariantMap agencyProfile(DataModule& dm);
-
-// Writes the profile: `key` is its AgencyIdCode, 0 while there is none (the row is
-// then added). The agency view is left on the row; returns its key.
-int saveAgencyProfile(DataModule& dm, int key, const QVariantMap& values);
+// Makes the agency's one profile row current in the agency view: the current row,
+// or the first when none is current. False while the agency has no profile yet; a
+// RecordEdit on the view then adds it when it saves.
+bool findAgencyProfile(TableCursor& agency);
 
 } // namespace dv

@@ -1,7 +1,7 @@
 #include "inventory/history_report.h"
 
 #include "core/vocabularies.h"
-#include "database/db_connection.h"
+#include "database/data_module.h"
 #include "report/report_fonts.h"
 
 #include "inventory/vault_sql.h"
@@ -14,17 +14,21 @@ using namespace report;
 
 namespace {
 
+// Where the item was: the dealer's name, or the vault.
+const QString kLocation = QStringLiteral("Location");
+
 // The report's columns: heading, field, left edge and width in points.
 struct Column
 {
     const char* heading;
-    const char* field;
+    QString field;
     qreal x;
     qreal width;
 };
-constexpr Column kColumns[] = {{"Action", "ActionStr", 0, 80},        {"Clerk ID", "IvClerk", 82, 56},
-                               {"Location", "Location", 140, 170},    {"Date/Time", "IvModDate", 312, 100},
-                               {"Old Status", "OldStatStr", 414, 63}, {"New Status", "StatStr", 478, 62}};
+const Column kColumns[] = {
+    {"Action", field::ActionStr, 0, 80},        {"Clerk ID", field::IvClerk, 82, 56},
+    {"Location", kLocation, 140, 170},          {"Date/Time", field::IvModDate, 312, 100},
+    {"Old Status", field::OldStatStr, 414, 63}, {"New Status", field::StatStr, 478, 62}};
 
 } // namespace
 
@@ -56,13 +60,12 @@ QList<QVariantMap> itemHistoryRows(const DbConnection& db, int detailId)
                           {detailId});
     QList<QVariantMap> rows;
     while (q.next())
-        rows.append({{QStringLiteral("ActionStr"), actionText(q.value(0).toString())},
-                     {QStringLiteral("IvClerk"), q.value(1).toString()},
-                     {QStringLiteral("Location"),
-                      q.value(2).isNull() ? QStringLiteral("Vault") : q.value(3).toString()},
-                     {QStringLiteral("IvModDate"), q.value(4).toString()},
-                     {QStringLiteral("OldStatStr"), statusText(q.value(5).toString())},
-                     {QStringLiteral("StatStr"), statusText(q.value(6).toString())}});
+        rows.append({{field::ActionStr, actionText(q.value(0).toString())},
+                     {field::IvClerk, q.value(1).toString()},
+                     {kLocation, q.value(2).isNull() ? QStringLiteral("Vault") : q.value(3).toString()},
+                     {field::IvModDate, q.value(4).toString()},
+                     {field::OldStatStr, statusText(q.value(5).toString())},
+                     {field::StatStr, statusText(q.value(6).toString())}});
     return rows;
 }
 
@@ -78,8 +81,7 @@ Report historyReport(const QString& title, QList<QVariantMap> rows)
     for (const Column& c : kColumns) {
         r.columnHeader.add(
             Item::text(QString::fromLatin1(c.heading)).at(c.x, 2, c.width, 14).font(sansFont(10, true)));
-        const QString field = QString::fromLatin1(c.field);
-        Item item = field == QLatin1String("IvModDate") ? Item::date(field) : Item::field(field);
+        Item item = c.field == field::IvModDate ? Item::date(c.field) : Item::field(c.field);
         detail.add(item.at(c.x, 1, c.width, 13).font(sansFont(9)));
     }
     r.pageFooter.setHeight(16)

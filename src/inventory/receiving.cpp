@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kTemplatePage = 500;
 
-// After a rolled-back command the views may still hold rows the rollback undid:
-// read the view again and go back to the row that was current before.
-void rereadView(TableCursor& view, int previousKey)
-{
-    view.setFiltered(view.filtered());
-    if (previousKey != 0)
-        view.locate(previousKey);
-}
-
 QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& plan, const QDate& today)
 {
     QList<QVariantMap> rows;
@@ -31,10 +22,10 @@ QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& pla
     const QStringList serials = itemSerials(tpl, plan);
     rows.reserve(serials.size());
     for (const QString& serial : serials)
-        rows.append({{QStringLiteral("IvSerial"), serial},
-                     {QStringLiteral("IvGroupID"), -1},
-                     {QStringLiteral("IvStat"), item_status::Available},
-                     {QStringLiteral("IvRcvdDate"), today}});
+        rows.append({{field::IvSerial, serial},
+                     {field::IvGroupID, -1},
+                     {field::IvStat, item_status::Available},
+                     {field::IvRcvdDate, today}});
     return rows;
 }
 
@@ -42,14 +33,13 @@ QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& pla
 
 ReceivingTemplate templateFromRow(const TableCursor& templates, const QVariantMap& row)
 {
-    const auto text = [&](const char* field) {
-        return templates.fieldValue(row, QLatin1String(field)).toString();
-    };
+    const auto text = [&](const QString& name) { return templates.fieldValue(row, name).toString(); };
     ReceivingTemplate tpl;
-    tpl.id = templates.fieldValue(row, QStringLiteral("TemplateIdCode")).toInt();
-    tpl.serial = {text("IvDescription"), text("IvTagType"), text("IvBeginTemplate"), text("IvEndTemplate")};
-    tpl.invType = text("IvType");
-    tpl.county = row.value(QStringLiteral("IvCounty"));
+    tpl.id = templates.fieldValue(row, field::TemplateIdCode).toInt();
+    tpl.serial = {text(field::IvDescription), text(field::IvTagType), text(field::IvBeginTemplate),
+                  text(field::IvEndTemplate)};
+    tpl.invType = text(field::IvType);
+    tpl.county = row.value(field::IvCounty);
     return tpl;
 }
 
@@ -115,16 +105,15 @@ int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan&
 {
     const QDate today = Clock::currentDateTime().date();
     TableCursor& agency = dm.agency();
-    const QVariantMap series{{QStringLiteral("AgencyID"), agency.hasCurrent()
-                                                              ? agency.value(QStringLiteral("AgencyIdCode"))
-                                                              : QVariant()},
-                             {QStringLiteral("TemplateID"), tpl.id},
-                             {QStringLiteral("IvCounty"), tpl.county},
-                             {QStringLiteral("IvRcvdDate"), today},
-                             {QStringLiteral("IvSerialBeg"), plan.serialBeg},
-                             {QStringLiteral("IvSerialEnd"), plan.serialEnd},
-                             {QStringLiteral("IvCount"), plan.count},
-                             {QStringLiteral("IvAvailable"), plan.count}};
+    const QVariantMap series{
+        {field::AgencyID, agency.hasCurrent() ? agency.value(field::AgencyIdCode) : QVariant()},
+        {field::TemplateID, tpl.id},
+        {field::IvCounty, tpl.county},
+        {field::IvRcvdDate, today},
+        {field::IvSerialBeg, plan.serialBeg},
+        {field::IvSerialEnd, plan.serialEnd},
+        {field::IvCount, plan.count},
+        {field::IvAvailable, plan.count}};
     QList<QVariantMap> items = itemRows(tpl, plan, today);
 
     // The series view lists the current template's series: the new one shows there.
@@ -132,21 +121,15 @@ int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan&
         dm.templates().locate(tpl.id);
     TableCursor& seriesView = dm.series();
     TableCursor& itemView = dm.items();
-    const int previousSeries = seriesView.currentKey();
-    try {
-        const int masterId = dm.runCommand([&] {
-            const int id = seriesView.insert(series);
-            for (QVariantMap& item : items)
-                item.insert(QStringLiteral("IvMasterID"), id);
-            itemView.insertMany(items);
-            return id;
-        });
-        itemView.first();
-        return masterId;
-    } catch (...) {
-        rereadView(seriesView, previousSeries);
-        throw;
-    }
+    const int masterId = dm.runCommand([&] {
+        const int id = seriesView.insert(series);
+        for (QVariantMap& item : items)
+            item.insert(field::IvMasterID, id);
+        itemView.insertMany(items);
+        return id;
+    });
+    itemView.first();
+    return masterId;
 }
 
 } // namespace dv

@@ -2,6 +2,7 @@
 
 #include "core/prompter.h"
 #include "database/data_module.h"
+#include "database/record_edit.h"
 #include "database/table_setup.h"
 
 #include <QDir>
@@ -10,11 +11,6 @@
 namespace dv {
 
 namespace {
-
-const QString kDescription = QStringLiteral("IvDescription");
-const QString kInvType = QStringLiteral("IvType");
-const QString kTagCode = QStringLiteral("IvTagCode");
-const QString kRetired = QStringLiteral("IvRetired");
 
 bool isEmpty(const QVariantMap& values, TemplateField field)
 {
@@ -44,17 +40,17 @@ QString templateFieldName(TemplateField field)
 {
     switch (field) {
     case TemplateField::Description:
-        return kDescription;
+        return field::IvDescription;
     case TemplateField::TagType:
-        return QStringLiteral("IvTagType");
+        return field::IvTagType;
     case TemplateField::TagCode:
-        return kTagCode;
+        return field::IvTagCode;
     case TemplateField::InvType:
-        return kInvType;
+        return field::IvType;
     case TemplateField::BeginTemplate:
-        return QStringLiteral("IvBeginTemplate");
+        return field::IvBeginTemplate;
     case TemplateField::EndTemplate:
-        return QStringLiteral("IvEndTemplate");
+        return field::IvEndTemplate;
     }
     return {};
 }
@@ -62,7 +58,7 @@ QString templateFieldName(TemplateField field)
 std::optional<TemplateField> firstEmptyTemplateField(const QVariantMap& values)
 {
     QList<TemplateField> required{TemplateField::Description, TemplateField::TagCode, TemplateField::InvType};
-    if (values.value(kInvType).toString() == QLatin1String("D"))
+    if (values.value(field::IvType).toString() == QLatin1String("D"))
         required += {TemplateField::BeginTemplate, TemplateField::EndTemplate};
     for (const TemplateField field : std::as_const(required))
         if (isEmpty(values, field))
@@ -78,8 +74,11 @@ bool templateValueTaken(const DbConnection& db, const QString& field, const QStr
     return q.next();
 }
 
-TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, const QVariantMap& values)
+TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, RecordEdit& record,
+                                 const QVariantMap& values)
 {
+    const bool adding = record.addsRow();
+    const int key = adding ? 0 : record.view().currentKey();
     TemplateSaveOutcome outcome;
     if (const auto empty = firstEmptyTemplateField(values)) {
         prompter.error(QStringLiteral("Field cannot be empty"));
@@ -92,14 +91,9 @@ TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, co
         outcome.selectField = true;
         return outcome;
     }
-    TableCursor& templates = dm.templates();
-    if (key == 0) {
-        outcome.key = templates.insert(values);
+    outcome.key = record.save(values);
+    if (adding)
         outcome.addAnother = prompter.confirmYes(QStringLiteral("Add another new template ?"));
-    } else {
-        templates.update(key, values);
-        outcome.key = key;
-    }
     return outcome;
 }
 
@@ -130,7 +124,7 @@ QString retiredFlag(bool retired)
 
 void setTemplateRetired(DataModule& dm, int key, bool retired)
 {
-    dm.templates().update(key, {{kRetired, retiredFlag(retired)}});
+    dm.templates().update(key, {{field::IvRetired, retiredFlag(retired)}});
 }
 
 QString exportTemplateFile(DataModule& dm, const QString& exportFolder)

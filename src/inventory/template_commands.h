@@ -11,6 +11,7 @@ namespace dv {
 class DbConnection;
 class Prompter;
 class DataModule;
+class RecordEdit;
 
 // The fields of the template edit panel that a refused save sends the clerk back to.
 enum class TemplateField { Description, TagType, TagCode, InvType, BeginTemplate, EndTemplate };
@@ -39,11 +40,12 @@ struct TemplateSaveOutcome
     bool saved() const { return key != 0; }
 };
 
-// Saves the edited template: `key` is its TemplateIdCode, 0 for a new row. Checks
-// the required fields, then the uniqueness of description and tag code over the
-// whole table, then writes the row through the template view (which is left on it).
+// Saves the edited template through `record` (on the template view): a new row, or
+// the current one. Checks the required fields, then the uniqueness of description
+// and tag code over the whole table, then writes the row (the view is left on it).
 // A new row ends with the question whether to add another.
-TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, int key, const QVariantMap& values);
+TemplateSaveOutcome saveTemplate(DataModule& dm, Prompter& prompter, RecordEdit& record,
+                                 const QVariantMap& values);
 
 // Deletes a template after the clerk's confirmation; one that series, title forms
 // or order lines use (templateInUse) is refused. True when the row was deleted.

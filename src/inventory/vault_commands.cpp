@@ -114,8 +114,8 @@ bool returnSeries(DataModule& dm, Prompter& prompter, int masterId)
         QList<int> available;
         while (q.next())
             available.append(q.value(0).toInt());
-        dm.items().updateMany(available, {{QStringLiteral("IvStat"), item_status::Returned}});
-        dm.series().update(masterId, {{QStringLiteral("IvAvailable"), 0}});
+        dm.items().updateMany(available, {{field::IvStat, item_status::Returned}});
+        dm.series().update(masterId, {{field::IvAvailable, 0}});
     });
     return true;
 }
@@ -145,9 +145,9 @@ std::optional<int> updateDetail(DataModule& dm, Prompter& prompter, int masterId
             changed.append(detailIds[i]);
             change += availabilityChange(statuses[i], newStatus);
         }
-        dm.items().updateMany(changed, {{QStringLiteral("IvStat"), newStatus}});
+        dm.items().updateMany(changed, {{field::IvStat, newStatus}});
         if (const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId))
-            dm.series().update(masterId, {{QStringLiteral("IvAvailable"), series->available + change}});
+            dm.series().update(masterId, {{field::IvAvailable, series->available + change}});
         return change;
     });
 }

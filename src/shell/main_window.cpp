@@ -13,8 +13,8 @@
 #include "shell/help_window.h"
 #include "shell/logon_dialog.h"
 #include "shell/password_dialog.h"
+#include "shell/wait_cursor.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -45,14 +45,6 @@ QLabel* makePanel(const QString& designText, int width, const QString& sample = 
     }
     return panel;
 }
-
-// Holds the wait cursor while a command runs.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Sets a flag for the lifetime of the object.
 class FlagGuard

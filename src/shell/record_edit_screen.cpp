@@ -79,8 +79,7 @@ QGridLayout* RecordEditScreen::addFieldRows(std::span<const FieldSpec> fields)
     grid->setVerticalSpacing(6);
     int row = 0;
     for (const FieldSpec& f : fields) {
-        QLineEdit* edit =
-            addField(QString::fromLatin1(f.field), f.width, QString::fromLatin1(f.hint), f.upperCase);
+        QLineEdit* edit = addField(f.field, f.width, QString::fromLatin1(f.hint), f.upperCase);
         grid->addWidget(labelFor(QString::fromLatin1(f.label), edit), row, 0, Qt::AlignRight);
         grid->addWidget(edit, row++, 1, Qt::AlignLeft);
     }

@@ -33,7 +33,7 @@ public:
     struct FieldSpec
     {
         const char* label;
-        const char* field;
+        QString field;
         int width;
         const char* hint;
         bool upperCase = true;

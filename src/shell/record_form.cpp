@@ -14,6 +14,14 @@ void RecordForm::add(Binding binding)
     m_bindings.append(std::move(binding));
 }
 
+QStringList RecordForm::fields() const
+{
+    QStringList names;
+    for (const Binding& b : m_bindings)
+        names.append(b.field);
+    return names;
+}
+
 void RecordForm::bind(const QString& field, QLineEdit* edit, Show show, Store store)
 {
     // What the stored field goes into decides the characters it takes: a field of a

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 
@@ -51,6 +52,8 @@ public:
     QVariantMap values() const;
     QVariant value(const QString& field) const { return values().value(field); }
     QWidget* widget(const QString& field) const;
+    // The bound fields, in the order they were bound.
+    QStringList fields() const;
     void clear() { load({}); }
     void setEnabled(bool enabled);
 

@@ -43,9 +43,9 @@ struct DataModuleFixture
     // the series' items.
     int makeSeries(const QString& serialBeg = QStringLiteral("A0000"))
     {
-        const int tpl = dm->allTemplates().insert({{"IvDescription", "Plates " + serialBeg}});
+        const int tpl = dm->allTemplates().insert({{field::IvDescription, "Plates " + serialBeg}});
         dm->templates().locate(tpl);
-        const int series = dm->series().insert({{"IvSerialBeg", serialBeg}});
+        const int series = dm->series().insert({{field::IvSerialBeg, serialBeg}});
         dm->series().locate(series);
         return series;
     }

@@ -187,22 +187,22 @@ private slots:
         DataModuleFixture fx;
         {
             DbConnection db(fx.databasePath(), makeSqliteDialect());
-            createOldShape(db, QStringLiteral("IvTplate"), QStringLiteral("IvRetired"));
-            createOldShape(db, QStringLiteral("DVDealer"), QStringLiteral("DealerStatus"));
+            createOldShape(db, QStringLiteral("IvTplate"), field::IvRetired);
+            createOldShape(db, QStringLiteral("DVDealer"), field::DealerStatus);
             db.exec(QStringLiteral("INSERT INTO \"IvTplate\" (IvDescription) VALUES ('Plates')"));
             // Until the upgrade runs (or when it fails), views read the missing field as blank.
             TableCursor dealers(db, QStringLiteral("dealers"), QStringLiteral("DVDealer"));
             QVERIFY(dealers.open());
-            dealers.insert({{"Name", "Ace"}});
-            QCOMPARE(dealers.value("Name").toString(), QStringLiteral("Ace"));
-            QCOMPARE(dealers.value("DealerStatus").toString(), QString());
+            dealers.insert({{field::Name, "Ace"}});
+            QCOMPARE(dealers.value(field::Name).toString(), QStringLiteral("Ace"));
+            QCOMPARE(dealers.value(field::DealerStatus).toString(), QString());
         }
         DataModule& dm = fx.open();
         DbConnection& db = dm.connection();
-        QCOMPARE(db.columnNames(QStringLiteral("IvTplate")).last(), QStringLiteral("IvRetired"));
+        QCOMPARE(db.columnNames(QStringLiteral("IvTplate")).last(), field::IvRetired);
         QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvTplate_byIvRetiredIvDescription")),
-                 (QStringList{"IvRetired", "IvDescription"}));
-        QVERIFY(!db.columnNames(QStringLiteral("DVDealer")).contains(QStringLiteral("DealerStatus")));
+                 (QStringList{field::IvRetired, field::IvDescription}));
+        QVERIFY(!db.columnNames(QStringLiteral("DVDealer")).contains(field::DealerStatus));
         QVERIFY(dm.openDealerTables());
         QCOMPARE(db.columnNames(QStringLiteral("DVDealer")),
                  tableDefinition(QStringLiteral("DVDealer")).fieldNames());
@@ -230,14 +230,14 @@ private slots:
         DataModuleFixture fx;
         {
             DbConnection db(fx.databasePath(), makeSqliteDialect());
-            createOldShape(db, QStringLiteral("IvTplate"), QStringLiteral("IvRetired"));
+            createOldShape(db, QStringLiteral("IvTplate"), field::IvRetired);
             // Something else already holds the index's name, so the upgrade cannot finish.
             db.exec(QStringLiteral("CREATE TABLE Other (x INTEGER)"));
             db.exec(QStringLiteral("CREATE INDEX IvTplate_byIvRetiredIvDescription ON Other (x)"));
         }
         QVERIFY_THROWS_EXCEPTION(Error, fx.open());
         DbConnection db(fx.databasePath(), makeSqliteDialect());
-        QVERIFY(!db.columnNames(QStringLiteral("IvTplate")).contains(QStringLiteral("IvRetired")));
+        QVERIFY(!db.columnNames(QStringLiteral("IvTplate")).contains(field::IvRetired));
     }
 
     void templateImportRoundTripsAndRenamesTheFile()
@@ -266,7 +266,7 @@ private slots:
         // it names again keeps its key (series point at it by that key).
         const QList<int> keys = templateKeys(dm.connection());
         exportTemplates(dm.connection(), folder);
-        dm.allTemplates().insert({{"IvDescription", "Dropped by the next import"}});
+        dm.allTemplates().insert({{field::IvDescription, "Dropped by the next import"}});
         dm.closeInventoryTables();
         QVERIFY(dm.openInventoryTables());
         QCOMPARE(templateRows(dm.connection()), lines);
@@ -401,8 +401,8 @@ private slots:
         QTest::addColumn<QString>("where");
         QTest::newRow("open quote") << QByteArray("Plates,S\n\"Decals,Q\n") << "IvTplate.TXT, line 2";
         QTest::newRow("too many values") << QByteArray("a,b,c,d,1,f,g,h,i\n") << "IvTplate.TXT, line 1";
-        QTest::newRow("county not a number") << QByteArray("Plates,S,PC,X,seven\n") << "IvCounty";
-        QTest::newRow("too wide") << QByteArray("Plates,SS\n") << "IvType";
+        QTest::newRow("county not a number") << QByteArray("Plates,S,PC,X,seven\n") << field::IvCounty;
+        QTest::newRow("too wide") << QByteArray("Plates,SS\n") << field::IvType;
     }
     void malformedTemplateLineLeavesTheTable()
     {
@@ -410,7 +410,7 @@ private slots:
         QFETCH(QString, where);
         DataModuleFixture fx;
         DataModule& dm = fx.openSignedIn();
-        dm.allTemplates().insert({{"IvDescription", "Kept"}});
+        dm.allTemplates().insert({{field::IvDescription, "Kept"}});
         dm.closeInventoryTables();
         const QString file = fx.environment.tablesExportFolder() + "IvTplate.TXT";
         writeFile(file, content);
@@ -429,15 +429,15 @@ private slots:
         DataModuleFixture fx;
         DataModule& dm = fx.openSignedIn();
         try {
-            dm.dealers().insert({{"Name", QString(36, 'N')}, {"City", "Ashford"}});
+            dm.dealers().insert({{field::Name, QString(36, 'N')}, {field::City, "Ashford"}});
             QFAIL("a 36-character name was saved");
         } catch (const Error& e) {
             QVERIFY2(e.message().startsWith("Name holds at most 35 characters"), qPrintable(e.message()));
         }
         QCOMPARE(dm.dealers().rowCount(), 0);
-        dm.dealers().insert({{"Name", QString(35, 'N')}});
+        dm.dealers().insert({{field::Name, QString(35, 'N')}});
         QCOMPARE(dm.dealers().rowCount(), 1);
-        QVERIFY_THROWS_EXCEPTION(Error, dm.dealers().insert({{"DealerIdCode", 5}, {"Name", "X"}}));
+        QVERIFY_THROWS_EXCEPTION(Error, dm.dealers().insert({{field::DealerIdCode, 5}, {field::Name, "X"}}));
     }
 
     void packErrors()

@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "database/sql_row_source.h"
 #include "report/report_layout.h"
 #include "report/sample_report.h"
@@ -36,9 +37,9 @@ void SqlRowSourceTest::initTestCase()
     QSqlQuery insert(db);
     insert.prepare("INSERT INTO IvMaster VALUES (?, ?, ?, ?, ?, ?)");
     for (const QVariantMap& row : m_rows) {
-        for (const char* field :
-             {"IvDescription", "IvRcvdDate", "IvSerialBeg", "IvSerialEnd", "IvCount", "IvAvailable"})
-            insert.addBindValue(row.value(field));
+        for (const QString& name : {field::IvDescription, field::IvRcvdDate, field::IvSerialBeg,
+                                    field::IvSerialEnd, field::IvCount, field::IvAvailable})
+            insert.addBindValue(row.value(name));
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
     }
 }
@@ -70,10 +71,10 @@ void SqlRowSourceTest::layoutMatchesRowsInMemory()
     QFETCH(QString, where);
     QList<QVariantMap> expectedRows;
     for (const QVariantMap& row : m_rows)
-        if (where.isEmpty() || (where.contains("Plates") && row["IvDescription"] == "Plates"))
+        if (where.isEmpty() || (where.contains("Plates") && row[field::IvDescription] == "Plates"))
             expectedRows.append(row);
     for (QVariantMap& row : expectedRows) // SQLite hands dates back as ISO text
-        row["IvRcvdDate"] = row["IvRcvdDate"].toDate().toString(Qt::ISODate);
+        row[field::IvRcvdDate] = row[field::IvRcvdDate].toDate().toString(Qt::ISODate);
 
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 26));
     Report fromSql = test::seriesSummaryReport({});
@@ -90,13 +91,13 @@ void SqlRowSourceTest::readsForwardKeepingThreeRecords()
 {
     SqlRowSource source(query("SELECT IvSerialBeg FROM IvMaster ORDER BY rowid"));
     QVERIFY(source.hasRow(10));
-    QCOMPARE(source.value(10, "IvSerialBeg").toString(), "K2000");
-    QCOMPARE(source.value(8, "IvSerialBeg").toString(), "K1800");
-    QVERIFY(!source.value(7, "IvSerialBeg").isValid());
+    QCOMPARE(source.value(10, field::IvSerialBeg).toString(), "K2000");
+    QCOMPARE(source.value(8, field::IvSerialBeg).toString(), "K1800");
+    QVERIFY(!source.value(7, field::IvSerialBeg).isValid());
     QVERIFY(!source.value(10, "NoSuchField").isValid());
     QVERIFY(source.hasRow(179));
     QVERIFY(!source.hasRow(180));
-    QCOMPARE(source.value(179, "IvSerialBeg").toString(), "K18900");
+    QCOMPARE(source.value(179, field::IvSerialBeg).toString(), "K18900");
 }
 
 QTEST_MAIN(SqlRowSourceTest)

@@ -21,9 +21,9 @@ private slots:
         const int series = fx.makeSeries();
         QList<QVariantMap> rows;
         for (int i = 0; i < 1000; ++i)
-            rows.append({{"IvMasterID", series},
-                         {"IvSerial", QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'))},
-                         {"IvStat", "A"}});
+            rows.append({{field::IvMasterID, series},
+                         {field::IvSerial, QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'))},
+                         {field::IvStat, "A"}});
         dm.items().insertMany(rows);
 
         ViewModel model(dm.items(), nullptr, 100);
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(model.data(model.index(999, 0)).toString(), QStringLiteral("A0999"));
 
         // A save through the view starts the model over; closing empties it.
-        dm.items().insert({{"IvSerial", "B0000"}});
+        dm.items().insert({{field::IvSerial, "B0000"}});
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(model.canFetchMore());
         dm.series().close();
@@ -58,7 +58,7 @@ private slots:
         DataModuleFixture fx;
         DataModule& dm = fx.openSignedIn();
         for (const char* name : {"Cole", "", "Abel", "Cole", "Baker", "", "Abel", "Cole"})
-            dm.dealers().insert({{"Name", name}});
+            dm.dealers().insert({{field::Name, name}});
         QSqlQuery q = dm.connection().exec(
             QStringLiteral("SELECT DealerIdCode FROM \"DVDealer\" ORDER BY Name, DealerIdCode"));
         QList<int> expected;
@@ -70,7 +70,7 @@ private slots:
             model.fetchMore();
         QList<int> keys;
         for (int r = 0; r < model.rowCount(); ++r)
-            keys.append(model.rowAt(r).value("DealerIdCode").toInt());
+            keys.append(model.rowAt(r).value(field::DealerIdCode).toInt());
         QCOMPARE(keys, expected);
 
         // The cursor walks the same order forward and back, and stays at either end.
@@ -91,8 +91,8 @@ private slots:
     {
         DataModuleFixture fx;
         DataModule& dm = fx.openSignedIn();
-        dm.dealers().insert({{"Name", "ACE MOTORS"}, {"PhoneFax", "555-0100"}});
-        ViewModel model(dm.dealers(), QStringList{"PhoneFax", "Name"});
+        dm.dealers().insert({{field::Name, "ACE MOTORS"}, {field::PhoneFax, "555-0100"}});
+        ViewModel model(dm.dealers(), QStringList{field::PhoneFax, field::Name});
         model.fetchMore();
         QCOMPARE(model.columnCount(), 2);
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("FAX"));
@@ -120,10 +120,10 @@ private slots:
         DataModuleFixture fx;
         DataModule& dm = fx.openSignedIn();
         dm.groupItems().open();
-        const int dealer = dm.dealers().insert({{"Name", "Ace"}});
-        const int group = dm.groups().insert({{"IvDealerID", dealer}});
+        const int dealer = dm.dealers().insert({{field::Name, "Ace"}});
+        const int group = dm.groups().insert({{field::IvDealerID, dealer}});
         fx.makeSeries();
-        dm.items().insert({{"IvSerial", "A1"}, {"IvStat", "A"}, {"IvGroupID", group}});
+        dm.items().insert({{field::IvSerial, "A1"}, {field::IvStat, "A"}, {field::IvGroupID, group}});
         dm.groups().locate(group); // the group view follows its items again
         TableCursor& v = dm.view(view);
         QVERIFY(v.hasCurrent());

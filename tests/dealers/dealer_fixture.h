@@ -26,54 +26,54 @@ struct DealerFixture : VaultFixture
     DealerFixture()
     {
         openVault();
-        dealers.bayside = addDealer({{"Name", "BAYSIDE FORD LINCOLN"},
-                                     {"ZEBCode", "D1042"},
-                                     {"Phone", "(555) 201-4410"},
-                                     {"PhoneFax", "(555) 201-4499"},
-                                     {"City", "KESTREL BAY"},
-                                     {"County", "KESTREL"},
-                                     {"DMVLicense", "DL-0048812"},
-                                     {"Address1", "2200 HARBOR VIEW PKWY"},
-                                     {"State", "DV"},
-                                     {"Zip", "40612"},
-                                     {"MailAddress1", "PO BOX 1180"},
-                                     {"MailCity", "KESTREL BAY"},
-                                     {"MailState", "DV"},
-                                     {"MailZip", "40613-1180"}});
-        dealers.harlan = addDealer({{"Name", "HARLAN FALLS CHEVROLET"},
-                                    {"ZEBCode", "D2217"},
-                                    {"Phone", "(555) 388-0925"},
-                                    {"PhoneFax", "(555) 388-0990"},
-                                    {"City", "HARLAN FALLS"},
-                                    {"County", "ASHFORD"},
-                                    {"DMVLicense", "DL-0051170"},
-                                    {"Address1", "1475 RIVER MILL RD"},
-                                    {"State", "DV"},
-                                    {"Zip", "40355"}});
-        dealers.arden = addDealer({{"Name", "NEW ARDEN MOTOR SALES"},
-                                   {"ZEBCode", "D3308"},
-                                   {"Phone", "(555) 742-1160"},
-                                   {"City", "NEW ARDEN"},
-                                   {"County", "LAMBERT"},
-                                   {"Address1", "88 COMMERCE ST"},
-                                   {"State", "DV"},
-                                   {"Zip", "40921"}});
-        addContact(dealers.bayside, {{"Name", "MARGARET HOLLOWAY"},
-                                     {"Title", "TITLE CLERK"},
-                                     {"Phone", "(555) 201-4410"},
-                                     {"Ext", "214"},
-                                     {"FAX", "(555) 201-4499"},
-                                     {"EMail", "mholloway@baysideford.com"}});
-        addContact(dealers.bayside, {{"Name", "DEREK OYELARAN"},
-                                     {"Title", "OFFICE MANAGER"},
-                                     {"Phone", "(555) 201-4410"},
-                                     {"Ext", "201"},
-                                     {"FAX", "(555) 201-4499"},
-                                     {"EMail", "doyelaran@baysideford.com"}});
-        addContact(dealers.harlan, {{"Name", "ROSA BETANCOURT"},
-                                    {"Title", "BUSINESS MANAGER"},
-                                    {"Phone", "(555) 388-0925"},
-                                    {"FAX", "(555) 388-0990"}});
+        dealers.bayside = addDealer({{field::Name, "BAYSIDE FORD LINCOLN"},
+                                     {field::ZEBCode, "D1042"},
+                                     {field::Phone, "(555) 201-4410"},
+                                     {field::PhoneFax, "(555) 201-4499"},
+                                     {field::City, "KESTREL BAY"},
+                                     {field::County, "KESTREL"},
+                                     {field::DMVLicense, "DL-0048812"},
+                                     {field::Address1, "2200 HARBOR VIEW PKWY"},
+                                     {field::State, "DV"},
+                                     {field::Zip, "40612"},
+                                     {field::MailAddress1, "PO BOX 1180"},
+                                     {field::MailCity, "KESTREL BAY"},
+                                     {field::MailState, "DV"},
+                                     {field::MailZip, "40613-1180"}});
+        dealers.harlan = addDealer({{field::Name, "HARLAN FALLS CHEVROLET"},
+                                    {field::ZEBCode, "D2217"},
+                                    {field::Phone, "(555) 388-0925"},
+                                    {field::PhoneFax, "(555) 388-0990"},
+                                    {field::City, "HARLAN FALLS"},
+                                    {field::County, "ASHFORD"},
+                                    {field::DMVLicense, "DL-0051170"},
+                                    {field::Address1, "1475 RIVER MILL RD"},
+                                    {field::State, "DV"},
+                                    {field::Zip, "40355"}});
+        dealers.arden = addDealer({{field::Name, "NEW ARDEN MOTOR SALES"},
+                                   {field::ZEBCode, "D3308"},
+                                   {field::Phone, "(555) 742-1160"},
+                                   {field::City, "NEW ARDEN"},
+                                   {field::County, "LAMBERT"},
+                                   {field::Address1, "88 COMMERCE ST"},
+                                   {field::State, "DV"},
+                                   {field::Zip, "40921"}});
+        addContact(dealers.bayside, {{field::Name, "MARGARET HOLLOWAY"},
+                                     {field::Title, "TITLE CLERK"},
+                                     {field::Phone, "(555) 201-4410"},
+                                     {field::Ext, "214"},
+                                     {field::FAX, "(555) 201-4499"},
+                                     {field::EMail, "mholloway@baysideford.com"}});
+        addContact(dealers.bayside, {{field::Name, "DEREK OYELARAN"},
+                                     {field::Title, "OFFICE MANAGER"},
+                                     {field::Phone, "(555) 201-4410"},
+                                     {field::Ext, "201"},
+                                     {field::FAX, "(555) 201-4499"},
+                                     {field::EMail, "doyelaran@baysideford.com"}});
+        addContact(dealers.harlan, {{field::Name, "ROSA BETANCOURT"},
+                                    {field::Title, "BUSINESS MANAGER"},
+                                    {field::Phone, "(555) 388-0925"},
+                                    {field::FAX, "(555) 388-0990"}});
         dm->dealers().first();
 
         errorLog = std::make_unique<LogFile>(home.path());
@@ -90,15 +90,16 @@ struct DealerFixture : VaultFixture
     int addDealer(const QVariantMap& values) { return dm->dealers().insert(values); }
     int addContact(int dealerId, QVariantMap values)
     {
-        values.insert(QStringLiteral("DealerID"), dealerId);
+        values.insert(field::DealerID, dealerId);
         return dm->contacts().insert(values);
     }
     // A group of `status` shipped to the dealer from a series of the template.
     int addGroup(int dealerId, const QString& status,
                  const QString& templateDescription = QStringLiteral("PASSENGER"))
     {
-        const int series = dm->series().insert({{"TemplateID", tpl(templateDescription).id}});
-        return dm->groups().insert({{"IvDealerID", dealerId}, {"IvMasterID", series}, {"IvStat", status}});
+        const int series = dm->series().insert({{field::TemplateID, tpl(templateDescription).id}});
+        return dm->groups().insert(
+            {{field::IvDealerID, dealerId}, {field::IvMasterID, series}, {field::IvStat, status}});
     }
     int contactsOf(int dealerId) const
     {

@@ -45,7 +45,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, zebCode);
         QFETCH(DealerField, missing);
-        QCOMPARE(missingDealerField({{"Name", name}, {"ZEBCode", zebCode}}), missing);
+        QCOMPARE(missingDealerField({{field::Name, name}, {field::ZEBCode, zebCode}}), missing);
     }
 
     void aRefusedDealerIsNotWritten()
@@ -53,7 +53,7 @@ private slots:
         RecordEdit edit(dm().dealers());
         edit.startNew(newDealerValues(dm()));
         const DealerSaveOutcome outcome =
-            saveDealer(m_fx->prompter, edit, {{"Name", "ACE AUTO"}, {"ZEBCode", " "}});
+            saveDealer(m_fx->prompter, edit, {{field::Name, "ACE AUTO"}, {field::ZEBCode, " "}});
         QVERIFY(!outcome.saved());
         QCOMPARE(outcome.focus, DealerField::ZEBCode);
         QCOMPARE(
@@ -68,12 +68,13 @@ private slots:
     {
         RecordEdit edit(dm().dealers());
         edit.startNew(newDealerValues(dm()));
-        const DealerSaveOutcome outcome =
-            saveDealer(m_fx->prompter, edit, {{"Name", "CEDAR RIDGE AUTO MALL"}, {"ZEBCode", "D4410"}});
+        const DealerSaveOutcome outcome = saveDealer(
+            m_fx->prompter, edit, {{field::Name, "CEDAR RIDGE AUTO MALL"}, {field::ZEBCode, "D4410"}});
         QVERIFY(outcome.saved());
         QCOMPARE(dealerRows(), 4);
-        QCOMPARE(m_fx->dealerField(outcome.dealerId, "VaultID").toInt(), m_fx->agencyId);
-        QCOMPARE(m_fx->dealerField(outcome.dealerId, "InstallDate").toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(m_fx->dealerField(outcome.dealerId, field::VaultID).toInt(), m_fx->agencyId);
+        QCOMPARE(m_fx->dealerField(outcome.dealerId, field::InstallDate).toString(),
+                 QStringLiteral("2026-03-09"));
         QCOMPARE(dm().dealers().currentKey(), outcome.dealerId);
         QVERIFY(!edit.isNew());
     }
@@ -83,11 +84,13 @@ private slots:
         dm().dealers().locate(m_fx->dealers.harlan);
         RecordEdit edit(dm().dealers());
         const DealerSaveOutcome outcome = saveDealer(
-            m_fx->prompter, edit, {{"Name", "HARLAN FALLS CHEVROLET"}, {"ZEBCode", "D2217"}, {"Route", "3"}});
+            m_fx->prompter, edit,
+            {{field::Name, "HARLAN FALLS CHEVROLET"}, {field::ZEBCode, "D2217"}, {field::Route, "3"}});
         QCOMPARE(outcome.dealerId, m_fx->dealers.harlan);
         QCOMPARE(dealerRows(), 3);
-        QCOMPARE(m_fx->dealerField(m_fx->dealers.harlan, "Route").toString(), QStringLiteral("3"));
-        QCOMPARE(m_fx->dealerField(m_fx->dealers.harlan, "City").toString(), QStringLiteral("HARLAN FALLS"));
+        QCOMPARE(m_fx->dealerField(m_fx->dealers.harlan, field::Route).toString(), QStringLiteral("3"));
+        QCOMPARE(m_fx->dealerField(m_fx->dealers.harlan, field::City).toString(),
+                 QStringLiteral("HARLAN FALLS"));
     }
 
     // A dealer with groups keeps them whatever their status, also when its only
@@ -109,7 +112,7 @@ private slots:
         if (retiredSeries) {
             description = QStringLiteral("DECAL 2019");
             const int id = m_fx->addTemplate(description, "D", "D", "aa9999", "aa9999", "DC19");
-            dm().allTemplates().update(id, {{"IvRetired", "Y"}});
+            dm().allTemplates().update(id, {{field::IvRetired, "Y"}});
             dm().setGroupFilter(true);
         }
         m_fx->addGroup(m_fx->dealers.bayside, status, description);
@@ -163,14 +166,16 @@ private slots:
     {
         TableCursor& contacts = dm().contacts();
         dm().dealers().locate(m_fx->dealers.arden);
-        QCOMPARE(newContactValues(contacts), (QVariantMap{{"Phone", ""}, {"FAX", ""}}));
+        QCOMPARE(newContactValues(contacts), (QVariantMap{{field::Phone, ""}, {field::FAX, ""}}));
 
         RecordEdit edit(contacts);
         edit.startNew(newContactValues(contacts));
-        edit.save({{"Name", "LEON PRAETORIUS"}, {"Phone", "(555) 742-1160"}, {"FAX", "(555) 742-1199"}});
+        edit.save({{field::Name, "LEON PRAETORIUS"},
+                   {field::Phone, "(555) 742-1160"},
+                   {field::FAX, "(555) 742-1199"}});
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.arden), 1);
         QCOMPARE(newContactValues(contacts),
-                 (QVariantMap{{"Phone", "(555) 742-1160"}, {"FAX", "(555) 742-1199"}}));
+                 (QVariantMap{{field::Phone, "(555) 742-1160"}, {field::FAX, "(555) 742-1199"}}));
     }
 
     void aContactIsDeletedOnYes()
@@ -182,7 +187,7 @@ private slots:
         QVERIFY(deleteContact(dm(), m_fx->prompter, "MARGARET HOLLOWAY"));
         QCOMPARE(m_fx->prompter.texts(), QStringList(2, "Delete MARGARET HOLLOWAY"));
         QCOMPARE(m_fx->contactsOf(m_fx->dealers.bayside), 1);
-        QCOMPARE(dm().contacts().value("Name").toString(), QStringLiteral("DEREK OYELARAN"));
+        QCOMPARE(dm().contacts().value(field::Name).toString(), QStringLiteral("DEREK OYELARAN"));
     }
 
     void theContactCaptionNamesTheDealer()

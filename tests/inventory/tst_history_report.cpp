@@ -39,12 +39,12 @@ private slots:
         v.openVault();
         const int series = v.receive("DECAL 2027", "AB0001", "AB0003", "3");
         m_item = v.items(series)[1];
-        const int dealer = v.dm->dealers().insert({{"Name", "ACME MOTORS"}});
+        const int dealer = v.dm->dealers().insert({{field::Name, "ACME MOTORS"}});
         v.clock.clock().set(QDateTime(QDate(2026, 3, 10), QTime(14, 5)));
-        v.dm->items().update(m_item, {{"IvStat", "G"}, {"IvDealerID", dealer}});
+        v.dm->items().update(m_item, {{field::IvStat, "G"}, {field::IvDealerID, dealer}});
         v.setClerk("JDOE");
         v.clock.clock().set(QDateTime(QDate(2026, 3, 12), QTime(9, 30)));
-        v.dm->items().update(m_item, {{"IvStat", "S"}});
+        v.dm->items().update(m_item, {{field::IvStat, "S"}});
     }
     void cleanup() { m_vault.reset(); }
 
@@ -55,9 +55,9 @@ private slots:
         const QList<QVariantMap> rows = itemHistoryRows(m_vault->dm->connection(), m_item);
         QCOMPARE(rows.size(), 3);
         const auto line = [](const QVariantMap& r) {
-            return QStringList{r["ActionStr"].toString(),  r["IvClerk"].toString(),
-                               r["Location"].toString(),   r["IvModDate"].toString(),
-                               r["OldStatStr"].toString(), r["StatStr"].toString()};
+            return QStringList{r[field::ActionStr].toString(),  r[field::IvClerk].toString(),
+                               r["Location"].toString(),        r[field::IvModDate].toString(),
+                               r[field::OldStatStr].toString(), r[field::StatStr].toString()};
         };
         QCOMPARE(line(rows[0]),
                  (QStringList{"Added", "MROSS", "Vault", "2026-03-09 10:15:00", "", "Available"}));

@@ -37,8 +37,8 @@ private:
     {
         QSqlQuery q = m_vault->dm->connection().exec(
             "SELECT IvSerial FROM IvDetail WHERE IvMasterID = ? AND IvGroupID = -1 AND IvStat = 'A' "
-            "AND IvRcvdDate = '2026-03-09' AND IvClerk = 'MROSS' AND IvDealerID IS NULL ORDER BY "
-            "DetailIdCode",
+            "AND IvRcvdDate = '2026-03-09' AND IvClerk = 'MROSS' AND IvDealerID IS NULL "
+            "ORDER BY DetailIdCode",
             {masterId});
         QStringList out;
         while (q.next())
@@ -70,16 +70,16 @@ private slots:
         QVERIFY(m_vault->prompter.shown.isEmpty());
 
         const QVariantMap series = seriesRow(outcome.masterId);
-        QCOMPARE(series.value("AgencyID").toInt(), m_vault->agencyId);
-        QCOMPARE(series.value("TemplateID").toInt(), m_vault->tpl("PASSENGER").id);
-        QCOMPARE(series.value("IvCounty").toInt(), 12);
-        QCOMPARE(series.value("IvRcvdDate").toString(), QStringLiteral("2026-03-09"));
-        QCOMPARE(series.value("IvSerialBeg").toString(), QStringLiteral("A10BCD"));
-        QCOMPARE(series.value("IvSerialEnd").toString(), QStringLiteral("B19BCD"));
-        QCOMPARE(series.value("IvCount").toInt(), 100);
-        QCOMPARE(series.value("IvAvailable").toInt(), 100);
-        QCOMPARE(series.value("IvModDate").toString(), QStringLiteral("2026-03-09"));
-        QCOMPARE(series.value("IvClerk").toString(), QStringLiteral("MROSS"));
+        QCOMPARE(series.value(field::AgencyID).toInt(), m_vault->agencyId);
+        QCOMPARE(series.value(field::TemplateID).toInt(), m_vault->tpl("PASSENGER").id);
+        QCOMPARE(series.value(field::IvCounty).toInt(), 12);
+        QCOMPARE(series.value(field::IvRcvdDate).toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(series.value(field::IvSerialBeg).toString(), QStringLiteral("A10BCD"));
+        QCOMPARE(series.value(field::IvSerialEnd).toString(), QStringLiteral("B19BCD"));
+        QCOMPARE(series.value(field::IvCount).toInt(), 100);
+        QCOMPARE(series.value(field::IvAvailable).toInt(), 100);
+        QCOMPARE(series.value(field::IvModDate).toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(series.value(field::IvClerk).toString(), QStringLiteral("MROSS"));
 
         const QStringList serials = itemSerials(outcome.masterId);
         QCOMPARE(serials.size(), 100);
@@ -90,7 +90,7 @@ private slots:
 
         // The browser's views stand on the new series and its first item.
         QCOMPARE(m_vault->dm->series().currentKey(), outcome.masterId);
-        QCOMPARE(m_vault->dm->items().value("IvSerial").toString(), QStringLiteral("A10BCD"));
+        QCOMPARE(m_vault->dm->items().value(field::IvSerial).toString(), QStringLiteral("A10BCD"));
     }
 
     void seriesOnlyAndQuantitiesOnly_data()
@@ -113,10 +113,10 @@ private slots:
         const ReceiptOutcome outcome = receive(description, entry);
         QVERIFY(outcome.saved());
         const QVariantMap series = seriesRow(outcome.masterId);
-        QTEST(series.value("IvSerialBeg").toString(), "serialBeg");
-        QTEST(series.value("IvSerialEnd").toString(), "serialEnd");
-        QTEST(series.value("IvCount").toInt(), "count");
-        QTEST(series.value("IvAvailable").toInt(), "count");
+        QTEST(series.value(field::IvSerialBeg).toString(), "serialBeg");
+        QTEST(series.value(field::IvSerialEnd).toString(), "serialEnd");
+        QTEST(series.value(field::IvCount).toInt(), "count");
+        QTEST(series.value(field::IvAvailable).toInt(), "count");
         QCOMPARE(m_vault->rows("IvDetail"), 0);
         QCOMPARE(m_vault->rows("IvHistry"), 0);
     }

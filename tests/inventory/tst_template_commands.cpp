@@ -1,3 +1,4 @@
+#include "database/record_edit.h"
 #include "database/table_setup.h"
 #include "inventory/template_commands.h"
 #include "inventory/vault_fixture.h"
@@ -17,9 +18,9 @@ namespace {
 QVariantMap templateValues(const QString& description, const QString& tagCode, const QString& invType = "D",
                            const QString& begin = "9aaa999", const QString& end = "9zzz999")
 {
-    return {{"IvDescription", description}, {"IvTagType", "P"},
-            {"IvTagCode", tagCode},         {"IvType", invType},
-            {"IvBeginTemplate", begin},     {"IvEndTemplate", end}};
+    return {{field::IvDescription, description}, {field::IvTagType, "P"},
+            {field::IvTagCode, tagCode},         {field::IvType, invType},
+            {field::IvBeginTemplate, begin},     {field::IvEndTemplate, end}};
 }
 
 } // namespace
@@ -34,6 +35,16 @@ private:
 
     ScriptedPrompter& prompter() { return m_vault->prompter; }
     DataModule& dm() { return *m_vault->dm; }
+    // Saves `values` as a new template (key 0) or into the template with `key`.
+    TemplateSaveOutcome save(int key, const QVariantMap& values)
+    {
+        RecordEdit record(dm().templates());
+        if (key == 0)
+            record.startNew({});
+        else if (!dm().templates().locate(key))
+            throw Error(QStringLiteral("the template view does not show %1").arg(key));
+        return saveTemplate(dm(), prompter(), record, values);
+    }
     // Every stored template, in stored order, without its key.
     QList<QVariantMap> storedTemplates() const
     {
@@ -71,15 +82,15 @@ private Q_SLOTS:
             return v;
         };
         QTest::newRow("complete") << full << std::optional<TemplateField>();
-        QTest::newRow("tag type is optional") << without("IvTagType") << std::optional<TemplateField>();
+        QTest::newRow("tag type is optional") << without(field::IvTagType) << std::optional<TemplateField>();
         QTest::newRow("description first")
-            << QVariantMap{{"IvType", "D"}} << std::optional(TemplateField::Description);
-        QTest::newRow("tag code") << without("IvTagCode") << std::optional(TemplateField::TagCode);
-        QTest::newRow("inv. type") << without("IvType") << std::optional(TemplateField::InvType);
+            << QVariantMap{{field::IvType, "D"}} << std::optional(TemplateField::Description);
+        QTest::newRow("tag code") << without(field::IvTagCode) << std::optional(TemplateField::TagCode);
+        QTest::newRow("inv. type") << without(field::IvType) << std::optional(TemplateField::InvType);
         QTest::newRow("begin before end")
-            << without("IvBeginTemplate") << std::optional(TemplateField::BeginTemplate);
+            << without(field::IvBeginTemplate) << std::optional(TemplateField::BeginTemplate);
         QTest::newRow("end template")
-            << without("IvEndTemplate") << std::optional(TemplateField::EndTemplate);
+            << without(field::IvEndTemplate) << std::optional(TemplateField::EndTemplate);
         QTest::newRow("no templates without detail")
             << templateValues("TEMP TAGS", "TT", "N", "", "") << std::optional<TemplateField>();
         QTest::newRow("none for quantities")
@@ -120,7 +131,7 @@ private Q_SLOTS:
         QFETCH(int, focus);
         QFETCH(bool, selected);
         const int before = m_vault->rows("IvTplate");
-        const TemplateSaveOutcome outcome = saveTemplate(dm(), prompter(), 0, values);
+        const TemplateSaveOutcome outcome = save(0, values);
         QVERIFY(!outcome.saved());
         QCOMPARE(int(outcome.focus.value()), focus);
         QCOMPARE(outcome.selectField, selected);
@@ -131,28 +142,27 @@ private Q_SLOTS:
     void duplicatesOfRetiredRowsAreRefused()
     {
         const int retired = m_vault->addTemplate("OLD PLATES", "P", "D", "aaa999", "aaa999", "OLD");
-        dm().allTemplates().update(retired, {{"IvRetired", "Y"}});
-        QVERIFY(!saveTemplate(dm(), prompter(), 0, templateValues("OLD PLATES", "MC")).saved());
+        dm().allTemplates().update(retired, {{field::IvRetired, "Y"}});
+        QVERIFY(!save(0, templateValues("OLD PLATES", "MC")).saved());
         QCOMPARE(prompter().texts(), QStringList{"Duplicate Description's are not allowed."});
     }
 
     void newTemplateIsAddedAndBecomesCurrent()
     {
         prompter().setNextAnswer(Prompter::Answer::Yes);
-        const TemplateSaveOutcome outcome =
-            saveTemplate(dm(), prompter(), 0, templateValues("MOTORCYCLE PLATES", "MC"));
+        const TemplateSaveOutcome outcome = save(0, templateValues("MOTORCYCLE PLATES", "MC"));
         QVERIFY(outcome.saved());
         QVERIFY(outcome.addAnother);
         QCOMPARE(prompter().shown, QStringList{"confirm: Add another new template ?"});
         QCOMPARE(dm().templates().currentKey(), outcome.key);
-        QCOMPARE(dm().templates().value("IvBeginTemplate").toString(), QString("9aaa999"));
+        QCOMPARE(dm().templates().value(field::IvBeginTemplate).toString(), QString("9aaa999"));
     }
 
     void editedTemplateKeepsItsOwnValues()
     {
         const int passenger = m_vault->tpl("PASSENGER").id;
         QVariantMap values = templateValues("PASSENGER", "PA", "D", "a99aaa", "z99zzz");
-        const TemplateSaveOutcome outcome = saveTemplate(dm(), prompter(), passenger, values);
+        const TemplateSaveOutcome outcome = save(passenger, values);
         QCOMPARE(outcome.key, passenger);
         QVERIFY(!outcome.addAnother);
         QVERIFY(prompter().shown.isEmpty()); // its own description and tag code are no duplicates
@@ -225,7 +235,7 @@ private Q_SLOTS:
     {
         const int retired =
             m_vault->addTemplate("PLATES, \"OLD\" STYLE", "P", "D", "aaa999", "aaa999", "OLD");
-        dm().allTemplates().update(retired, {{"IvRetired", "Y"}});
+        dm().allTemplates().update(retired, {{field::IvRetired, "Y"}});
         const QList<QVariantMap> before = storedTemplates();
         const QString folder = m_vault->environment.tablesExportFolder();
 

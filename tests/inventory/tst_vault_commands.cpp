@@ -227,7 +227,7 @@ private slots:
     void searchOfAnItemOfAHiddenTemplateRestsOnTheLastTemplate()
     {
         v().dm->allTemplates().locate(v().tpl("DECAL 2027").id);
-        v().dm->allTemplates().update(v().tpl("DECAL 2027").id, {{"IvRetired", "Y"}});
+        v().dm->allTemplates().update(v().tpl("DECAL 2027").id, {{field::IvRetired, "Y"}});
         v().dm->hideRetiredTemplates();
         QList<int> listed;
         for (const ReceivingTemplate& t : receivingTemplates(v().dm->templates()))

@@ -20,7 +20,7 @@ struct VaultFixture : DataModuleFixture
     {
         setClerk(QStringLiteral("MROSS"));
         openSignedIn();
-        agencyId = dm->agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}, {"County", 12}});
+        agencyId = dm->agency().insert({{field::Name, "DORVIA COUNTY TAG AGENCY"}, {field::County, 12}});
         addTemplate("PASSENGER", "P", "D", "a99aaa", "a99aaa", "PA");
         addTemplate("DECAL 2027", "D", "D", "aa9999", "aa9999", "DC27");
         addTemplate("DEALER PLATE", "DL", "N", "9999aa", "9999aa", "DLR");
@@ -30,13 +30,13 @@ struct VaultFixture : DataModuleFixture
     int addTemplate(const QString& description, const QString& tagType, const QString& invType,
                     const QString& begin, const QString& end, const QString& tagCode)
     {
-        return dm->allTemplates().insert({{"IvDescription", description},
-                                          {"IvTagType", tagType},
-                                          {"IvType", invType},
-                                          {"IvBeginTemplate", begin},
-                                          {"IvEndTemplate", end},
-                                          {"IvTagCode", tagCode},
-                                          {"IvCounty", 12}});
+        return dm->allTemplates().insert({{field::IvDescription, description},
+                                          {field::IvTagType, tagType},
+                                          {field::IvType, invType},
+                                          {field::IvBeginTemplate, begin},
+                                          {field::IvEndTemplate, end},
+                                          {field::IvTagCode, tagCode},
+                                          {field::IvCounty, 12}});
     }
     // The template of that description, as the receiving dialog offers it.
     ReceivingTemplate tpl(const QString& description) const

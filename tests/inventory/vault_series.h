@@ -54,7 +54,7 @@ struct VaultSeriesFixture : VaultFixture
     }
     void setStatus(int detailId, const QString& status)
     {
-        dm->items().update(detailId, {{"IvStat", status}});
+        dm->items().update(detailId, {{field::IvStat, status}});
     }
 };
 

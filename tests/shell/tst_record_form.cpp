@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "shell/entry_rules.h"
 #include "shell/record_form.h"
 
@@ -27,40 +28,40 @@ void TestRecordForm::loadsAndReadsBack()
     QCheckBox retired;
     entry::phone(&phone);
     RecordForm form;
-    form.bind(QStringLiteral("Name"), &name);
-    form.bind(QStringLiteral("County"), &county, zeroPadded(8), storeInteger);
-    form.bind(QStringLiteral("Phone"), &phone);
-    form.bind(QStringLiteral("IvType"), &type,
+    form.bind(field::Name, &name);
+    form.bind(field::County, &county, zeroPadded(8), storeInteger);
+    form.bind(field::Phone, &phone);
+    form.bind(field::IvType, &type,
               {{QStringLiteral("Serialized with Detail"), QStringLiteral("D")},
                {QStringLiteral("Quantities Only"), QStringLiteral("Q")}});
-    form.bind(QStringLiteral("IvRetired"), &retired, QStringLiteral("Y"), QStringLiteral("N"));
+    form.bind(field::IvRetired, &retired, QStringLiteral("Y"), QStringLiteral("N"));
 
-    form.load({{QStringLiteral("Name"), QStringLiteral("MAIN ST MOTORS")},
-               {QStringLiteral("County"), 42},
-               {QStringLiteral("IvType"), QStringLiteral("Q")},
-               {QStringLiteral("IvRetired"), QStringLiteral("Y")}});
+    form.load({{field::Name, QStringLiteral("MAIN ST MOTORS")},
+               {field::County, 42},
+               {field::IvType, QStringLiteral("Q")},
+               {field::IvRetired, QStringLiteral("Y")}});
     QCOMPARE(county.text(), QStringLiteral("00000042"));
     QCOMPARE(type.currentText(), QStringLiteral("Quantities Only"));
 
     const QVariantMap values = form.values();
-    QCOMPARE(values.value(QStringLiteral("Name")).toString(), QStringLiteral("MAIN ST MOTORS"));
-    QCOMPARE(values.value(QStringLiteral("County")).toLongLong(), 42);
-    QCOMPARE(values.value(QStringLiteral("Phone")).toString(), QString());
-    QCOMPARE(values.value(QStringLiteral("IvType")).toString(), QStringLiteral("Q"));
-    QCOMPARE(values.value(QStringLiteral("IvRetired")).toString(), QStringLiteral("Y"));
+    QCOMPARE(values.value(field::Name).toString(), QStringLiteral("MAIN ST MOTORS"));
+    QCOMPARE(values.value(field::County).toLongLong(), 42);
+    QCOMPARE(values.value(field::Phone).toString(), QString());
+    QCOMPARE(values.value(field::IvType).toString(), QStringLiteral("Q"));
+    QCOMPARE(values.value(field::IvRetired).toString(), QStringLiteral("Y"));
 
     form.clear();
-    QVERIFY(form.values().value(QStringLiteral("County")).isNull());
-    QCOMPARE(form.widget(QStringLiteral("Phone")), &phone);
+    QVERIFY(form.values().value(field::County).isNull());
+    QCOMPARE(form.widget(field::Phone), &phone);
 }
 
 void TestRecordForm::onlyTheClerksChangesCount()
 {
     QLineEdit name;
     RecordForm form;
-    form.bind(QStringLiteral("Name"), &name);
+    form.bind(field::Name, &name);
     QSignalSpy spy(&form, &RecordForm::edited);
-    form.load({{QStringLiteral("Name"), QStringLiteral("A")}});
+    form.load({{field::Name, QStringLiteral("A")}});
     QCOMPARE(spy.count(), 0);
     QTest::keyClicks(&name, QStringLiteral("B"));
     QCOMPARE(spy.count(), 1);

@@ -10,13 +10,13 @@ namespace dv {
 
 namespace {
 
-constexpr RecordEditScreen::FieldSpec kContactFields[] = {
-    {"Name", "Name", 25, "Contact name"},
-    {"Title", "Title", 20, "Contact title"},
-    {"Phone", "Phone", 15, "Contact phone number"},
-    {"Ext.", "Ext", 4, "Contact Phone Extension Number"},
-    {"FAX", "FAX", 15, "Contact FAX number"},
-    {"E-Mail", "EMail", 40, "Contact e-mail address, for example jsmith@dealer.com", false},
+const RecordEditScreen::FieldSpec kContactFields[] = {
+    {"Name", field::Name, 25, "Contact name"},
+    {"Title", field::Title, 20, "Contact title"},
+    {"Phone", field::Phone, 15, "Contact phone number"},
+    {"Ext.", field::Ext, 4, "Contact Phone Extension Number"},
+    {"FAX", field::FAX, 15, "Contact FAX number"},
+    {"E-Mail", field::EMail, 40, "Contact e-mail address, for example jsmith@dealer.com", false},
 };
 
 } // namespace
@@ -24,7 +24,7 @@ constexpr RecordEditScreen::FieldSpec kContactFields[] = {
 ContactEditScreen::ContactEditScreen(AppContext& ctx, QWidget* parent)
     : RecordEditScreen(ctx, ctx.dataModule->contacts(), QStringLiteral("contact"), parent)
 {
-    setWindowTitle(contactScreenCaption(ctx.dataModule->dealers().value(QStringLiteral("Name")).toString()));
+    setWindowTitle(contactScreenCaption(ctx.dataModule->dealers().value(field::Name).toString()));
     finish(addFieldRows(kContactFields), {}, helpTopic);
     setFixedSize(sizeHint());
 }
@@ -42,8 +42,7 @@ QVariantMap ContactEditScreen::newRecordValues()
 
 bool ContactEditScreen::deleteRecord(const QVariantMap& entries)
 {
-    return deleteContact(*m_ctx.dataModule, *m_ctx.prompter,
-                         entries.value(QStringLiteral("Name")).toString());
+    return deleteContact(*m_ctx.dataModule, *m_ctx.prompter, entries.value(field::Name).toString());
 }
 
 } // namespace dv

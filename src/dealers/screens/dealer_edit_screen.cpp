@@ -19,16 +19,16 @@ namespace dv {
 
 namespace {
 
-constexpr RecordEditScreen::FieldSpec kDealerFields[] = {
-    {"Name", "Name", 35, "Enter the dealership name"},
-    {"Phone", "Phone", 15, "Phone number", false},
-    {"FAX", "PhoneFax", 15, "FAX number", false},
-    {"Agency ID", "AgencyID", 5, "Special code issued by agency"},
-    {"Route", "Route", 5, "Inventory routing 0-4"},
-    {"Sched. Code", "SchedCode", 5, "Schedule for delivery"},
-    {"County", "County", 25, "Dorvia County"},
-    {"ZEB Code", "ZEBCode", 8, "Dealer Code Issued by ZEB"},
-    {"RAV License", "DMVLicense", 11, "ZIV License Number"},
+const RecordEditScreen::FieldSpec kDealerFields[] = {
+    {"Name", field::Name, 35, "Enter the dealership name"},
+    {"Phone", field::Phone, 15, "Phone number", false},
+    {"FAX", field::PhoneFax, 15, "FAX number", false},
+    {"Agency ID", field::AgencyId, 5, "Special code issued by agency"},
+    {"Route", field::Route, 5, "Inventory routing 0-4"},
+    {"Sched. Code", field::SchedCode, 5, "Schedule for delivery"},
+    {"County", field::County, 25, "Dorvia County"},
+    {"ZEB Code", field::ZEBCode, 8, "Dealer Code Issued by ZEB"},
+    {"RAV License", field::DMVLicense, 11, "ZIV License Number"},
 };
 
 constexpr int kWidestCity = 20;
@@ -51,8 +51,13 @@ QLayout* DealerEditScreen::dealerFields()
 
     auto* addresses = new QVBoxLayout;
     // The shipping city takes 18 characters, although the table holds 20.
-    addresses->addWidget(addressBox(QStringLiteral("Shipping Address"), QString(), 18));
-    addresses->addWidget(addressBox(QStringLiteral("Mailing Address"), QStringLiteral("Mail"), kWidestCity));
+    addresses->addWidget(
+        addressBox(QStringLiteral("Shipping Address"),
+                   {{field::Address1, field::Address2}, field::City, field::State, field::Zip}, 18));
+    addresses->addWidget(addressBox(
+        QStringLiteral("Mailing Address"),
+        {{field::MailAddress1, field::MailAddress2}, field::MailCity, field::MailState, field::MailZip},
+        kWidestCity));
     addresses->addStretch();
 
     auto* fields = new QHBoxLayout;
@@ -62,30 +67,27 @@ QLayout* DealerEditScreen::dealerFields()
     return fields;
 }
 
-// One address box: lines 1 and 2, then City, State and Zip on one row. The
-// shipping and mailing fields differ by their prefix ("" or "Mail"); the hints
+// One address box: lines 1 and 2, then City, State and Zip on one row. The hints
 // begin with the box's title.
-QGroupBox* DealerEditScreen::addressBox(const QString& title, const QString& prefix, int cityWidth)
+QGroupBox* DealerEditScreen::addressBox(const QString& title, const AddressFields& fields, int cityWidth)
 {
     auto* box = new QGroupBox(title);
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
     for (int line = 1; line <= 2; ++line) {
-        QLineEdit* edit = addField(prefix + QStringLiteral("Address%1").arg(line), 30,
-                                   title + QStringLiteral(" Line %1").arg(line));
+        QLineEdit* edit = addField(fields.lines[line - 1], 30, title + QStringLiteral(" Line %1").arg(line));
         grid->addWidget(edit, line - 1, 1, 1, 5, Qt::AlignLeft);
     }
     // Both city fields are as wide as the widest, so that State and Zip stand at
     // the same place in both boxes; each takes only its own number of characters.
-    const FieldSpec parts[] = {{"City", "City", kWidestCity, " City"},
-                               {"State", "State", 2, " State"},
-                               {"Zip", "Zip", 10, " Zip Code"}};
+    const FieldSpec parts[] = {{"City", fields.city, kWidestCity, " City"},
+                               {"State", fields.state, 2, " State"},
+                               {"Zip", fields.zip, 10, " Zip Code"}};
     int column = 0;
     QList<QLineEdit*> cityStateZip;
     for (const auto& part : parts) {
-        QLineEdit* edit = addField(prefix + QString::fromLatin1(part.field), part.width,
-                                   title + QString::fromLatin1(part.hint));
+        QLineEdit* edit = addField(part.field, part.width, title + QString::fromLatin1(part.hint));
         grid->addWidget(labelFor(QString::fromLatin1(part.label), edit), 2, column++, Qt::AlignRight);
         grid->addWidget(edit, 2, column++, Qt::AlignLeft);
         cityStateZip.append(edit);
@@ -99,8 +101,7 @@ bool DealerEditScreen::saveEntries(const QVariantMap& entries)
 {
     const DealerSaveOutcome outcome = saveDealer(*m_ctx.prompter, m_record, entries);
     if (outcome.focus != DealerField::None)
-        fieldWidget(outcome.focus == DealerField::Name ? QStringLiteral("Name") : QStringLiteral("ZEBCode"))
-            ->setFocus();
+        fieldWidget(outcome.focus == DealerField::Name ? field::Name : field::ZEBCode)->setFocus();
     return outcome.saved();
 }
 
@@ -111,7 +112,7 @@ QVariantMap DealerEditScreen::newRecordValues()
 
 bool DealerEditScreen::deleteRecord(const QVariantMap& entries)
 {
-    return deleteDealer(*m_ctx.dataModule, *m_ctx.prompter, entries.value(QStringLiteral("Name")).toString());
+    return deleteDealer(*m_ctx.dataModule, *m_ctx.prompter, entries.value(field::Name).toString());
 }
 
 void DealerEditScreen::showContacts()

@@ -25,7 +25,14 @@ protected:
 
 private:
     QLayout* dealerFields();
-    QGroupBox* addressBox(const QString& title, const QString& prefix, int cityWidth);
+    struct AddressFields
+    {
+        QString lines[2];
+        QString city;
+        QString state;
+        QString zip;
+    };
+    QGroupBox* addressBox(const QString& title, const AddressFields& fields, int cityWidth);
     void showContacts();
 };
 

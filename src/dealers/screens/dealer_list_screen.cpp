@@ -19,9 +19,8 @@ namespace dv {
 namespace {
 
 // The dealer grid's columns and the characters each shows.
-const QStringList kDealerColumns{QStringLiteral("Name"),     QStringLiteral("Phone"),
-                                 QStringLiteral("PhoneFax"), QStringLiteral("City"),
-                                 QStringLiteral("ZEBCode"),  QStringLiteral("DMVLicense")};
+const QStringList kDealerColumns{field::Name, field::Phone,   field::PhoneFax,
+                                 field::City, field::ZEBCode, field::DMVLicense};
 const QList<int> kDealerWidths{35, 15, 15, 20, 9, 11};
 // The contact grid shows the contact view's own columns: name, title, phone, ext, FAX, e-mail.
 const QList<int> kContactWidths{25, 20, 15, 5, 15, 30};

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
+#include "database/data_module.h"
 #include "inventory/agency_commands.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
@@ -70,7 +71,8 @@ QGridLayout* makeGrid(int labelWidth)
 
 } // namespace
 
-AgencyScreen::AgencyScreen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+AgencyScreen::AgencyScreen(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_profile(ctx.dataModule->agency())
 {
     setWindowTitle(QStringLiteral("Agency Information"));
     removeBorderIcons(this);
@@ -99,19 +101,19 @@ void AgencyScreen::buildControls()
     m_fax = phoneField(QStringLiteral("FAX number"));
     m_email = anyCaseField(QStringLiteral("Enter agency E-mail address"), 40);
 
-    for (const auto& [field, edit] : {std::pair{"ZEBCode", m_zebCode},
-                                      {"Name", m_name},
-                                      {"Address1", m_address1},
-                                      {"Address2", m_address2},
-                                      {"City", m_city},
-                                      {"State", m_state},
-                                      {"Zip", m_zip},
-                                      {"Contact", m_contact},
-                                      {"Phone", m_phone},
-                                      {"FaxPhone", m_fax},
-                                      {"EMail", m_email}})
-        m_form.bind(QLatin1String(field), edit);
-    m_form.bind(QStringLiteral("County"), m_county, zeroPadded(kCountyDigits), storeInteger);
+    for (const auto& [name, edit] : {std::pair{field::ZEBCode, m_zebCode},
+                                     {field::Name, m_name},
+                                     {field::Address1, m_address1},
+                                     {field::Address2, m_address2},
+                                     {field::City, m_city},
+                                     {field::State, m_state},
+                                     {field::Zip, m_zip},
+                                     {field::Contact, m_contact},
+                                     {field::Phone, m_phone},
+                                     {field::FaxPhone, m_fax},
+                                     {field::EMail, m_email}})
+        m_form.bind(name, edit);
+    m_form.bind(field::County, m_county, zeroPadded(kCountyDigits), storeInteger);
 
     m_save = makeButton(QStringLiteral("&Save"), QStringLiteral("Save current changes"));
     m_cancel = makeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel current changes"));
@@ -158,16 +160,14 @@ void AgencyScreen::adoptConventions()
 
 void AgencyScreen::loadProfile()
 {
-    QVariantMap row;
-    m_ctx.errors->run([&] { row = agencyProfile(*m_ctx.dataModule); });
-    m_key = row.value(QStringLiteral("AgencyIdCode")).toInt();
-    m_form.load(row);
+    m_ctx.errors->run([&] { findAgencyProfile(m_profile.view()); });
+    m_form.load(m_profile.shown(m_form.fields()));
 }
 
 bool AgencyScreen::saveProfile()
 {
     const QVariantMap values = m_form.values();
-    return m_ctx.errors->run([&] { m_key = saveAgencyProfile(*m_ctx.dataModule, m_key, values); });
+    return m_ctx.errors->run([&] { m_profile.save(values); });
 }
 
 void openAgencyScreen(AppContext& ctx, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/record_edit.h"
 #include "shell/record_form.h"
 
 #include <QDialog>
@@ -32,9 +33,9 @@ private:
     bool saveProfile();
 
     AppContext& m_ctx;
+    RecordEdit m_profile; // the agency view's current row; none while the agency has no profile
     RecordForm m_form;
     ScreenConventions* m_conventions = nullptr;
-    int m_key = 0; // AgencyIdCode of the row edited; 0 while the agency has none
 
     QLineEdit* m_zebCode = nullptr;
     QLineEdit* m_name = nullptr;

@@ -36,7 +36,7 @@ ItemHistoryDialog::ItemHistoryDialog(AppContext& ctx, const QString& caption, QW
 
     auto* statusBox = new QGroupBox(QStringLiteral("&Status"));
     auto* statusLayout = new QHBoxLayout(statusBox);
-    m_itemStatus = new QLabel(statusText(items.value(QStringLiteral("IvStat")).toString()));
+    m_itemStatus = new QLabel(statusText(items.value(field::IvStat).toString()));
     statusLayout->addWidget(m_itemStatus);
     statusBox->setEnabled(false);
 

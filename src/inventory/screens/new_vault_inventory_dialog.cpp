@@ -8,6 +8,7 @@
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
+#include "shell/wait_cursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -217,9 +218,11 @@ void NewVaultInventoryDialog::save()
     if (!tpl || !m_save->isEnabled())
         return;
     ReceiptOutcome outcome;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_ctx.errors->run([&] { outcome = receiveSeries(*m_ctx.dataModule, *m_ctx.prompter, *tpl, entry()); });
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        m_ctx.errors->run(
+            [&] { outcome = receiveSeries(*m_ctx.dataModule, *m_ctx.prompter, *tpl, entry()); });
+    }
     if (!outcome.saved()) {
         fieldWidget(outcome.focus)->setFocus();
         return;

@@ -30,11 +30,11 @@ namespace {
 const QString kRetiredOrder = QStringLiteral("byIvRetiredIvDescription");
 
 // Grid columns: field and width in characters.
-const QList<QPair<QString, int>> kColumns{{QStringLiteral("IvDescription"), 30},
-                                          {QStringLiteral("IvTagType"), 2},
-                                          {QStringLiteral("IvTagCode"), 5},
-                                          {QStringLiteral("IvBeginTemplate"), 10},
-                                          {QStringLiteral("IvEndTemplate"), 10}};
+const QList<QPair<QString, int>> kColumns{{field::IvDescription, 30},
+                                          {field::IvTagType, 2},
+                                          {field::IvTagCode, 5},
+                                          {field::IvBeginTemplate, 10},
+                                          {field::IvEndTemplate, 10}};
 
 // Changes the order of the template view, keeping its current template current.
 void orderTemplates(TableCursor& templates, const QString& order)
@@ -49,7 +49,7 @@ void orderTemplates(TableCursor& templates, const QString& order)
 
 TemplatesScreen::TemplatesScreen(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_templates(ctx.dataModule->templates()),
-      m_previousOrder(m_templates.order())
+      m_previousOrder(m_templates.order()), m_record(m_templates)
 {
     setWindowTitle(QStringLiteral("Inventory Templates"));
     removeBorderIcons(this);
@@ -88,15 +88,15 @@ void TemplatesScreen::buildControls()
     entry::anyCase(m_endTemplate, 10);
     m_retired = new QCheckBox;
 
-    m_form.bind(QStringLiteral("IvDescription"), m_description);
-    m_form.bind(QStringLiteral("IvTagType"), m_tagType);
-    m_form.bind(QStringLiteral("IvTagCode"), m_tagCode);
-    m_form.bind(QStringLiteral("IvType"), m_invType,
+    m_form.bind(field::IvDescription, m_description);
+    m_form.bind(field::IvTagType, m_tagType);
+    m_form.bind(field::IvTagCode, m_tagCode);
+    m_form.bind(field::IvType, m_invType,
                 {{QStringLiteral("Serialized with Detail"), QStringLiteral("D")},
                  {QStringLiteral("Serialized no Detail"), QStringLiteral("N")},
                  {QStringLiteral("Quantities Only"), QStringLiteral("Q")}});
-    m_form.bind(QStringLiteral("IvBeginTemplate"), m_beginTemplate);
-    m_form.bind(QStringLiteral("IvEndTemplate"), m_endTemplate);
+    m_form.bind(field::IvBeginTemplate, m_beginTemplate);
+    m_form.bind(field::IvEndTemplate, m_endTemplate);
 
     m_new = makeButton(QStringLiteral("&New"), QStringLiteral("Add a new template"));
     m_save = makeButton(QStringLiteral("&Save"), QStringLiteral("Save current changes"));
@@ -194,9 +194,9 @@ void TemplatesScreen::connectControls()
 
 void TemplatesScreen::loadCurrent()
 {
-    const QVariantMap& row = m_templates.currentRow();
+    const QVariantMap row = m_record.shown(m_form.fields() << field::IvRetired);
     m_form.load(row);
-    m_retired->setChecked(row.value(QStringLiteral("IvRetired")).toString() == retiredFlag(true));
+    m_retired->setChecked(row.value(field::IvRetired).toString() == retiredFlag(true));
     m_pendingRetired.reset();
 }
 
@@ -204,10 +204,8 @@ void TemplatesScreen::newTemplate()
 {
     if (!isVisible() || m_conventions->isModified())
         return;
-    m_inserting = true;
-    m_form.load({{QStringLiteral("IvType"), QStringLiteral("D")}});
-    m_retired->setChecked(false);
-    m_pendingRetired.reset();
+    m_record.startNew({{field::IvType, QStringLiteral("D")}});
+    loadCurrent();
     m_conventions->setModified(true);
     m_description->setFocus();
 }
@@ -216,11 +214,10 @@ bool TemplatesScreen::saveTemplate()
 {
     QVariantMap values = m_form.values();
     if (m_pendingRetired)
-        values.insert(QStringLiteral("IvRetired"), retiredFlag(*m_pendingRetired));
-    const int key = isNewRow() ? 0 : m_templates.currentKey();
+        values.insert(field::IvRetired, retiredFlag(*m_pendingRetired));
     TemplateSaveOutcome outcome;
     if (!m_ctx.errors->run(
-            [&] { outcome = dv::saveTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, values); }))
+            [&] { outcome = dv::saveTemplate(*m_ctx.dataModule, *m_ctx.prompter, m_record, values); }))
         return false;
     if (!outcome.saved()) {
         QWidget* field = m_form.widget(templateFieldName(outcome.focus.value_or(TemplateField::Description)));
@@ -229,22 +226,15 @@ bool TemplatesScreen::saveTemplate()
             edit->selectAll();
         return false;
     }
-    m_inserting = false;
     m_pendingRetired.reset();
     if (outcome.addAnother) // once the screen has taken the save
         QMetaObject::invokeMethod(this, &TemplatesScreen::newTemplate, Qt::QueuedConnection);
     return true;
 }
 
-// A row started with New, or typed into a screen that shows no template yet.
-bool TemplatesScreen::isNewRow() const
-{
-    return m_inserting || !m_templates.hasCurrent();
-}
-
 void TemplatesScreen::cancelEdit()
 {
-    m_inserting = false;
+    m_record.cancel();
     loadCurrent();
 }
 
@@ -253,7 +243,7 @@ void TemplatesScreen::deleteTemplate()
     if (!m_templates.hasCurrent())
         return;
     const int key = m_templates.currentKey();
-    const QString description = m_templates.value(QStringLiteral("IvDescription")).toString();
+    const QString description = m_templates.value(field::IvDescription).toString();
     m_ctx.errors->run([&] { dv::deleteTemplate(*m_ctx.dataModule, *m_ctx.prompter, key, description); });
 }
 
@@ -292,8 +282,8 @@ void TemplatesScreen::focusMoved(QWidget* from, QWidget* to)
     // Leaving End Template of a new row for another field offers to save it; the
     // buttons that save, cancel or close decide about the row themselves, and a
     // message box taking the focus is not the clerk leaving the field.
-    if (from != m_endTemplate || !isNewRow() || !to || !isAncestorOf(to) || to == m_save || to == m_cancel ||
-        to == m_exit)
+    if (from != m_endTemplate || !m_record.addsRow() || !to || !isAncestorOf(to) || to == m_save ||
+        to == m_cancel || to == m_exit)
         return;
     if (m_ctx.prompter->confirmYes(QStringLiteral("Save Changes ?")))
         m_conventions->save();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/record_edit.h"
 #include "inventory/template_commands.h"
 #include "shell/record_form.h"
 
@@ -47,7 +48,6 @@ private:
     void loadCurrent();
     void newTemplate();
     bool saveTemplate();
-    bool isNewRow() const;
     void cancelEdit();
     void deleteTemplate();
     void retireClicked(bool checked);
@@ -57,10 +57,10 @@ private:
     AppContext& m_ctx;
     TableCursor& m_templates;
     QString m_previousOrder;
+    RecordEdit m_record; // the template view's current row, or a new one started with New
     RecordForm m_form;
     ScreenConventions* m_conventions = nullptr;
     ViewModel* m_model = nullptr;
-    bool m_inserting = false;
     bool m_following = false;             // the grid is being moved to the view's current row
     std::optional<bool> m_pendingRetired; // a retire change kept with the row being edited
 

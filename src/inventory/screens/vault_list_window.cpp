@@ -16,8 +16,8 @@
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
+#include "shell/wait_cursor.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -30,13 +30,6 @@
 namespace dv {
 
 namespace {
-
-// Shows the hourglass while a command that may touch many rows runs.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QLabel* listCaption(const QString& text)
 {
@@ -74,9 +67,8 @@ void VaultListWindow::buildControls()
 {
     auto* templateModel = new ViewModel(
         m_dm.templates(),
-        QList<ViewField>{
-            *m_dm.templates().field(QStringLiteral("IvDescription")),
-            ViewField{QStringLiteral("IvRetired"), QStringLiteral("Retired"), false, true, 1, {}}},
+        QList<ViewField>{*m_dm.templates().field(field::IvDescription),
+                         ViewField{field::IvRetired, QStringLiteral("Retired"), false, true, 1, {}}},
         this);
     m_templates = new ViewGrid(*templateModel, {30, 7}, ViewGrid::Follow::AfterPendingEvents);
     m_series = new ViewGrid(m_dm.seriesModel(), {10, 10, 6, 6}, ViewGrid::Follow::AfterPendingEvents);
@@ -185,19 +177,9 @@ void VaultListWindow::updateButtons()
     m_update->setEnabled(m_items->selectionModel()->hasSelection());
 }
 
-void VaultListWindow::runGuarded(const std::function<void()>& command)
-{
-    if (m_ctx.errors->run(command))
-        return;
-    // A failed command was rolled back: the lists may show rows as the command
-    // left them, so read them again where they were.
-    for (TableCursor* view : {&m_dm.series(), &m_dm.items()})
-        reread(*view);
-}
-
 QString VaultListWindow::currentDescription() const
 {
-    return m_dm.templates().value(QStringLiteral("IvDescription")).toString();
+    return m_dm.templates().value(field::IvDescription).toString();
 }
 
 void VaultListWindow::typeOfInventory()
@@ -207,7 +189,7 @@ void VaultListWindow::typeOfInventory()
         return;
     }
     const int current = m_dm.templates().currentKey();
-    runGuarded([&] { m_templateScreen(this); });
+    m_ctx.errors->run([&] { m_templateScreen(this); });
     // The templates may have changed: read them again, retired ones hidden.
     m_dm.hideRetiredTemplates();
     if (current != 0)
@@ -216,7 +198,7 @@ void VaultListWindow::typeOfInventory()
 
 void VaultListWindow::masterTotal()
 {
-    runGuarded([this] {
+    m_ctx.errors->run([this] {
         showMasterTotal(m_dm.connection(), *m_ctx.prompter, m_dm.templates().currentKey(),
                         currentDescription());
     });
@@ -230,8 +212,8 @@ void VaultListWindow::showHistory()
         m_ctx.prompter->information(noHistoryText(description));
         return;
     }
-    ItemHistoryDialog history(
-        m_ctx, historyCaption(items.value(QStringLiteral("IvSerial")).toString(), description), this);
+    ItemHistoryDialog history(m_ctx, historyCaption(items.value(field::IvSerial).toString(), description),
+                              this);
     history.exec();
 }
 
@@ -247,13 +229,13 @@ void VaultListWindow::receive()
 void VaultListWindow::deleteSeries()
 {
     WaitCursor wait;
-    runGuarded([this] { dv::deleteSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
+    m_ctx.errors->run([this] { dv::deleteSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
 }
 
 void VaultListWindow::returnSeries()
 {
     WaitCursor wait;
-    runGuarded([this] { dv::returnSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
+    m_ctx.errors->run([this] { dv::returnSeries(m_dm, *m_ctx.prompter, m_dm.series().currentKey()); });
     rereadItems();
 }
 
@@ -263,7 +245,7 @@ void VaultListWindow::search()
     if (serial.isEmpty())
         return;
     VaultSearchResult found;
-    runGuarded([&] {
+    m_ctx.errors->run([&] {
         QList<int> templates;
         for (const ReceivingTemplate& tpl : receivingTemplates(m_dm.templates()))
             templates.append(tpl.id);
@@ -295,22 +277,15 @@ void VaultListWindow::updateDetail()
         status = change.newStatus();
     }
     WaitCursor wait;
-    runGuarded(
+    m_ctx.errors->run(
         [&] { dv::updateDetail(m_dm, *m_ctx.prompter, m_dm.series().currentKey(), selected, status); });
     m_series->setFocus();
 }
 
 void VaultListWindow::rereadItems()
 {
-    reread(m_dm.items());
-}
-
-void VaultListWindow::reread(TableCursor& view)
-{
-    const int current = view.currentKey();
-    view.setFiltered(view.filtered());
-    if (current != 0)
-        view.locate(current);
+    TableCursor& items = m_dm.items();
+    items.reread(items.currentKey());
 }
 
 void VaultListWindow::showRetired()

@@ -60,9 +60,6 @@ private:
     void layOut();
     void connectControls();
     QPushButton* addButton(const QString& caption, const QString& hint, void (VaultListWindow::*command)());
-    // Runs a command through the error handler; after a failure the lists are read again.
-    void runGuarded(const std::function<void()>& command);
-    void reread(TableCursor& view);
     QString currentDescription() const;
     void showRetired();
     void updateButtons();

@@ -131,7 +131,7 @@ private slots:
         m_s->type(m_s->field("Inventory routing 0-4"), "2");
         m_s->click("Save current changes");
         QCOMPARE(m_s->prompter.shown, QStringList());
-        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, "Route").toString(), QStringLiteral("2"));
+        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, field::Route).toString(), QStringLiteral("2"));
         QCOMPARE(buttonStates(), kBrowsing);
     }
 
@@ -192,7 +192,7 @@ private slots:
             m_s->prompter.texts(),
             QStringList{"Name and ZEB Code are both required for\nautomated inventory to work correctly"});
         QCOMPARE(QApplication::focusWidget(), name());
-        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, "Name").toString(),
+        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, field::Name).toString(),
                  QStringLiteral("HARLAN FALLS CHEVROLET"));
     }
 
@@ -248,7 +248,7 @@ private slots:
 
         m_s->prompter.setNextAnswer(Prompter::Answer::No);
         QVERIFY(m_s->form->close());
-        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, "ZEBCode").toString(), QStringLiteral("D2217"));
+        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, field::ZEBCode).toString(), QStringLiteral("D2217"));
     }
 
     void altXCloses()

@@ -111,7 +111,7 @@ private slots:
     void theListFollowsChangesMadeInDealerEdit()
     {
         m_s->open();
-        m_s->dm->dealers().insert({{"Name", "CEDAR RIDGE AUTO MALL"}, {"ZEBCode", "D4410"}});
+        m_s->dm->dealers().insert({{field::Name, "CEDAR RIDGE AUTO MALL"}, {field::ZEBCode, "D4410"}});
         QCOMPARE(column(m_s->form->dealerGrid(), 0).value(1), QStringLiteral("CEDAR RIDGE AUTO MALL"));
         QCOMPARE(m_s->form->dealerGrid()->currentIndex().row(), 1);
     }

@@ -76,22 +76,23 @@ private Q_SLOTS:
 
         QCOMPARE(vault.rows("DVAgency"), 1);
         const QVariantMap row = storedAgency();
-        QCOMPARE(row["ZEBCode"].toString(), QString("V0042"));
-        QCOMPARE(row["Name"].toString(), QString("DORVIA COUNTY #TAG AGENCY"));
-        QCOMPARE(row["City"].toString(), QString("LAKEVIEW"));
-        QCOMPARE(row["State"].toString(), QString("DV"));
-        QCOMPARE(row["Zip"].toString(), QString("12345-6789"));
-        QCOMPARE(row["County"].toInt(), 42);
-        QCOMPARE(row["Contact"].toString(), QString("Mary Ross"));
-        QCOMPARE(row["Phone"].toString(), QString("(555) 123-4567"));
-        QCOMPARE(row["EMail"].toString(), QString("tags@dorvia.example"));
-        QVERIFY(row["Address2"].isNull());
+        QCOMPARE(row[field::ZEBCode].toString(), QString("V0042"));
+        QCOMPARE(row[field::Name].toString(), QString("DORVIA COUNTY #TAG AGENCY"));
+        QCOMPARE(row[field::City].toString(), QString("LAKEVIEW"));
+        QCOMPARE(row[field::State].toString(), QString("DV"));
+        QCOMPARE(row[field::Zip].toString(), QString("12345-6789"));
+        QCOMPARE(row[field::County].toInt(), 42);
+        QCOMPARE(row[field::Contact].toString(), QString("Mary Ross"));
+        QCOMPARE(row[field::Phone].toString(), QString("(555) 123-4567"));
+        QCOMPARE(row[field::EMail].toString(), QString("tags@dorvia.example"));
+        QVERIFY(row[field::Address2].isNull());
         QVERIFY(!button("Save current changes")->isEnabled());
 
         // New series carry the agency's identity.
         const int series = writeSeries(*vault.dm, vault.tpl("DECAL 2027"), {"AB0001", "AB0002", "aa9999", 2});
-        QCOMPARE(vault.rows("IvMaster", "MasterIdCode = ? AND AgencyID = ?", {series, row["AgencyIdCode"]}),
-                 1);
+        QCOMPARE(
+            vault.rows("IvMaster", "MasterIdCode = ? AND AgencyID = ?", {series, row[field::AgencyIdCode]}),
+            1);
     }
 
     // A picture of the screen with a full profile (DV_SCREENSHOT_DIR).
@@ -100,16 +101,16 @@ private Q_SLOTS:
         if (screenshotFolder().isEmpty())
             QSKIP("DV_SCREENSHOT_DIR not set");
         VaultFixture& vault = m_screen->vault;
-        vault.dm->agency().update(vault.agencyId, {{"ZEBCode", "V0012345"},
-                                                   {"Address1", "1400 COURTHOUSE SQUARE"},
-                                                   {"Address2", "SUITE 210"},
-                                                   {"City", "NORTH LAKEVIEW"},
-                                                   {"State", "DV"},
-                                                   {"Zip", "40211-3307"},
-                                                   {"Contact", "Margaret Ross-Delaney"},
-                                                   {"Phone", "(502) 555-0147"},
-                                                   {"FaxPhone", "(502) 555-0148"},
-                                                   {"EMail", "tags@lakeview-county.example"}});
+        vault.dm->agency().update(vault.agencyId, {{field::ZEBCode, "V0012345"},
+                                                   {field::Address1, "1400 COURTHOUSE SQUARE"},
+                                                   {field::Address2, "SUITE 210"},
+                                                   {field::City, "NORTH LAKEVIEW"},
+                                                   {field::State, "DV"},
+                                                   {field::Zip, "40211-3307"},
+                                                   {field::Contact, "Margaret Ross-Delaney"},
+                                                   {field::Phone, "(502) 555-0147"},
+                                                   {field::FaxPhone, "(502) 555-0148"},
+                                                   {field::EMail, "tags@lakeview-county.example"}});
         open();
         QVERIFY(saveScreenshot(*m_form, "agency_screen"));
     }
@@ -156,7 +157,7 @@ private Q_SLOTS:
         prompter().setNextAnswer(answer);
         QCOMPARE(m_form->close(), closed);
         QCOMPARE(prompter().shown, QStringList{"confirm: Save changes ?"});
-        QCOMPARE(storedAgency()["Name"].toString(), stored);
+        QCOMPARE(storedAgency()[field::Name].toString(), stored);
         QCOMPARE(m_screen->vault.rows("DVAgency"), 1);
     }
 };

@@ -48,7 +48,7 @@ private:
     void selectTemplate(const QString& description)
     {
         m_grid->selectRow(int(gridColumn(0).indexOf(description)));
-        QCOMPARE(templates().value("IvDescription").toString(), description);
+        QCOMPARE(templates().value(field::IvDescription).toString(), description);
     }
     // Which of New, Save, Cancel, Delete and the grid are enabled.
     QString enabling() const
@@ -89,9 +89,9 @@ private Q_SLOTS:
         VaultFixture& vault = m_screen->vault;
         vault.addTemplate("TITLE FORMS", "T", "D", "99999999", "99999999", "TTL");
         const int old = vault.addTemplate("ANTIQUE PLATES", "P", "D", "aaa999", "aaa999", "ANT");
-        vault.dm->allTemplates().update(old, {{"IvRetired", "Y"}});
+        vault.dm->allTemplates().update(old, {{field::IvRetired, "Y"}});
         const int checked = vault.addTemplate("BOAT DECALS", "D", "D", "aa9999", "aa9999", "BD");
-        vault.dm->allTemplates().update(checked, {{"IvRetired", "N"}});
+        vault.dm->allTemplates().update(checked, {{field::IvRetired, "N"}});
         templates().locate(vault.tpl("PASSENGER").id);
         openScreen();
     }
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(m_tagCode->text(), QString("DC27"));
         m_form.reset();
         QCOMPARE(templates().order(), QString("byIvDescription"));
-        QCOMPARE(templates().value("IvDescription").toString(), QString("DECAL 2027"));
+        QCOMPARE(templates().value(field::IvDescription).toString(), QString("DECAL 2027"));
     }
 
     void newTemplateIsSavedWithItsEntryRules()
@@ -150,7 +150,7 @@ private Q_SLOTS:
     void storedMaskWithOtherCharactersStaysEditable()
     {
         const int decal = m_screen->vault.tpl("DECAL 2027").id;
-        m_screen->vault.dm->allTemplates().update(decal, {{"IvBeginTemplate", "99-9999"}});
+        m_screen->vault.dm->allTemplates().update(decal, {{field::IvBeginTemplate, "99-9999"}});
         selectTemplate("DECAL 2027");
         m_begin->setFocus();
         m_begin->end(false);
@@ -253,7 +253,7 @@ private Q_SLOTS:
         click("D&elete");
         QCOMPARE(prompter().texts(), QStringList{"Delete DEALER PLATE"});
         QVERIFY(!gridColumn(0).contains("DEALER PLATE"));
-        QCOMPARE(m_description->text(), templates().value("IvDescription").toString());
+        QCOMPARE(m_description->text(), templates().value(field::IvDescription).toString());
     }
 
     void retireBoxAsksAndWritesAtOnce()

@@ -78,7 +78,7 @@ private slots:
     {
         m_screen = std::make_unique<ScreenContext>();
         m_series = v().receive("DECAL 2027", "AB0001", "AB0003", "3");
-        m_dealer = v().dm->dealers().insert({{"Name", "ACME MOTORS"}});
+        m_dealer = v().dm->dealers().insert({{field::Name, "ACME MOTORS"}});
     }
     void cleanup() { m_screen.reset(); }
 
@@ -300,7 +300,7 @@ private slots:
     void historyShowsTheItemAndPrints()
     {
         const int item = v().items(m_series)[0];
-        v().dm->items().update(item, {{"IvStat", "G"}, {"IvDealerID", m_dealer}});
+        v().dm->items().update(item, {{field::IvStat, "G"}, {field::IvDealerID, m_dealer}});
         v().dm->items().locate(item);
         ItemHistoryDialog dialog(m_screen->ctx, "Inventory History - AB0001 DECAL 2027");
         dialog.show();
@@ -340,14 +340,14 @@ private slots:
     {
         const int item = v().items(m_series)[1];
         const int group =
-            v().dm->groups().insert({{"IvDescription", "DECAL 2027"}, {"IvDealerID", m_dealer}});
+            v().dm->groups().insert({{field::IvDescription, "DECAL 2027"}, {field::IvDealerID, m_dealer}});
         v().clock.clock().set(QDateTime(QDate(2026, 3, 11), QTime(8, 0)));
-        v().dm->items().update(item, {{"IvStat", "S"},
-                                      {"IvDealerID", m_dealer},
-                                      {"IvGroupID", group},
-                                      {"IvPoliceID", "PR-2026-118"},
-                                      {"IvReasonCode", "L"},
-                                      {"IvAssignDate", QDate(2026, 3, 10)}});
+        v().dm->items().update(item, {{field::IvStat, "S"},
+                                      {field::IvDealerID, m_dealer},
+                                      {field::IvGroupID, group},
+                                      {field::IvPoliceID, "PR-2026-118"},
+                                      {field::IvReasonCode, "L"},
+                                      {field::IvAssignDate, QDate(2026, 3, 10)}});
         DetailViewDialog view(m_screen->ctx, item);
         QCOMPARE(view.windowTitle(), QStringLiteral("Detail View"));
         QVERIFY(view.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -80,7 +80,7 @@ private slots:
         m_decals = v().receive("DECAL 2027", "AB0001", "AB0010", "10");
         v().receive("PASSENGER", "A10BCD", "A59BCD", "1");
         const int old = v().addTemplate("OLD PLATES", "OP", "D", "9999", "9999", "OLD");
-        v().dm->allTemplates().update(old, {{"IvRetired", "Y"}});
+        v().dm->allTemplates().update(old, {{field::IvRetired, "Y"}});
     }
     void cleanup()
     {
@@ -351,12 +351,12 @@ private slots:
         v().receive("PASSENGER", "B10BCD", "B59BCD", "1");
         v().receive("DEALER PLATE", "0001AA", "0100AA", "100");
         v().receive("TEMP TAG FORMS", "", "", "500");
-        const int acme = v().dm->dealers().insert({{"Name", "ACME MOTORS OF GRANT COUNTY"}});
-        const int bolt = v().dm->dealers().insert({{"Name", "BOLT AUTO SALES"}});
+        const int acme = v().dm->dealers().insert({{field::Name, "ACME MOTORS OF GRANT COUNTY"}});
+        const int bolt = v().dm->dealers().insert({{field::Name, "BOLT AUTO SALES"}});
         const QList<int> items = v().items(m_decals);
         updateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 4), "G");
         for (int i = 0; i < 4; ++i)
-            v().dm->items().update(items[i], {{"IvDealerID", i < 2 ? acme : bolt}});
+            v().dm->items().update(items[i], {{field::IvDealerID, i < 2 ? acme : bolt}});
         v().setClerk("JDOE");
         updateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 1), "S");
         v().setClerk("MROSS");
@@ -381,7 +381,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&change));
         saveScreenshot(change, "inv_chg");
 
-        v().dm->items().update(items[1], {{"IvPoliceID", "PR-2026-118"}, {"IvReasonCode", "L"}});
+        v().dm->items().update(items[1], {{field::IvPoliceID, "PR-2026-118"}, {field::IvReasonCode, "L"}});
         DetailViewDialog detail(m_screen->ctx, items[1], m_form.get());
         detail.show();
         QVERIFY(QTest::qWaitForWindowExposed(&detail));
