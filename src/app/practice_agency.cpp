@@ -106,7 +106,12 @@ private:
         config_keys::setUserId(m_config, clerk);
     }
 
-    void enterProfile() { saveAgencyProfile(*m_dm, 0, agencyProfile()); }
+    void enterProfile()
+    {
+        RecordEdit profile(m_dm->agency());
+        findAgencyProfile(profile.view());
+        profile.save(agencyProfile());
+    }
 
     void enterTemplates()
     {
@@ -117,7 +122,9 @@ private:
                                      {QStringLiteral("IvType"), entry.invType},
                                      {QStringLiteral("IvBeginTemplate"), entry.beginTemplate},
                                      {QStringLiteral("IvEndTemplate"), entry.endTemplate}};
-            const TemplateSaveOutcome saved = saveTemplate(*m_dm, m_prompter, 0, values);
+            RecordEdit record(m_dm->templates());
+            record.startNew({});
+            const TemplateSaveOutcome saved = saveTemplate(*m_dm, m_prompter, record, values);
             m_templateIds.insert(entry.description, saved.key);
             if (entry.retired)
                 m_toRetire.append(saved.key);

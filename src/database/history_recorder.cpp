@@ -41,9 +41,9 @@ QStringList HistoryRecorder::fieldsCompared() const
     case HistoryRule::None:
         return {};
     case HistoryRule::Item:
-        return {statField, dealerField};
+        return {field::IvStat, field::IvDealerID};
     case HistoryRule::TitleForm:
-        return {statField};
+        return {field::IvStat};
     }
     return {};
 }

@@ -87,10 +87,15 @@ QStringList createStatements(const TableDef& table, const SqlDialect& dialect)
     QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(SqlDialect::quoteName(table.name), columns.join(QStringLiteral(", ")))};
     for (const IndexDef& i : table.indexes)
-        statements.append(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                              .arg(physicalIndexName(table.name, i.name), SqlDialect::quoteName(table.name),
-                                   i.fields.join(QStringLiteral(", "))));
+        statements.append(createIndexStatement(table, i));
     return statements;
+}
+
+QString createIndexStatement(const TableDef& table, const IndexDef& index)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(physicalIndexName(table.name, index.name), SqlDialect::quoteName(table.name),
+             index.fields.join(QStringLiteral(", ")));
 }
 
 } // namespace dv

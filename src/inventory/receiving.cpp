@@ -78,14 +78,14 @@ bool acceptEnteredSerial(Prompter& prompter, const ReceivingTemplate& tpl, Recei
 
 bool agencyProfileReady(DataModule& dm, Prompter& prompter, const std::function<void()>& enterProfile)
 {
-    if (!agencyProfile(dm).isEmpty())
+    if (findAgencyProfile(dm.agency()))
         return true;
     if (!prompter.confirmYes(QStringLiteral("The Agency Information has not been entered yet.\n"
                                             "Every batch received is recorded under the agency.\n\n"
                                             "Do you want to enter the Agency Information now?")))
         return false;
     enterProfile();
-    return !agencyProfile(dm).isEmpty();
+    return findAgencyProfile(dm.agency());
 }
 
 ReceiptOutcome receiveSeries(DataModule& dm, Prompter& prompter, const ReceivingTemplate& tpl,
