@@ -16,27 +16,19 @@
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
+#include "shell/wait_cursor.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dv {
 
 namespace {
-
-// Shows the hourglass while a command that may touch many rows runs.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QLabel* listCaption(const QString& text)
 {
@@ -50,7 +42,7 @@ QLabel* listCaption(const QString& text)
 } // namespace
 
 VaultListWindow::VaultListWindow(AppContext& ctx, TemplateScreen templateScreen, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_dm(*ctx.dataModule), m_templateScreen(std::move(templateScreen))
+    : DocumentWindow(parent), m_ctx(ctx), m_dm(*ctx.dataModule), m_templateScreen(std::move(templateScreen))
 {
     setWindowTitle(QStringLiteral("Vault Inventory List"));
     m_dm.hideRetiredTemplates();
@@ -298,14 +290,6 @@ void VaultListWindow::rereadItems()
     reread(m_dm.items());
 }
 
-void VaultListWindow::reread(TableCursor& view)
-{
-    const int current = view.currentKey();
-    view.setFiltered(view.filtered());
-    if (current != 0)
-        view.locate(current);
-}
-
 void VaultListWindow::showRetired()
 {
     if (!m_retiredHidden)
@@ -316,31 +300,17 @@ void VaultListWindow::showRetired()
 
 void VaultListWindow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    DocumentWindow::showEvent(event);
     // Enter in the search field searches: installed after the conventions (which
     // install themselves again on showing), so that it comes first.
     m_searchText->installEventFilter(this);
-    // Inside the main window the frame is activated, not this widget.
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (frame && !m_watchingActivation) {
-        m_watchingActivation = true;
-        connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-                        rereadItems();
-                });
-    }
 }
 
 void VaultListWindow::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
-    if (!event->isAccepted())
-        return;
-    showRetired();
-    // Exit, Escape and Alt+X close this widget: its frame in the main window goes too.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isHidden())
-        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    DocumentWindow::closeEvent(event);
+    if (event->isAccepted())
+        showRetired();
 }
 
 bool VaultListWindow::eventFilter(QObject* watched, QEvent* event)
@@ -352,7 +322,7 @@ bool VaultListWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return DocumentWindow::eventFilter(watched, event);
 }
 
 } // namespace dv
