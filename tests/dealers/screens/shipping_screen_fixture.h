@@ -1,0 +1,106 @@
+#pragma once
+
+#include "dealers/screens/screen_driver.h"
+#include "inventory/receiving.h"
+#include "support/when_modal.h"
+
+#include <QAbstractItemView>
+#include <QSqlQuery>
+
+namespace dv::test {
+
+// A dealer screen over a vault with every kind of stock shipping knows: besides the
+// vault's passenger plates, decals, dealer plates and temporary tag forms, commercial
+// plates (also in cases), registration stickers, universal forms, title forms
+// (never shipped) and a retired plate.
+template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen>
+{
+    using Base = ScreenDriver<Screen>;
+
+    ShippingScreenDriver()
+    {
+        Base::addTemplate("COMMERCIAL", "C", "D", "999aaa", "999aaa", "CM");
+        Base::addTemplate("REGISTRATION STICKER", "Y", "D", "aa9999", "aa9999", "RS27");
+        Base::addTemplate("UNIVERSAL FORM", "R", "Q", "", "", "UF");
+        Base::addTemplate("TITLE FORMS", "T", "Q", "", "", "TF");
+        const int old = Base::addTemplate("OLD PLATES", "P", "D", "a99aaa", "a99aaa", "OP");
+        Base::dm->allTemplates().update(old, {{"IvRetired", "Y"}});
+    }
+
+    // Receives a series into the vault (plates: the quantity in cases); its MasterIdCode.
+    int receive(const QString& description, const QString& beg, const QString& end, const QString& quantity)
+    {
+        const ReceiptOutcome outcome =
+            receiveSeries(*Base::dm, Base::prompter, Base::tpl(description), {beg, end, quantity});
+        if (!outcome.saved())
+            throw Error(QStringLiteral("not received: ") + Base::prompter.last());
+        return outcome.masterId;
+    }
+    // A group of the dealer as a shipment leaves it, with `serials` as its items.
+    int addShipment(int dealerId, const QString& description, const QStringList& serials,
+                    const QString& status = QStringLiteral("G"), bool printed = false)
+    {
+        const int series = Base::dm->series().insert({{"TemplateID", Base::tpl(description).id}});
+        const int group = Base::dm->groups().insert({{"IvDealerID", dealerId},
+                                                     {"IvMasterID", series},
+                                                     {"IvDescription", description},
+                                                     {"IvSerialBeg", serials.value(0)},
+                                                     {"IvSerialEnd", serials.size() > 1 ? serials.last() : QString()},
+                                                     {"IvCount", int(serials.size())},
+                                                     {"IvAvailable", int(serials.size())},
+                                                     {"IvStat", status},
+                                                     {"IvPrint", printed}});
+        for (const QString& serial : serials)
+            Base::dm->items().insert({{"IvMasterID", series},
+                                      {"IvGroupID", group},
+                                      {"IvDealerID", dealerId},
+                                      {"IvSerial", serial},
+                                      {"IvStat", status}});
+        return group;
+    }
+    QVariant value(const QString& sql, const QVariantList& params = {}) const
+    {
+        QSqlQuery q = Base::dm->connection().exec(sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    // The statuses of a group's items as one text, in the order received ("GGSM").
+    QString itemStatuses(int groupId) const
+    {
+        QSqlQuery q = Base::dm->connection().exec(
+            QStringLiteral("SELECT IvStat FROM \"IvDetail\" WHERE IvGroupID = ? ORDER BY DetailIdCode"), {groupId});
+        QString out;
+        while (q.next())
+            out += q.value(0).toString();
+        return out;
+    }
+    QVariant groupField(int groupId, const QString& field) const
+    {
+        return value(QStringLiteral("SELECT %1 FROM \"IvGroups\" WHERE GroupIdCode = ?").arg(field), {groupId});
+    }
+};
+
+// The texts of a grid's column, as far as its rows are read.
+inline QStringList columnTexts(const QAbstractItemView* grid, int column = 0)
+{
+    QStringList out;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        out.append(grid->model()->index(row, column).data().toString());
+    return out;
+}
+
+inline QStringList headerTexts(const QAbstractItemView* grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        out.append(grid->model()->headerData(c, Qt::Horizontal).toString());
+    return out;
+}
+
+inline void clickRow(QAbstractItemView* grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
+    QCoreApplication::processEvents();
+}
+
+} // namespace dv::test
