@@ -312,6 +312,16 @@ bool TableCursor::locate(int key)
     return true;
 }
 
+void TableCursor::reread()
+{
+    if (!m_open)
+        return;
+    const int previous = currentKey();
+    emit rowsChanged();
+    if (previous == 0 || !locate(previous))
+        first();
+}
+
 int TableCursor::currentKey() const
 {
     return m_current.value(m_table.key).toInt();

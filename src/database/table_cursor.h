@@ -77,6 +77,9 @@ public:
     bool next();
     bool prior();         // false at the first row, which stays current
     bool locate(int key); // false when the row is not among the view's rows
+    // Reads the rows again and goes back to the row that was current, when it is
+    // still there (after a command that was rolled back, for example).
+    void reread();
     bool hasCurrent() const { return !m_current.isEmpty(); }
     int currentKey() const;
     const QVariantMap& currentRow() const { return m_current; }

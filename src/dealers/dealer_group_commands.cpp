@@ -1,38 +1,177 @@
 #include "dealers/dealer_group_commands.h"
 
+#include "core/errors.h"
+#include "core/vocabularies.h"
+#include "database/data_module.h"
+#include "inventory/vault_sql.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+
 namespace dv {
 
-bool markGroupReceived(DataModule&, int)
+namespace {
+
+struct GroupState
 {
-    return false;
+    QString status;
+    bool printed = false;
+    int dealerId = 0;
+    int available = 0;
+};
+
+GroupState groupState(const DbConnection& db, int groupId)
+{
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT IvStat, IvPrint, IvDealerID, IvAvailable FROM %1 WHERE GroupIdCode = ?")
+            .arg(vaultTable("IvGroups")),
+        {groupId});
+    if (!q.next())
+        throw Error(QStringLiteral("There is no dealer group %1.").arg(groupId));
+    return {q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toInt(), q.value(3).toInt()};
 }
 
-int changeItemStatus(DataModule&, int, const QList<int>&, const QString&)
+// The group's items in the order received, with their status.
+QList<std::pair<int, QString>> groupItemStatuses(const DbConnection& db, int groupId)
 {
-    return 0;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DetailIdCode, IvStat FROM %1 WHERE IvGroupID = ? "
+                                         "ORDER BY IvGroupID, DetailIdCode")
+                              .arg(vaultTable("IvDetail")),
+                          {groupId});
+    QList<std::pair<int, QString>> items;
+    while (q.next())
+        items.append({q.value(0).toInt(), q.value(1).toString()});
+    return items;
 }
 
-void returnGroup(DataModule&, int)
+// The group's items in status `status`, in the order received.
+QList<int> groupItemsIn(const DbConnection& db, int groupId, const QString& status)
 {
+    QList<int> keys;
+    for (const auto& [key, itemStatus] : groupItemStatuses(db, groupId))
+        if (itemStatus == status)
+            keys.append(key);
+    return keys;
 }
 
-void changeGroupDealer(DataModule&, int, int)
+// Whether the group's stock is counted item by item: its template tracks items,
+// or items were shipped in it. Groups of other templates keep a plain counter.
+bool groupHasItems(const DbConnection& db, int groupId)
 {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT 1 FROM %1 g JOIN %2 m ON m.MasterIdCode = g.IvMasterID "
+                                         "JOIN %3 t ON t.TemplateIdCode = m.TemplateID "
+                                         "WHERE g.GroupIdCode = ? AND t.IvType = 'D' "
+                                         "UNION ALL SELECT 1 FROM %4 WHERE IvGroupID = ? LIMIT 1")
+                              .arg(vaultTable("IvGroups"), vaultTable("IvMaster"), vaultTable("IvTplate"),
+                                   vaultTable("IvDetail")),
+                          {groupId, groupId});
+    return q.next();
 }
 
-int itemsHeldByDealer(const DbConnection&, int)
+void setItemStatus(DataModule& dm, const QList<int>& keys, const QString& status)
 {
-    return 0;
+    dm.groupItems().updateMany(keys, {{QStringLiteral("IvStat"), status}});
 }
 
-void setGroupPrinted(DataModule&, int, bool)
+// Runs a command on the dealer inventory's views; after a failure (rolled back)
+// the views are read again.
+template <typename F> auto runGroupCommand(DataModule& dm, F&& command)
 {
+    try {
+        return dm.runCommand(std::forward<F>(command));
+    } catch (...) {
+        dm.groups().reread();
+        dm.groupItems().reread();
+        throw;
+    }
+}
+
+} // namespace
+
+int itemsHeldByDealer(const DbConnection& db, int groupId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IvGroupID = ? AND IvStat IN (?, ?)")
+                              .arg(vaultTable("IvDetail")),
+                          {groupId, item_status::Shipped, item_status::OnHand});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool markGroupReceived(DataModule& dm, int groupId)
+{
+    const GroupState group = groupState(dm.connection(), groupId);
+    if (!group.printed || group.status != item_status::Shipped)
+        return false;
+    runGroupCommand(dm, [&] {
+        dm.groups().update(groupId, {{QStringLiteral("IvStat"), item_status::OnHand}});
+        setItemStatus(dm, groupItemsIn(dm.connection(), groupId, item_status::Shipped), item_status::OnHand);
+    });
+    return true;
+}
+
+int changeItemStatus(DataModule& dm, int groupId, const QList<int>& detailIds, const QString& letter)
+{
+    const auto choices = selectStatusChoices();
+    if (std::none_of(choices.cbegin(), choices.cend(), [&](const auto& c) { return c.second == letter; }))
+        throw Error(QStringLiteral("%1 is not a status a dealer's item can be given.").arg(letter));
+    return runGroupCommand(dm, [&] {
+        const DbConnection& db = dm.connection();
+        QHash<int, QString> statuses;
+        for (const auto& [key, status] : groupItemStatuses(db, groupId))
+            statuses.insert(key, status);
+        // In the order chosen; items of other groups are not this group's to change.
+        QList<int> changed;
+        for (int key : detailIds)
+            if (statuses.contains(key) && statuses.take(key) != letter)
+                changed.append(key);
+        setItemStatus(dm, changed, letter);
+        if (!groupHasItems(db, groupId))
+            return groupState(db, groupId).available;
+        const int held = itemsHeldByDealer(db, groupId);
+        dm.groups().update(groupId, {{QStringLiteral("IvAvailable"), held}});
+        return held;
+    });
+}
+
+void returnGroup(DataModule& dm, int groupId)
+{
+    groupState(dm.connection(), groupId);
+    runGroupCommand(dm, [&] {
+        const DbConnection& db = dm.connection();
+        setItemStatus(dm, groupItemsIn(db, groupId, item_status::OnHand), item_status::Returned);
+        // A group without items returns what its counter held.
+        const int held = groupHasItems(db, groupId) ? itemsHeldByDealer(db, groupId) : 0;
+        dm.groups().update(groupId, {{QStringLiteral("IvStat"), item_status::Returned},
+                                     {QStringLiteral("IvAvailable"), held}});
+    });
+}
+
+void changeGroupDealer(DataModule& dm, int groupId, int newDealerId)
+{
+    const GroupState group = groupState(dm.connection(), groupId);
+    runGroupCommand(dm, [&] {
+        QSqlQuery q =
+            dm.connection().exec(QStringLiteral("SELECT DetailIdCode FROM %1 WHERE IvGroupID = ? AND "
+                                                "IvDealerID = ? ORDER BY IvGroupID, DetailIdCode")
+                                     .arg(vaultTable("IvDetail")),
+                                 {groupId, group.dealerId});
+        QList<int> keys;
+        while (q.next())
+            keys.append(q.value(0).toInt());
+        dm.groupItems().updateMany(keys, {{QStringLiteral("IvDealerID"), newDealerId}});
+        dm.groups().update(groupId, {{QStringLiteral("IvDealerID"), newDealerId}});
+    });
+}
+
+void setGroupPrinted(DataModule& dm, int groupId, bool printed)
+{
+    runGroupCommand(dm, [&] { dm.groups().update(groupId, {{QStringLiteral("IvPrint"), printed}}); });
 }
 
 ShippingDetailRules shippingDetailRules(const QString& groupStatus, bool printed)
 {
-    return {groupStatus == QLatin1String("G"), !printed,
-            groupStatus != QLatin1String("G") && groupStatus != QLatin1String("R")};
+    return {groupStatus == item_status::Shipped, !printed,
+            groupStatus != item_status::Shipped && groupStatus != item_status::Returned};
 }
 
 QString confirmReturnText()

@@ -1,36 +1,87 @@
+// Shipping stock to a dealer, by hand or for an order line: the checks, the
+// messages and the detail error log around the writing steps.
 #include "dealers/shipping.h"
 
 #include "core/log_file.h"
+#include "core/prompter.h"
+#include "core/site_settings.h"
 #include "core/vocabularies.h"
+#include "database/data_module.h"
+#include "dealers/shipment_writer.h"
+#include "inventory/vault_sql.h"
+
+#include <QSqlQuery>
 
 namespace dv {
 
-bool ShippingTemplate::shippable() const
+namespace {
+
+// RAVDealerID of the order line holds the dealer's DMVLicense in fewer characters.
+constexpr int kRavDealerIdWidth = 10;
+
+// The item in the way, as the detail error log records it.
+QString itemLogLine(const DbConnection& db, int detailId)
 {
-    return tagType != QLatin1String("T") && !retired;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT IvGroupID, IvDealerID, IvSerial, IvStat, IvClerk FROM %1 "
+                                         "WHERE DetailIdCode = ?")
+                              .arg(vaultTable("IvDetail")),
+                          {detailId});
+    if (!q.next())
+        return {};
+    return QStringLiteral("Grp:%1 Dlr:%2 Serial:%3 Stat:%4 Clerk:%5")
+        .arg(q.value(0).toInt())
+        .arg(q.value(1).toInt())
+        .arg(q.value(2).toString(), q.value(3).toString(), q.value(4).toString());
 }
 
-int ShippingTemplate::caseSize() const
+// An item in the way shortens the run below what the series' count offers.
+bool runStopsAtItem(const ShipmentStart& start)
 {
-    return dv::caseSize(tagType);
+    return start.blockingDetailId != 0;
 }
 
-ShippingTemplate shippingTemplate(const DbConnection&, int templateId)
+// A dealer whose licence does not fit the order line is refused before anything is written.
+bool licenceFits(Prompter& prompter, const ShipmentDealer& dealer)
 {
-    ShippingTemplate tpl;
-    tpl.templateId = templateId;
-    return tpl;
+    if (dealer.dmvLicense.size() <= kRavDealerIdWidth)
+        return true;
+    prompter.information(licenceTooLongText(dealer.name, dealer.dmvLicense));
+    return false;
 }
 
-ShipmentStart firstAvailableSerial(const DbConnection&, const ShippingTemplate&)
+ShipmentOutcome refused()
 {
-    return {};
+    ShipmentOutcome outcome;
+    outcome.refused = true;
+    return outcome;
 }
 
-QString shipmentEndSerial(const DbConnection&, const ShippingTemplate&, const ShipmentStart&, int)
+// After a rolled-back shipment the views may show rows the rollback undid.
+void rereadShippingViews(DataModule& dm)
 {
-    return {};
+    for (TableCursor* view : {&dm.groups(), &dm.groupItems(), &dm.items(), &dm.series(), &dm.orderLines()})
+        view->reread();
 }
+
+// Writes the plan; when the items run out, nothing is written, the detail error
+// log gets the line and the clerk is asked to call support.
+ShipmentOutcome write(DataModule& dm, Prompter& prompter, LogFile& detailLog, const ShipmentPlan& plan,
+                      const QString& supportPhone)
+{
+    try {
+        return writeShipment(dm, plan);
+    } catch (const ItemsRunOut& e) {
+        rereadShippingViews(dm);
+        detailLog.add(e.message());
+        prompter.error(runOutErrorText(e.message(), supportPhone));
+        return refused();
+    } catch (...) {
+        rereadShippingViews(dm);
+        throw;
+    }
+}
+
+} // namespace
 
 QString noInventoryText(const QString& description)
 {
@@ -47,14 +98,99 @@ QString titlesCannotBeShippedText()
     return QStringLiteral("Titles cannot be shipped to dealers");
 }
 
-ShipmentOutcome shipManualOrder(DataModule&, Prompter&, LogFile&, int, int, int)
+QString itemInTheWayText(const ShipmentStart& start, int caseSize)
 {
-    return {};
+    return QStringLiteral("Item %1 is %2: ship at most %3 from this series.")
+        .arg(start.blockingSerial, statusText(start.blockingStatus))
+        .arg(start.limit / caseSize);
 }
 
-ShipmentOutcome shipOrderLine(DataModule&, Prompter&, LogFile&, int)
+QString licenceTooLongText(const QString& dealerName, const QString& licence)
 {
-    return {};
+    return QStringLiteral("The ZIV License \"%1\" of %2 is longer than the %3 characters an order line "
+                          "records.\rCorrect the dealer's ZIV License, then ship again.")
+        .arg(licence, dealerName)
+        .arg(kRavDealerIdWidth);
+}
+
+QString runOutErrorText(const QString& logLine, const QString& supportPhone)
+{
+    return logLine + QStringLiteral("\rCall ZEB Support ") + supportPhone +
+           QStringLiteral("\rbefore closing this window");
+}
+
+QuantityRefusal quantityRefusal(const ShipmentStart& start, int quantityUnits)
+{
+    if (start.limit < 1)
+        return QuantityRefusal::NoStock;
+    if (quantityUnits > start.limit && runStopsAtItem(start))
+        return QuantityRefusal::ItemInTheWay;
+    if (quantityUnits < 1 || quantityUnits > start.limit)
+        return QuantityRefusal::OutOfRange;
+    return QuantityRefusal::None;
+}
+
+ShipmentOutcome shipManualOrder(DataModule& dm, Prompter& prompter, LogFile& detailLog, int dealerId,
+                                int templateId, int quantityUnits, const QString& supportPhone)
+{
+    const DbConnection& db = dm.connection();
+    ShipmentPlan plan;
+    plan.tpl = shippingTemplate(db, templateId);
+    if (!plan.tpl.shippable()) {
+        prompter.information(titlesCannotBeShippedText());
+        return refused();
+    }
+    plan.start = firstAvailableSerial(db, plan.tpl);
+    switch (quantityRefusal(plan.start, quantityUnits)) {
+    case QuantityRefusal::None:
+        break;
+    case QuantityRefusal::NoStock:
+        prompter.information(noInventoryText(plan.tpl.description));
+        return refused();
+    case QuantityRefusal::ItemInTheWay:
+        detailLog.add(itemLogLine(db, plan.start.blockingDetailId));
+        prompter.information(itemInTheWayText(plan.start, plan.tpl.caseSize()));
+        return refused();
+    case QuantityRefusal::OutOfRange:
+        prompter.error(quantityRangeText(plan.start.limit / plan.tpl.caseSize()));
+        return refused();
+    }
+    plan.dealer = shipmentDealer(db, dealerId);
+    if (!licenceFits(prompter, plan.dealer))
+        return refused();
+    plan.quantity = quantityUnits;
+    plan.lastSerial = shipmentEndSerial(db, plan.tpl, plan.start, plan.quantity);
+    return write(dm, prompter, detailLog, plan, supportPhone);
+}
+
+ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detailLog, int orderLineId,
+                              const QString& supportPhone)
+{
+    const DbConnection& db = dm.connection();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DealerID, IvTemplateID, OrderQty FROM %1 WHERE IdCode = ?")
+                              .arg(vaultTable("IvOrders")),
+                          {orderLineId});
+    if (!q.next())
+        throw Error(QStringLiteral("There is no order line %1.").arg(orderLineId));
+    ShipmentPlan plan;
+    plan.orderLineId = orderLineId;
+    plan.orderQty = q.value(2).toInt();
+    plan.tpl = shippingTemplate(db, q.value(1).toInt());
+    if (!plan.tpl.shippable()) {
+        prompter.information(titlesCannotBeShippedText());
+        return refused();
+    }
+    plan.dealer = shipmentDealer(db, q.value(0).toInt());
+    if (!licenceFits(prompter, plan.dealer))
+        return refused();
+    plan.start = firstAvailableSerial(db, plan.tpl);
+    // One shipment never spans two series nor passes an item that is not Available;
+    // the rest of the order waits as a back order.
+    plan.quantity = std::max(0, std::min(plan.orderQty, plan.start.limit));
+    if (plan.orderQty > plan.start.limit && runStopsAtItem(plan.start))
+        detailLog.add(itemLogLine(db, plan.start.blockingDetailId));
+    plan.lastSerial = shipmentEndSerial(db, plan.tpl, plan.start, plan.quantity);
+    return write(dm, prompter, detailLog, plan, supportPhone);
 }
 
 std::unique_ptr<LogFile> openDetailErrorLog(const QString& logsFolder)

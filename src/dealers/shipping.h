@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/site_settings.h"
+
 #include <QString>
 #include <memory>
 
@@ -16,25 +18,35 @@ struct ShippingTemplate
     int templateId = 0;
     QString description, tagType, invType, tagCode, beginTemplate, endTemplate;
     bool retired = false;
-    bool shippable() const; // not tag type "T", not retired
-    int caseSize() const;   // 50 for "P"/"C", else 1 (core/vocabularies caseSize)
+    bool shippable() const;  // not tag type "T", not retired
+    int caseSize() const;    // 50 for "P"/"C", else 1 (core/vocabularies caseSize)
+    bool itemByItem() const; // tracked item by item (IvType "D")
 };
 ShippingTemplate shippingTemplate(const DbConnection& db, int templateId);
 
-// Where the next shipment of a template starts (FirstAvailableSerial).
+// Where the next shipment of a template starts.
 struct ShipmentStart
 {
     int masterId = 0;    // the first series with stock; 0 when none
     QString firstSerial; // empty when none
     int limit = 0;       // units that one shipment can take from there (series' IvAvailable, and for
                          // item-by-item templates at most the run of consecutive Available items)
-    // item-by-item: the first item after the run that is not Available (empty when none)
+    // Item by item, when the run ends before the series' IvAvailable: the first item after the run,
+    // which is not Available (empty when none).
     QString blockingSerial;
-    QString blockingStatus; // its status letter
+    QString blockingStatus;   // its status letter
+    int firstDetailId = 0;    // item by item: the first item's DetailIdCode
+    int blockingDetailId = 0; // item by item: the DetailIdCode of the item in the way (0 when none)
 };
+// The first series of the template with stock (series with IvAvailable above 0, in the order
+// received; item by item, a series none of whose items is Available has none) and where in it the
+// next shipment starts: item by item, the series' first Available item, found along the index
+// byMasterID; for "N" series IvSerialBeg advanced under IvBeginTemplate by IvCount - IvAvailable
+// steps (the units gone are the first ones); for "Q" series IvSerialBeg.
 ShipmentStart firstAvailableSerial(const DbConnection& db, const ShippingTemplate& tpl);
-// The last serial of a shipment of `quantity` units from `start` (ShipmentEndSerial);
-// empty when quantity < 2.
+// The last serial of a shipment of `quantity` units from `start`: item by item the serial of the
+// quantity-th item, "N" series the first serial advanced by quantity - 1 under IvEndTemplate, "Q"
+// series the series' last serial; empty when quantity < 2.
 QString shipmentEndSerial(const DbConnection& db, const ShippingTemplate& tpl, const ShipmentStart& start,
                           int quantity);
 
@@ -55,12 +67,29 @@ struct ShipmentOutcome
 };
 // A manual order from "Assign New Dealer Inventory": `quantityUnits` already multiplied by the case
 // size; writes group, items (+history), series IvAvailable and a new "9999999" order line in ONE
-// transaction; refusals (title/retired, quantity beyond the run, dealer licence too long for
-// RAVDealerID) are shown through the prompter and write nothing.
+// transaction; refusals (title/retired, no stock, quantity out of range or beyond the run, dealer
+// licence too long for RAVDealerID) are shown through the prompter and write nothing. When the
+// items run out while they are assigned, everything is rolled back, the detail error log gets the
+// "DB Error Assigning Inventory" line and the clerk is asked to call `supportPhone`.
 ShipmentOutcome shipManualOrder(DataModule& dm, Prompter& prompter, LogFile& detailLog, int dealerId,
-                                int templateId, int quantityUnits);
-// Processing one order line (the orders issue calls it): ships min(OrderQty, limit), back-orders the rest.
-ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detailLog, int orderLineId);
+                                int templateId, int quantityUnits,
+                                const QString& supportPhone = SiteSettings::defaultSupportPhone());
+// Processing one order line: ships min(OrderQty, limit), back-orders the rest (BackOrderQty), all
+// in one transaction; an item in the way of the order gets a line in the detail error log.
+ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detailLog, int orderLineId,
+                              const QString& supportPhone = SiteSettings::defaultSupportPhone());
+
+// Why a manual order of `quantityUnits` cannot ship from `start`: no stock (limit below 1), more
+// than the run when an item stands in the way, or outside 1 to the limit.
+enum class QuantityRefusal { None, NoStock, ItemInTheWay, OutOfRange };
+QuantityRefusal quantityRefusal(const ShipmentStart& start, int quantityUnits);
+// "Item <serial> is <status text>: ship at most <n> from this series.", n in the clerk's units.
+QString itemInTheWayText(const ShipmentStart& start, int caseSize);
+// The refusal of a dealer whose DMVLicense does not fit the order line's RAVDealerID.
+QString licenceTooLongText(const QString& dealerName, const QString& licence);
+// The error shown when the items run out: the log line, then "Call ZEB Support " and the number,
+// then "before closing this window", on three lines.
+QString runOutErrorText(const QString& logLine, const QString& supportPhone);
 
 // The detail error log "DetailErr.log" in the logs folder, time-stamped lines.
 std::unique_ptr<LogFile> openDetailErrorLog(const QString& logsFolder);
