@@ -1,7 +1,5 @@
 #include "shell/document_window.h"
 
-#include "database/table_cursor.h"
-
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
@@ -9,16 +7,6 @@ namespace dv {
 
 DocumentWindow::DocumentWindow(QWidget* parent) : QWidget(parent)
 {
-}
-
-void DocumentWindow::reread(TableCursor& view)
-{
-    if (!view.isOpen())
-        return;
-    const int current = view.currentKey();
-    view.setFiltered(view.filtered());
-    if (current != 0)
-        view.locate(current);
 }
 
 bool DocumentWindow::event(QEvent* event)

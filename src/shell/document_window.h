@@ -4,8 +4,6 @@
 
 namespace dv {
 
-class TableCursor;
-
 // A one-copy document window of the main window (the vault list, the dealer
 // inventory): shown inside a frame of the main window's document area, or on
 // its own. It hears when it becomes the active window, and closing it (Exit,
@@ -21,9 +19,6 @@ protected:
     // Runs each time the window becomes active: its frame inside the main window,
     // or the window itself when it is shown on its own.
     virtual void activated() {}
-    // Reads the rows of a view again (another screen may have changed them),
-    // staying on its current row.
-    static void reread(TableCursor& view);
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -47,9 +47,9 @@ private slots:
         QTest::addColumn<InventoryView>("view");
         QTest::addColumn<QStringList>("descriptions");
         QTest::newRow("All") << InventoryView::All
-                             << QStringList{"ANTIQUE PLATES",  "BOAT DECAL",         "COMMERCIAL",
-                                            "DEALER PLATE",    "DECAL 2027",         "MOTORCYCLE STICKER",
-                                            "PASSENGER",       "REGISTRATION STICKER", "TEMP TAG FORMS",
+                             << QStringList{"ANTIQUE PLATES", "BOAT DECAL",           "COMMERCIAL",
+                                            "DEALER PLATE",   "DECAL 2027",           "MOTORCYCLE STICKER",
+                                            "PASSENGER",      "REGISTRATION STICKER", "TEMP TAG FORMS",
                                             "UNIVERSAL FORM"};
         QTest::newRow("Plates") << InventoryView::Plates
                                 << QStringList{"ANTIQUE PLATES", "COMMERCIAL", "PASSENGER"};

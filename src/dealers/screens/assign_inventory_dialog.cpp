@@ -6,6 +6,7 @@
 #include "core/error_handler.h"
 #include "core/log_file.h"
 #include "core/prompter.h"
+#include "core/site_settings.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "dealers/screens/dealer_choice.h"
@@ -340,41 +341,66 @@ void AssignInventoryDialog::orderSelected()
 
 void AssignInventoryDialog::shipInventory(const ShippingTemplate& tpl, const ShipmentStart& start)
 {
-    if (!tpl.shippable()) {
-        m_ctx.prompter->information(titlesCannotBeShippedText());
-        m_templates->setFocus();
-        return;
-    }
     bool isNumber = false;
     int quantity = m_quantity->cleanText().toInt(&isNumber);
     if (!isNumber)
         quantity = 1;
+    const qint64 units = qint64(quantity) * tpl.caseSize();
+    const int unitsShipped = int(std::min<qint64>(units, std::numeric_limits<int>::max()));
     m_firstSerial->setText(start.firstSerial);
-    const int limit = quantityLimit();
-    if (quantity < 1 || quantity > limit) {
-        m_ctx.prompter->error(quantityRangeText(limit));
-        m_quantity->setValue(quantity < 1 ? 1 : limit);
-        m_quantity->setFocus();
-        m_quantity->selectAll();
+    m_lastSerial->setText(quantityRefusal(start, unitsShipped) == QuantityRefusal::None
+                              ? shipmentEndSerial(m_dm.connection(), tpl, start, unitsShipped)
+                              : QString());
+    m_firstSerial->repaint();
+    m_lastSerial->repaint();
+
+    // The shipment checks the template and the quantity itself and says why it refuses.
+    ShipmentOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = shipManualOrder(m_dm, *m_ctx.prompter, detailLog(), m_dm.dealers().currentKey(),
+                                  tpl.templateId, unitsShipped, supportPhone());
+    }
+    if (outcome.refused) {
+        refused(tpl, start, quantity, unitsShipped);
         return;
     }
-    const int units = quantity * tpl.caseSize();
-    m_lastSerial->setText(shipmentEndSerial(m_dm.connection(), tpl, start, units));
-    m_lastSerial->repaint();
-    m_firstSerial->repaint();
-
-    WaitCursor wait;
-    const ShipmentOutcome outcome = shipManualOrder(m_dm, *m_ctx.prompter, detailLog(),
-                                                    m_dm.dealers().currentKey(), tpl.templateId, units);
     if (outcome.quantity > 0) {
         m_firstSerial->setText(outcome.firstSerial);
         m_lastSerial->setText(outcome.lastSerial);
     } else {
-        // Nothing was shipped: no serials to show.
         clearSerials();
     }
     // The next shipment starts further on.
     templateSelected();
+}
+
+// After a refusal the clerk corrects where it applies: another template, or a
+// quantity set back within 1 and the limit.
+void AssignInventoryDialog::refused(const ShippingTemplate& tpl, const ShipmentStart& start, int quantity,
+                                    int units)
+{
+    m_lastSerial->clear();
+    if (!tpl.shippable()) {
+        m_templates->setFocus();
+        return;
+    }
+    switch (quantityRefusal(start, units)) {
+    case QuantityRefusal::OutOfRange:
+    case QuantityRefusal::ItemInTheWay:
+        m_quantity->setValue(quantity < 1 ? 1 : quantityLimit());
+        m_quantity->setFocus();
+        m_quantity->selectAll();
+        break;
+    case QuantityRefusal::NoStock:
+    case QuantityRefusal::None:
+        break;
+    }
+}
+
+QString AssignInventoryDialog::supportPhone() const
+{
+    return m_ctx.site ? m_ctx.site->supportPhone() : SiteSettings::defaultSupportPhone();
 }
 
 void AssignInventoryDialog::purchaseOrders()

@@ -77,6 +77,8 @@ private:
     void setQuantityLimit(int limit);
     void orderSelected();
     void shipInventory(const ShippingTemplate& tpl, const ShipmentStart& start);
+    void refused(const ShippingTemplate& tpl, const ShipmentStart& start, int quantity, int units);
+    QString supportPhone() const;
     void clearSerials();
     LogFile& detailLog();
 

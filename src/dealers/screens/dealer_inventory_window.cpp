@@ -223,12 +223,12 @@ void DealerInventoryWindow::changeStatus()
 
 void DealerInventoryWindow::rereadGroups()
 {
-    reread(m_dm.groups());
+    m_dm.groups().reread();
 }
 
 void DealerInventoryWindow::rereadItems()
 {
-    reread(m_dm.groupItems());
+    m_dm.groupItems().reread();
 }
 
 } // namespace dv

@@ -177,7 +177,7 @@ void VaultListWindow::runGuarded(const std::function<void()>& command)
     // A failed command was rolled back: the lists may show rows as the command
     // left them, so read them again where they were.
     for (TableCursor* view : {&m_dm.series(), &m_dm.items()})
-        reread(*view);
+        view->reread();
 }
 
 QString VaultListWindow::currentDescription() const
@@ -287,7 +287,7 @@ void VaultListWindow::updateDetail()
 
 void VaultListWindow::rereadItems()
 {
-    reread(m_dm.items());
+    m_dm.items().reread();
 }
 
 void VaultListWindow::showRetired()

@@ -4,6 +4,7 @@
 #include "inventory/receiving.h"
 #include "support/when_modal.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QSqlQuery>
 
@@ -41,15 +42,16 @@ template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen>
                     const QString& status = QStringLiteral("G"), bool printed = false)
     {
         const int series = Base::dm->series().insert({{"TemplateID", Base::tpl(description).id}});
-        const int group = Base::dm->groups().insert({{"IvDealerID", dealerId},
-                                                     {"IvMasterID", series},
-                                                     {"IvDescription", description},
-                                                     {"IvSerialBeg", serials.value(0)},
-                                                     {"IvSerialEnd", serials.size() > 1 ? serials.last() : QString()},
-                                                     {"IvCount", int(serials.size())},
-                                                     {"IvAvailable", int(serials.size())},
-                                                     {"IvStat", status},
-                                                     {"IvPrint", printed}});
+        const int group =
+            Base::dm->groups().insert({{"IvDealerID", dealerId},
+                                       {"IvMasterID", series},
+                                       {"IvDescription", description},
+                                       {"IvSerialBeg", serials.value(0)},
+                                       {"IvSerialEnd", serials.size() > 1 ? serials.last() : QString()},
+                                       {"IvCount", int(serials.size())},
+                                       {"IvAvailable", int(serials.size())},
+                                       {"IvStat", status},
+                                       {"IvPrint", printed}});
         for (const QString& serial : serials)
             Base::dm->items().insert({{"IvMasterID", series},
                                       {"IvGroupID", group},
@@ -67,7 +69,8 @@ template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen>
     QString itemStatuses(int groupId) const
     {
         QSqlQuery q = Base::dm->connection().exec(
-            QStringLiteral("SELECT IvStat FROM \"IvDetail\" WHERE IvGroupID = ? ORDER BY DetailIdCode"), {groupId});
+            QStringLiteral("SELECT IvStat FROM \"IvDetail\" WHERE IvGroupID = ? ORDER BY DetailIdCode"),
+            {groupId});
         QString out;
         while (q.next())
             out += q.value(0).toString();
@@ -75,7 +78,8 @@ template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen>
     }
     QVariant groupField(int groupId, const QString& field) const
     {
-        return value(QStringLiteral("SELECT %1 FROM \"IvGroups\" WHERE GroupIdCode = ?").arg(field), {groupId});
+        return value(QStringLiteral("SELECT %1 FROM \"IvGroups\" WHERE GroupIdCode = ?").arg(field),
+                     {groupId});
     }
 };
 
@@ -94,6 +98,12 @@ inline QStringList headerTexts(const QAbstractItemView* grid)
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         out.append(grid->model()->headerData(c, Qt::Horizontal).toString());
     return out;
+}
+
+// Clicks a check box or radio button on its box, as the clerk does.
+inline void clickBox(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 inline void clickRow(QAbstractItemView* grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -96,8 +96,8 @@ private slots:
             boxes.append(box->title());
         QCOMPARE(boxes, (QStringList{"Select Inventory View", " New Inventory Order ", " Series Assigned "}));
         for (const char* hint : {"Select ordering dealer", "Select inventory type",
-                                 "Use up & down arrows to change order quantity", "Click to reserve inventory",
-                                 "View purchase orders", "Close this screen"})
+                                 "Use up & down arrows to change order quantity",
+                                 "Click to reserve inventory", "View purchase orders", "Close this screen"})
             QVERIFY2(byHint(form(), hint), hint);
         QCOMPARE(m_s->button("Click to reserve inventory")->text(), QStringLiteral("&Order"));
         QCOMPARE(m_s->button("View purchase orders")->text(), QStringLiteral("&Purchase Orders"));
@@ -108,8 +108,8 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("descriptions");
         QTest::newRow("All") << "All"
-                             << QStringList{"COMMERCIAL",     "DEALER PLATE",         "DECAL 2027",
-                                            "PASSENGER",      "REGISTRATION STICKER", "TEMP TAG FORMS",
+                             << QStringList{"COMMERCIAL",    "DEALER PLATE",         "DECAL 2027",
+                                            "PASSENGER",     "REGISTRATION STICKER", "TEMP TAG FORMS",
                                             "UNIVERSAL FORM"};
         QTest::newRow("Plates") << "Plates" << QStringList{"COMMERCIAL", "PASSENGER"};
         QTest::newRow("Stickers") << "Stickers" << QStringList{"REGISTRATION STICKER"};
@@ -122,7 +122,7 @@ private slots:
         m_s->open();
         for (QRadioButton* button : form().findChildren<QRadioButton*>())
             if (button->text() == caption)
-                QTest::mouseClick(button, Qt::LeftButton);
+                clickBox(button);
         QCOMPARE(listed(), descriptions);
         QCOMPARE(form().templateList()->currentIndex().row(), 0);
     }
@@ -224,18 +224,18 @@ private slots:
         QVERIFY(assign.dealerChoice()->findText("CEDAR RIDGE AUTO MALL") >= 0);
     }
 
-    // 150 commercial plates are three cases; an order of two ships 100 plates.
+    // 150 passenger plates are three cases; an order of two ships 100 plates.
     void ordersWholeCasesOfPlates()
     {
-        m_s->receive("COMMERCIAL", "100AAA", "249AAA", "3");
+        m_s->receive("PASSENGER", "A10BCD", "B69BCD", "3");
         m_s->open(m_s->dealers.bayside);
-        choose("COMMERCIAL");
+        choose("PASSENGER");
         QCOMPARE(form().quantityLimit(), 3);
         typeQuantity("2");
         clickOrder();
         QCOMPARE(m_s->prompter.shown, QStringList());
-        QCOMPARE(form().firstSerialPanel()->text(), QStringLiteral("100AAA"));
-        QCOMPARE(form().lastSerialPanel()->text(), QStringLiteral("199AAA"));
+        QCOMPARE(form().firstSerialPanel()->text(), QStringLiteral("A10BCD"));
+        QCOMPARE(form().lastSerialPanel()->text(), QStringLiteral("B19BCD"));
         QCOMPARE(groupsOf(m_s->dealers.bayside), 1);
         QCOMPARE(m_s->value("SELECT IvCount FROM \"IvGroups\"").toInt(), 100);
         QCOMPARE(form().quantityLimit(), 1);
@@ -271,16 +271,16 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(int, reset);
-        m_s->receive("COMMERCIAL", "100AAA", "249AAA", "3");
+        m_s->receive("PASSENGER", "A10BCD", "B69BCD", "3");
         m_s->open();
-        choose("COMMERCIAL");
+        choose("PASSENGER");
         typeQuantity(typed);
         QCOMPARE(form().quantityBox()->cleanText(), typed);
         clickOrder();
         QCOMPARE(m_s->prompter.shown, QStringList{"error: Quanity Must Be Between \r1 and 3"});
         QCOMPARE(form().quantityBox()->value(), reset);
         QCOMPARE(QApplication::focusWidget(), form().quantityBox());
-        QCOMPARE(form().firstSerialPanel()->text(), QStringLiteral("100AAA"));
+        QCOMPARE(form().firstSerialPanel()->text(), QStringLiteral("A10BCD"));
         QCOMPARE(m_s->rows(QStringLiteral("IvGroups")), 0);
         QCOMPARE(m_s->rows(QStringLiteral("IvOrders")), 0);
     }
@@ -288,9 +288,9 @@ private slots:
     // The arrows stay between 1 and the limit.
     void theArrowsStayWithinTheLimit()
     {
-        m_s->receive("COMMERCIAL", "100AAA", "249AAA", "3");
+        m_s->receive("PASSENGER", "A10BCD", "B69BCD", "3");
         m_s->open();
-        choose("COMMERCIAL");
+        choose("PASSENGER");
         QSpinBox* quantity = form().quantityBox();
         quantity->setFocus();
         for (int i = 0; i < 5; ++i)

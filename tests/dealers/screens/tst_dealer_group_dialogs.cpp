@@ -32,8 +32,8 @@ private:
     // The group of four decals of Bayside in `status`, printed or not, made current.
     void makeGroup(const QString& status, bool printed)
     {
-        m_group = m_s->addShipment(m_s->dealers.bayside, "DECAL 2027", {"AB0001", "AB0002", "AB0003", "AB0004"},
-                                   status, printed);
+        m_group = m_s->addShipment(m_s->dealers.bayside, "DECAL 2027",
+                                   {"AB0001", "AB0002", "AB0003", "AB0004"}, status, printed);
         m_s->dm->connection().exec("UPDATE \"IvGroups\" SET IvPrintDate = ? WHERE GroupIdCode = ?",
                                    {printed ? QVariant("2026-03-02") : QVariant(), m_group});
     }
@@ -55,7 +55,7 @@ private:
                 m_s->button("Change the dealer this inventory is assigned to")->isEnabled(),
                 m_s->button("Return remaining inventory to agency")->isEnabled()};
     }
-    void togglePrinted() { QTest::mouseClick(form().printedBox(), Qt::LeftButton); }
+    void togglePrinted() { clickBox(form().printedBox()); }
 
 private slots:
     void init()
@@ -69,7 +69,8 @@ private slots:
     void helpPagesExist_data()
     {
         QTest::addColumn<QUrl>("page");
-        QTest::newRow("Assign New Dealer Inventory") << HelpLibrary::urlForTopic(AssignInventoryDialog::helpTopic);
+        QTest::newRow("Assign New Dealer Inventory")
+            << HelpLibrary::urlForTopic(AssignInventoryDialog::helpTopic);
         QTest::newRow("Dealer Inventory") << HelpLibrary::urlForTopic(DealerInventoryWindow::helpTopic);
         for (const char* page : {"dealer_shipping_detail.html", "change_dealer.html", "select_status.html"})
             QTest::newRow(page) << HelpLibrary::urlForPage(QString::fromLatin1(page));
@@ -97,7 +98,8 @@ private slots:
         QCOMPARE(form().shown("Print Date"), QLocale().toString(QDate(2026, 3, 2), QLocale::ShortFormat));
         QCOMPARE(form().printedBox()->text(), QStringLiteral("&Printed"));
         QVERIFY(form().printedBox()->isChecked());
-        QCOMPARE(m_s->button("Change the dealer this inventory is assigned to")->text(), QStringLiteral("Chg. Dealer"));
+        QCOMPARE(m_s->button("Change the dealer this inventory is assigned to")->text(),
+                 QStringLiteral("Chg. Dealer"));
         QCOMPARE(m_s->button("Return remaining inventory to agency")->text(), QStringLiteral("Returned"));
     }
 
@@ -111,7 +113,8 @@ private slots:
         QTest::newRow("shipped, not printed") << "G" << false << QList<bool>{true, false, false, true, false};
         QTest::newRow("shipped, printed") << "G" << true << QList<bool>{true, false, false, false, false};
         QTest::newRow("received") << "S" << true << QList<bool>{false, false, false, false, true};
-        QTest::newRow("received, not printed") << "S" << false << QList<bool>{false, false, false, true, true};
+        QTest::newRow("received, not printed")
+            << "S" << false << QList<bool>{false, false, false, true, true};
         QTest::newRow("returned") << "R" << true << QList<bool>{false, false, false, false, false};
     }
     void enablingRules()
@@ -239,8 +242,8 @@ private slots:
         QStringList listed;
         for (int i = 0; i < change.newDealerChoice()->count(); ++i)
             listed.append(change.newDealerChoice()->itemText(i));
-        QCOMPARE(listed, (QStringList{"BAYSIDE FORD LINCOLN", "HARLAN FALLS CHEVROLET", "NEW ARDEN MOTOR SALES",
-                                      "ACORN TRUCK CENTER"}));
+        QCOMPARE(listed, (QStringList{"BAYSIDE FORD LINCOLN", "HARLAN FALLS CHEVROLET",
+                                      "NEW ARDEN MOTOR SALES", "ACORN TRUCK CENTER"}));
         QCOMPARE(change.newDealerChoice()->currentIndex(), -1);
         QPushButton* save = byHint<QPushButton>(change, "Save current changes");
         QPushButton* cancel = byHint<QPushButton>(change, "Cancel current changes");
@@ -284,8 +287,10 @@ private slots:
     void changingTheDealerClosesShippingDetail()
     {
         makeGroup("G", false);
-        const int line = m_s->dm->orderLines().insert(
-            {{"DealerID", m_s->dealers.bayside}, {"IvGroupID", m_group}, {"POnum", "9999999"}, {"CMF", "D1042"}});
+        const int line = m_s->dm->orderLines().insert({{"DealerID", m_s->dealers.bayside},
+                                                       {"IvGroupID", m_group},
+                                                       {"POnum", "9999999"},
+                                                       {"CMF", "D1042"}});
         openDetail();
         togglePrinted();
         QString current;

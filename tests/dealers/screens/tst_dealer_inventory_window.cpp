@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(columnTexts(form().groupGrid()), QStringList{"PASSENGER"});
         QCOMPARE(columnTexts(form().groupGrid(), 3), QStringList{"3"});
         QCOMPARE(form().groupGrid()->keyAt(0), plates);
-        QCOMPARE(columnTexts(form().itemGrid()), (QStringList{"A10BCD", "A11BCD", "A12BCD"}));
+        QTRY_COMPARE(columnTexts(form().itemGrid()), (QStringList{"A10BCD", "A11BCD", "A12BCD"}));
         QCOMPARE(columnTexts(form().itemGrid(), 1), (QStringList{"Shipped", "Shipped", "Shipped"}));
         QCOMPARE(form().itemGrid()->selectionMode(), QAbstractItemView::ExtendedSelection);
         for (const char* hint :
@@ -93,7 +93,8 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::newRow("not printed") << QVariant(false) << "G" << DealerGroupModel::unprintedColour();
         QTest::newRow("print flag blank") << QVariant() << "G" << DealerGroupModel::unprintedColour();
-        QTest::newRow("received, not printed") << QVariant(false) << "S" << DealerGroupModel::unprintedColour();
+        QTest::newRow("received, not printed")
+            << QVariant(false) << "S" << DealerGroupModel::unprintedColour();
         QTest::newRow("printed, shipped") << QVariant(true) << "G" << DealerGroupModel::notReceivedColour();
         QTest::newRow("printed, received") << QVariant(true) << "S" << QColor();
         QTest::newRow("printed, returned") << QVariant(true) << "R" << QColor();
@@ -214,8 +215,8 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, groupAfter);
         QFETCH(QString, itemsAfter);
-        const int group = m_s->addShipment(m_s->dealers.harlan, "DECAL 2027", {"AB0001", "AB0002", "AB0003", "AB0004"},
-                                           "G", printed);
+        const int group = m_s->addShipment(m_s->dealers.harlan, "DECAL 2027",
+                                           {"AB0001", "AB0002", "AB0003", "AB0004"}, "G", printed);
         m_s->dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'M' WHERE IvSerial = 'AB0003'");
         m_s->dm->connection().exec("UPDATE \"IvGroups\" SET IvStat = ?, IvAvailable = 3", {status});
         m_s->open(m_s->dealers.harlan);
@@ -239,10 +240,17 @@ private slots:
             dialog->close();
         });
         ViewGrid* groups = form().groupGrid();
-        QTest::mouseDClick(groups->viewport(), Qt::LeftButton, {}, groups->visualRect(groups->model()->index(0, 0)).center());
+        QTRY_COMPARE(groups->model()->rowCount(), 1);
+        clickRow(groups, 0);
+        QTest::mouseDClick(groups->viewport(), Qt::LeftButton, {},
+                           groups->visualRect(groups->model()->index(0, 0)).center());
         QCOMPARE(caption, QStringLiteral("Dealer Shipping Detail"));
         QCOMPARE(orderNumber, QString::number(group));
 
+        // Back in the window, which reads its items again.
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QTRY_COMPARE(form().itemGrid()->model()->rowCount(), 10);
         clickRow(form().itemGrid(), 1);
         QString serial, series;
         whenModal<DetailViewDialog>([&](DetailViewDialog* dialog) {
@@ -251,7 +259,8 @@ private slots:
             dialog->close();
         });
         ViewGrid* items = form().itemGrid();
-        QTest::mouseDClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(1, 0)).center());
+        QTest::mouseDClick(items->viewport(), Qt::LeftButton, {},
+                           items->visualRect(items->model()->index(1, 0)).center());
         QCOMPARE(serial, QStringLiteral("AB0002"));
         QCOMPARE(series, QStringLiteral("DECAL 2027"));
     }
