@@ -197,6 +197,7 @@ void AssignInventoryDialog::layOut()
     seriesLayout->addWidget(m_firstSerial);
     seriesLayout->addWidget(new QLabel(QStringLiteral("-")));
     seriesLayout->addWidget(m_lastSerial);
+    seriesLayout->addStretch();
 
     auto* middle = new QGridLayout;
     middle->setHorizontalSpacing(12);

@@ -285,6 +285,31 @@ private slots:
         QCOMPARE(m_s->rows(QStringLiteral("IvOrders")), 0);
     }
 
+    // An item in the middle of the series that is no longer in the vault stops the
+    // shipment before it: the order is refused and the entry set to what can ship.
+    void anItemInTheWayLimitsTheOrder()
+    {
+        m_s->receive("DECAL 2027", "AB0001", "AB0010", "10");
+        m_s->dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'S' WHERE IvSerial = 'AB0004'");
+        m_s->open();
+        form().chooseView(InventoryView::All);
+        choose("DECAL 2027");
+        QCOMPARE(form().quantityLimit(), 3);
+        typeQuantity("5");
+        clickOrder();
+        QCOMPARE(m_s->prompter.shown,
+                 QStringList{"information: Item AB0004 is On Hand: ship at most 3 from this series."});
+        QCOMPARE(form().quantityBox()->value(), 3);
+        QCOMPARE(QApplication::focusWidget(), form().quantityBox());
+        QCOMPARE(m_s->rows(QStringLiteral("IvGroups")), 0);
+
+        m_s->prompter.clear();
+        clickOrder();
+        QVERIFY(m_s->prompter.shown.isEmpty());
+        QCOMPARE(form().firstSerialPanel()->text(), QStringLiteral("AB0001"));
+        QCOMPARE(form().lastSerialPanel()->text(), QStringLiteral("AB0003"));
+    }
+
     // The arrows stay between 1 and the limit.
     void theArrowsStayWithinTheLimit()
     {

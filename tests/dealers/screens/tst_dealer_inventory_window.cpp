@@ -1,5 +1,6 @@
 #include "core/vocabularies.h"
 #include "dealers/screens/assign_inventory_dialog.h"
+#include "dealers/screens/change_dealer_dialog.h"
 #include "dealers/screens/dealer_choice.h"
 #include "dealers/screens/dealer_group_model.h"
 #include "dealers/screens/dealer_inventory_window.h"
@@ -10,11 +11,13 @@
 #include "shell/view_grid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QColor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 
 using namespace dv;
@@ -44,6 +47,15 @@ private:
         const int group = m_s->addShipment(dealerId, "DECAL 2027", serials, "S", true);
         m_s->dm->groups().locate(group);
         return group;
+    }
+
+    // Back in the window after a dialog, once it read its lists again.
+    void backInWindow()
+    {
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QTRY_VERIFY(form().groupGrid()->model()->rowCount() > 0);
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -294,6 +306,139 @@ private slots:
         m_s->click("Enter a new inventory order or process purchase ZEB orders");
         QCOMPARE(caption, QStringLiteral("Assign New Dealer Inventory"));
         QCOMPARE(dealer, QStringLiteral("HARLAN FALLS CHEVROLET"));
+    }
+
+    // A clerk's round through the screens: plates in cases to one dealer and decals
+    // by the unit to two, packing lists marked printed, a shipment received, items
+    // reported missing, the rest returned, a shipment moved to another dealer. With
+    // DV_SCREENSHOT_DIR set, pictures of every screen on the way.
+    void aClerksRound()
+    {
+        m_s->receive("PASSENGER", "A10BCD", "B69BCD", "3");
+        const int decals = m_s->receive("DECAL 2027", "AB0001", "AB0040", "40");
+        m_s->open(m_s->dealers.bayside);
+        form().resize(760, 420);
+
+        const auto order = [](AssignInventoryDialog* assign, const QString& description,
+                              const QString& quantity) {
+            QVERIFY(assign->selectTemplate(description));
+            assign->quantityBox()->setFocus();
+            assign->quantityBox()->selectAll();
+            QTest::keyClicks(assign->quantityBox(), quantity);
+            QTest::mouseClick(assign->orderButton(), Qt::LeftButton);
+        };
+        whenModal<AssignInventoryDialog>([&](AssignInventoryDialog* assign) {
+            order(assign, "PASSENGER", "2");
+            order(assign, "PASSENGER", "1");
+            assign->chooseView(InventoryView::All);
+            order(assign, "DECAL 2027", "25");
+            QVERIFY(assign->dealerChoice()->choose(m_s->dealers.harlan));
+            order(assign, "DECAL 2027", "10");
+            saveScreenshot(*assign, "assign_inventory");
+            assign->dealerChoice()->showPopup();
+            saveScreenshot(*assign->dealerChoice()->view()->window(), "assign_dealer_list");
+            assign->dealerChoice()->hidePopup();
+            QVERIFY(assign->dealerChoice()->choose(m_s->dealers.bayside));
+            assign->close();
+        });
+        m_s->click("Enter a new inventory order or process purchase ZEB orders");
+        backInWindow();
+        QCOMPARE(m_s->prompter.shown, QStringList());
+        QCOMPARE(m_s->rows("IvGroups", "IvDealerID = ?", {m_s->dealers.harlan}), 1);
+        QTRY_COMPARE(columnTexts(form().groupGrid(), 1), (QStringList{"A10BCD", "B20BCD", "AB0001"}));
+        QCOMPARE(columnTexts(form().groupGrid(), 2), (QStringList{"B19BCD", "B69BCD", "AB0025"}));
+        QCOMPARE(columnTexts(form().groupGrid(), 3), (QStringList{"100", "50", "25"}));
+
+        // The second plates and the decals get their packing lists (marked printed here).
+        const auto markPrinted = [&](int row) {
+            clickRow(form().groupGrid(), row);
+            whenModal<DealerShippingDetailDialog>([](DealerShippingDetailDialog* detail) {
+                clickBox(detail->printedBox());
+                QTest::mouseClick(byHint<QPushButton>(*detail, "Save current changes"), Qt::LeftButton);
+                detail->close();
+            });
+            m_s->click("View details");
+            backInWindow();
+        };
+        markPrinted(1);
+        markPrinted(2);
+        // The decals arrive at the dealer; three of them go missing.
+        clickRow(form().groupGrid(), 2);
+        m_s->click("Inventory received at dealer");
+        const int decalGroup = m_s->dm->groups().currentKey();
+        QCOMPARE(m_s->itemStatuses(decalGroup), QString(25, QLatin1Char('S')));
+        QTRY_COMPARE(form().itemGrid()->model()->rowCount(), 25);
+        clickRow(form().itemGrid(), 2);
+        clickRow(form().itemGrid(), 4, Qt::ShiftModifier);
+        whenModal<SelectStatusDialog>([](SelectStatusDialog* select) {
+            select->choose("Missing");
+            saveScreenshot(*select, "select_status");
+            QTest::mouseClick(select->okButton(), Qt::LeftButton);
+        });
+        itemAction("Change status")->trigger();
+        backInWindow();
+        QCOMPARE(m_s->itemStatuses(decalGroup), "SSMMM" + QString(20, QLatin1Char('S')));
+        QTRY_COMPARE(columnTexts(form().groupGrid(), 3), (QStringList{"100", "50", "22"}));
+        const QList<QColor> colours{DealerGroupModel::unprintedColour(),
+                                    DealerGroupModel::notReceivedColour(), QColor()};
+        for (int row = 0; row < 3; ++row) {
+            const QVariant shown = form().groupGrid()->model()->index(row, 0).data(Qt::ForegroundRole);
+            QCOMPARE(shown.isValid() ? shown.value<QColor>() : QColor(), colours.at(row));
+        }
+        clickRow(form().itemGrid(), 6);
+        saveScreenshot(form(), "dealer_inventory");
+
+        // The rest of the decals goes back to the agency.
+        clickRow(form().groupGrid(), 2);
+        whenModal<DealerShippingDetailDialog>([&](DealerShippingDetailDialog* detail) {
+            saveScreenshot(*detail, "dealer_shipping_detail");
+            detail->setPasswordPrompt([](QWidget*) { return true; });
+            m_s->prompter.setNextAnswer(Prompter::Answer::Yes);
+            QTest::mouseClick(byHint<QPushButton>(*detail, "Return remaining inventory to agency"),
+                              Qt::LeftButton);
+            saveScreenshot(*detail, "dealer_shipping_detail_returned");
+            detail->close();
+        });
+        m_s->click("View details");
+        backInWindow();
+        QCOMPARE(m_s->itemStatuses(decalGroup), "RRMMM" + QString(20, QLatin1Char('R')));
+        QCOMPARE(m_s->groupField(decalGroup, "IvAvailable").toInt(), 0);
+        // The vault does not take returned items back into its stock.
+        QCOMPARE(m_s->value("SELECT IvAvailable FROM \"IvMaster\" WHERE MasterIdCode = ?", {decals}).toInt(),
+                 5);
+        // A returned item's life: received into the vault, shipped, on hand, returned.
+        QCOMPARE(
+            m_s->value("SELECT GROUP_CONCAT(IvNewStat, '') FROM (SELECT h.IvNewStat FROM \"IvHistry\" h "
+                       "JOIN \"IvDetail\" d ON d.DetailIdCode = h.IvDetailID WHERE d.IvSerial = 'AB0001' "
+                       "ORDER BY h.HistoryIdCode)")
+                .toString(),
+            QStringLiteral("AGSR"));
+
+        // The first plates, not yet printed, went to the wrong dealer.
+        clickRow(form().groupGrid(), 0);
+        const int plates = m_s->dm->groups().currentKey();
+        whenModal<DealerShippingDetailDialog>([&](DealerShippingDetailDialog* detail) {
+            whenModal<ChangeDealerDialog>([&](ChangeDealerDialog* change) {
+                QVERIFY(change->newDealerChoice()->choose(m_s->dealers.harlan));
+                saveScreenshot(*change, "change_dealer");
+                m_s->prompter.setNextAnswer(Prompter::Answer::Yes);
+                QTest::mouseClick(byHint<QPushButton>(*change, "Save current changes"), Qt::LeftButton);
+            });
+            QTest::mouseClick(byHint<QPushButton>(*detail, "Change the dealer this inventory is assigned to"),
+                              Qt::LeftButton);
+        });
+        m_s->click("View details");
+        backInWindow();
+        QCOMPARE(m_s->groupField(plates, "IvDealerID").toInt(), m_s->dealers.harlan);
+        QCOMPARE(m_s->value("SELECT DealerID FROM \"IvOrders\" WHERE IvGroupID = ?", {plates}).toInt(),
+                 m_s->dealers.bayside);
+        QTRY_COMPARE(columnTexts(form().groupGrid(), 1), (QStringList{"B20BCD", "AB0001"}));
+        QCOMPARE(m_s->prompter.shown, (QStringList{"confirm: Mark remaining inventory as returned to agency?",
+                                                   "confirm: Are you sure you want to change the dealer?"}));
+
+        QVERIFY(form().dealerChoice()->choose(m_s->dealers.harlan));
+        QTRY_COMPARE(columnTexts(form().groupGrid(), 1), (QStringList{"A10BCD", "AB0026"}));
+        saveScreenshot(form(), "dealer_inventory_harlan");
     }
 
     // Inside the main window: coming back to the window reads the items again;
