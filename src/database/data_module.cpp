@@ -96,6 +96,7 @@ bool DataModule::openGroup(const QList<GroupStep>& steps)
     for (const GroupStep& step : steps) {
         if (!createTableIfMissing(*m_db, tableDefinition(step.table)))
             return false;
+        createMissingIndexes(*m_db, tableDefinition(step.table));
         if (step.table == QLatin1String("DVDealer"))
             upgradeDealerStatus(*m_db);
         if (step.table == QLatin1String("IvTplate")) {

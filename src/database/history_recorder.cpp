@@ -37,6 +37,19 @@ bool HistoryRecorder::changes(const QVariantMap* before, const QVariantMap& afte
            before->value(dealerField).toInt() != after.value(dealerField).toInt();
 }
 
+QStringList HistoryRecorder::fieldsCompared() const
+{
+    switch (m_rule) {
+    case HistoryRule::None:
+        return {};
+    case HistoryRule::Item:
+        return {statField, dealerField};
+    case HistoryRule::TitleForm:
+        return {statField};
+    }
+    return {};
+}
+
 void HistoryRecorder::record(const QVariantMap* before, const QVariantMap& after, int detailId,
                              const QString& clerk, const QDateTime& now)
 {
@@ -56,7 +69,11 @@ void HistoryRecorder::record(const QVariantMap* before, const QVariantMap& after
     m_insert.bindValue(1, nullable(oldStat));
     m_insert.bindValue(2, nullable(newStat));
     m_insert.bindValue(3, nullable(action));
-    m_insert.bindValue(4, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (now != m_time) {
+        m_time = now;
+        m_timeText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    m_insert.bindValue(4, m_timeText);
     m_insert.bindValue(5, nullable(clerk));
     if (item)
         m_insert.bindValue(6, after.value(dealerField));

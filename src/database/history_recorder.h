@@ -20,6 +20,8 @@ public:
     // True when a save from `before` to `after` makes a history row: a new row,
     // a changed status or, for items, another dealer.
     bool changes(const QVariantMap* before, const QVariantMap& after) const;
+    // The stored fields `changes` and `record` read from the row before a save.
+    QStringList fieldsCompared() const;
     void record(const QVariantMap* before, const QVariantMap& after, int detailId, const QString& clerk,
                 const QDateTime& now);
 
@@ -28,6 +30,8 @@ private:
     HistoryRule m_rule;
     QSqlQuery m_insert;
     bool m_prepared = false;
+    QDateTime m_time; // the time of the last row, and its text
+    QString m_timeText;
 };
 
 } // namespace dv

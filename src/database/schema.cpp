@@ -132,8 +132,10 @@ QList<TableDef> buildSchema()
           text("IvReasonCode", 1), date("IvRcvdDate"), date("IvAssignDate"), date("IvIssueDate"),
           date("IvModDate"), text("IvClerk", 8)},
          "DetailIdCode",
+         // byMasterIDStat finds a series' first item of a status, and the next one
+         // of another status, without reading the items in between.
          {index("byMasterID", {"IvMasterID"}), index("byGroupID", {"IvGroupID"}),
-          index("bySerial", {"IvSerial"})}},
+          index("bySerial", {"IvSerial"}), index("byMasterIDStat", {"IvMasterID", "IvStat"})}},
         {"IvHistry",
          {autoInc("HistoryIdCode"), integer("IvDetailID"), integer("IvDealerID"), text("IvOldStat", 1),
           text("IvNewStat", 1), text("IvAction", 1), stamp("IvModDate"), text("IvClerk", 8)},
@@ -226,10 +228,15 @@ QStringList createStatements(const TableDef& table, const SqlDialect& dialect)
     QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(SqlDialect::quoteName(table.name), columns.join(QStringLiteral(", ")))};
     for (const IndexDef& i : table.indexes)
-        statements.append(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                              .arg(physicalIndexName(table.name, i.name), SqlDialect::quoteName(table.name),
-                                   i.fields.join(QStringLiteral(", "))));
+        statements.append(createIndexStatement(table, i));
     return statements;
+}
+
+QString createIndexStatement(const TableDef& table, const IndexDef& index)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(physicalIndexName(table.name, index.name), SqlDialect::quoteName(table.name),
+             index.fields.join(QStringLiteral(", ")));
 }
 
 } // namespace dv

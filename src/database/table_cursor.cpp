@@ -6,12 +6,19 @@
 #include "database/field_values.h"
 #include "database/history_recorder.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace dv {
 
 namespace {
+
+// The most keys one statement names: well below the engines' limits on bound
+// values, and few enough that binding by position stays cheap (the driver looks
+// each parameter up among all of the statement's).
+constexpr qsizetype kKeysPerStatement = 100;
 
 // The condition "the row comes after `from`" (or before it, going backward) along
 // `fields` then `key`, written so that NULLs (which sort first) are handled and
@@ -415,34 +422,64 @@ void TableCursor::updateMany(const QList<int>& keys, const QVariantMap& changes)
     const QVariantMap values = toStorage(m_table, stamped(changes, clerkId));
     if (values.isEmpty() || keys.isEmpty())
         return;
+    // Every row gets the same values: one statement changes a whole batch of rows,
+    // after one statement read what the history rule compares.
+    QList<int> distinct;
+    distinct.reserve(keys.size());
+    QSet<int> seen;
+    for (int key : keys)
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            distinct.append(key);
+        }
     const QDateTime now = Clock::currentDateTime();
     HistoryRecorder history(m_db, m_history);
+    QStringList compared;
+    for (const QString& field : history.fieldsCompared())
+        if (m_columns.contains(field))
+            compared.append(field);
+    QStringList sets;
+    QVariantList setValues;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        sets.append(it.key() + QStringLiteral(" = ?"));
+        setValues.append(it.value());
+    }
     runInTransaction(m_db, [&] {
-        QSqlQuery old =
-            m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(selectList(), SqlDialect::quoteName(m_table.name), m_table.key));
-        QStringList sets;
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            sets.append(it.key() + QStringLiteral(" = ?"));
-        QSqlQuery update = m_db.prepare(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                .arg(SqlDialect::quoteName(m_table.name), sets.join(QStringLiteral(", ")), m_table.key));
-        for (int key : keys) {
-            old.bindValue(0, key);
-            DbConnection::run(old);
-            if (!old.next())
-                throw Error(QStringLiteral("%1 has no row %2.").arg(m_table.name).arg(key));
-            const QVariantMap before = readRow(old);
-            old.finish();
-            int column = 0;
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                update.bindValue(column++, it.value());
-            update.bindValue(column, key);
-            DbConnection::run(update);
-            QVariantMap after = before;
-            after.insert(values);
-            if (history.changes(&before, after))
-                history.record(&before, after, key, clerkId, now);
+        for (qsizetype at = 0; at < distinct.size(); at += kKeysPerStatement) {
+            const QList<int> batch = distinct.mid(at, kKeysPerStatement);
+            QVariantList batchKeys;
+            for (int key : batch)
+                batchKeys.append(key);
+            const QString keyList =
+                QStringLiteral("%1 IN (%2)")
+                    .arg(m_table.key, QStringList(batch.size(), QStringLiteral("?")).join(','));
+            QSqlQuery old =
+                m_db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg((QStringList{m_table.key} + compared).join(QStringLiteral(", ")),
+                                   SqlDialect::quoteName(m_table.name), keyList),
+                          batchKeys);
+            QHash<int, QVariantMap> before;
+            while (old.next()) {
+                QVariantMap row;
+                for (qsizetype i = 0; i < compared.size(); ++i)
+                    row.insert(compared[i], old.value(int(i + 1)));
+                before.insert(old.value(0).toInt(), row);
+            }
+            for (int key : batch)
+                if (!before.contains(key))
+                    throw Error(QStringLiteral("%1 has no row %2.").arg(m_table.name).arg(key));
+            m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(SqlDialect::quoteName(m_table.name), sets.join(QStringLiteral(", ")), keyList),
+                      setValues + batchKeys);
+            for (int key : batch) {
+                const QVariantMap& was = before[key];
+                QVariantMap after = was;
+                for (const QString& field : std::as_const(compared))
+                    if (values.contains(field))
+                        after.insert(field, values.value(field));
+                if (history.changes(&was, after))
+                    history.record(&was, after, key, clerkId, now);
+            }
         }
     });
     afterWrite(keys.last());

@@ -126,6 +126,18 @@ bool createTableIfMissing(DbConnection& db, const TableDef& table)
     }
 }
 
+void createMissingIndexes(DbConnection& db, const TableDef& table)
+{
+    try {
+        const QStringList present = db.dialect().indexNames(db.database(), table.name);
+        for (const IndexDef& index : table.indexes)
+            if (!present.contains(physicalIndexName(table.name, index.name), Qt::CaseInsensitive))
+                runInTransaction(db, [&] { db.exec(createIndexStatement(table, index)); });
+    } catch (const Error&) {
+        // Queries find their rows without the index too.
+    }
+}
+
 void addColumn(DbConnection& db, const QString& table, const QString& column, const QString& indexName,
                const QStringList& indexFields)
 {

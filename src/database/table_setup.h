@@ -18,6 +18,10 @@ bool createTableIfMissing(DbConnection& db, const TableDef& table);
 void addColumn(DbConnection& db, const QString& table, const QString& column, const QString& indexName,
                const QStringList& indexFields);
 
+// Creates the indexes of `table` that a database made by an earlier version lacks;
+// failures are ignored (the table then works without them, only slower).
+void createMissingIndexes(DbConnection& db, const TableDef& table);
+
 // The dealer table gains DealerStatus when it lacks it; failures are ignored and
 // the table then simply lacks the field.
 void upgradeDealerStatus(DbConnection& db);

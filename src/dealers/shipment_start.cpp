@@ -26,24 +26,41 @@ struct StockSeries
     int available = 0;
 };
 
-// The template's series with stock, in the order received (index byTemplateID).
-QList<StockSeries> seriesWithStock(const DbConnection& db, int templateId)
+// The template's series with stock, in the order received (index byTemplateID),
+// read as they are needed.
+class SeriesWithStock
 {
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT MasterIdCode, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable "
-                               "FROM %1 WHERE TemplateID = ? AND IvAvailable > 0 "
-                               "ORDER BY TemplateID, MasterIdCode")
-                    .arg(vaultTable("IvMaster")),
-                {templateId});
-    QList<StockSeries> out;
-    while (q.next())
-        out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
-                    q.value(4).toInt()});
-    return out;
-}
+public:
+    SeriesWithStock(const DbConnection& db, int templateId)
+        : m_query(
+              db.exec(QStringLiteral("SELECT MasterIdCode, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable "
+                                     "FROM %1 WHERE TemplateID = ? AND IvAvailable > 0 "
+                                     "ORDER BY TemplateID, MasterIdCode")
+                          .arg(vaultTable("IvMaster")),
+                      {templateId}))
+    {
+    }
+    std::optional<StockSeries> next()
+    {
+        if (!m_query.next())
+            return std::nullopt;
+        return StockSeries{m_query.value(0).toInt(), m_query.value(1).toString(), m_query.value(2).toString(),
+                           m_query.value(3).toInt(), m_query.value(4).toInt()};
+    }
+
+private:
+    QSqlQuery m_query;
+};
 
 // The items of a series are ordered as received (index byMasterID, then the key),
-// which is serial order; every query below seeks along that index.
+// which is serial order. The index byMasterIDStat holds each series' items by
+// status in that order, so the queries below seek instead of reading items.
+
+QVariant firstValue(const DbConnection& db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = db.exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
 
 // The series' first Available item: its key and serial; none when no item is Available.
 std::optional<std::pair<int, QString>> firstAvailableItem(const DbConnection& db, int masterId)
@@ -57,37 +74,44 @@ std::optional<std::pair<int, QString>> firstAvailableItem(const DbConnection& db
     return std::pair{q.value(0).toInt(), q.value(1).toString()};
 }
 
-// Among the `window` items that follow `fromDetailId`, the first one that is not
-// Available: its key, serial and status; none when all of them are.
-struct ItemInTheWay
+// The first item after `afterDetailId` whose status is not Available: for each
+// status the series' items have (found one after the other along the index), the
+// first item of that status after the key; the earliest of them. 0 when none.
+int firstItemNotAvailable(const DbConnection& db, int masterId, int afterDetailId)
 {
-    int detailId = 0;
-    QString serial, status;
-};
-std::optional<ItemInTheWay> firstItemNotAvailable(const DbConnection& db, int masterId, int fromDetailId,
-                                                  int window)
-{
-    QSqlQuery q = db.exec(QStringLiteral("SELECT DetailIdCode, IvSerial, IvStat FROM (SELECT DetailIdCode, "
-                                         "IvSerial, IvStat FROM %1 WHERE IvMasterID = ? AND DetailIdCode > ? "
-                                         "ORDER BY DetailIdCode LIMIT ?) "
-                                         "WHERE IvStat IS NULL OR IvStat <> ? ORDER BY DetailIdCode LIMIT 1")
-                              .arg(vaultTable("IvDetail")),
-                          {masterId, fromDetailId, window, item_status::Available});
-    if (!q.next())
-        return std::nullopt;
-    return ItemInTheWay{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
+    const QString table = vaultTable("IvDetail");
+    const QString firstOfStatus =
+        QStringLiteral("SELECT MIN(DetailIdCode) FROM %1 WHERE IvMasterID = ? AND %2 AND DetailIdCode > ?");
+    const auto firstKey = [&](const QString& statusCondition, const QVariantList& status) {
+        const QVariant key = firstValue(db, firstOfStatus.arg(table, statusCondition),
+                                        QVariantList{masterId} + status + QVariantList{afterDetailId});
+        return key.isNull() ? 0 : key.toInt();
+    };
+    const auto earliest = [](int a, int b) { return a == 0 ? b : (b == 0 ? a : std::min(a, b)); };
+    int found = firstKey(QStringLiteral("IvStat IS NULL"), {});
+    const QString nextStatus =
+        QStringLiteral("SELECT MIN(IvStat) FROM %1 WHERE IvMasterID = ? AND IvStat > ?").arg(table);
+    QVariant status = firstValue(
+        db,
+        QStringLiteral("SELECT MIN(IvStat) FROM %1 WHERE IvMasterID = ? AND IvStat IS NOT NULL").arg(table),
+        {masterId});
+    for (; !status.isNull(); status = firstValue(db, nextStatus, {masterId, status}))
+        if (status.toString() != item_status::Available)
+            found = earliest(found, firstKey(QStringLiteral("IvStat = ?"), {status}));
+    return found;
 }
 
 // How many items of the series lie from `fromDetailId` up to (not including)
-// `toDetailId`, counting at most `most`.
-int itemsFrom(const DbConnection& db, int masterId, int fromDetailId, int toDetailId, int most)
+// `toDetailId` (0: the series' end); counted in the index, not read.
+int itemsFrom(const DbConnection& db, int masterId, int fromDetailId, int toDetailId)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT DetailIdCode FROM %1 "
-                                         "WHERE IvMasterID = ? AND DetailIdCode >= ? AND DetailIdCode < ? "
-                                         "ORDER BY DetailIdCode LIMIT ?)")
-                              .arg(vaultTable("IvDetail")),
-                          {masterId, fromDetailId, toDetailId, most});
-    return q.next() ? q.value(0).toInt() : 0;
+    return firstValue(
+               db,
+               QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IvMasterID = ? AND DetailIdCode >= ? AND "
+                              "DetailIdCode < ?")
+                   .arg(vaultTable("IvDetail")),
+               {masterId, fromDetailId, toDetailId == 0 ? std::numeric_limits<int>::max() : toDetailId})
+        .toInt();
 }
 
 // Item by item: the series' first Available item and the run of Available items
@@ -101,15 +125,17 @@ std::optional<ShipmentStart> itemStart(const DbConnection& db, const StockSeries
     start.masterId = series.masterId;
     start.firstDetailId = first->first;
     start.firstSerial = first->second;
-    const auto inTheWay = firstItemNotAvailable(db, series.masterId, first->first, series.available - 1);
     // The run ends at the first item in the way or at the series' last item.
-    start.limit =
-        itemsFrom(db, series.masterId, first->first,
-                  inTheWay ? inTheWay->detailId : std::numeric_limits<int>::max(), series.available);
-    if (inTheWay) {
-        start.blockingDetailId = inTheWay->detailId;
-        start.blockingSerial = inTheWay->serial;
-        start.blockingStatus = inTheWay->status;
+    const int inTheWay = firstItemNotAvailable(db, series.masterId, first->first);
+    start.limit = std::min(series.available, itemsFrom(db, series.masterId, first->first, inTheWay));
+    if (inTheWay != 0 && start.limit < series.available) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT IvSerial, IvStat FROM %1 WHERE DetailIdCode = ?")
+                                  .arg(vaultTable("IvDetail")),
+                              {inTheWay});
+        q.next();
+        start.blockingDetailId = inTheWay;
+        start.blockingSerial = q.value(0).toString();
+        start.blockingStatus = q.value(1).toString();
     }
     return start;
 }
@@ -127,12 +153,6 @@ ShipmentStart countedStart(const ShippingTemplate& tpl, const StockSeries& serie
                                   .value()
                             : series.serialBeg;
     return start;
-}
-
-QString serialField(const DbConnection& db, const QString& sql, const QVariantList& params)
-{
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0).toString() : QString();
 }
 
 } // namespace
@@ -178,11 +198,12 @@ ShippingTemplate shippingTemplate(const DbConnection& db, int templateId)
 
 ShipmentStart firstAvailableSerial(const DbConnection& db, const ShippingTemplate& tpl)
 {
-    for (const StockSeries& series : seriesWithStock(db, tpl.templateId)) {
+    SeriesWithStock candidates(db, tpl.templateId);
+    while (const auto series = candidates.next()) {
         if (!tpl.itemByItem())
-            return countedStart(tpl, series);
-        // A series whose count says stock is left but whose items are all gone has none.
-        if (const auto start = itemStart(db, series))
+            return countedStart(tpl, *series);
+        // A series whose count says stock is left but none of whose items is Available has none.
+        if (const auto start = itemStart(db, *series))
             return *start;
     }
     return {};
@@ -193,20 +214,33 @@ QString shipmentEndSerial(const DbConnection& db, const ShippingTemplate& tpl, c
 {
     if (quantity < 2 || start.masterId == 0)
         return {};
-    if (tpl.itemByItem())
-        // The last of the `quantity` items from the first one, or the series' last item.
-        return serialField(db,
-                           QStringLiteral("SELECT IvSerial FROM (SELECT DetailIdCode, IvSerial FROM %1 "
-                                          "WHERE IvMasterID = ? AND DetailIdCode >= ? ORDER BY DetailIdCode "
-                                          "LIMIT ?) ORDER BY DetailIdCode DESC LIMIT 1")
-                               .arg(vaultTable("IvDetail")),
-                           {start.masterId, start.firstDetailId, quantity});
+    const QString table = vaultTable("IvDetail");
+    if (tpl.itemByItem()) {
+        // The quantity-th item from the first one, or the series' last item.
+        const QVariant serial =
+            firstValue(db,
+                       QStringLiteral("SELECT IvSerial FROM %1 WHERE IvMasterID = ? AND "
+                                      "DetailIdCode >= ? ORDER BY DetailIdCode LIMIT 1 OFFSET ?")
+                           .arg(table),
+                       {start.masterId, start.firstDetailId, quantity - 1});
+        if (!serial.isNull())
+            return serial.toString();
+        return firstValue(
+                   db,
+                   QStringLiteral("SELECT IvSerial FROM %1 WHERE IvMasterID = ? ORDER BY DetailIdCode DESC "
+                                  "LIMIT 1")
+                       .arg(table),
+                   {start.masterId})
+            .toString();
+    }
     if (tpl.invType == QLatin1String("N"))
         return advanceSerial(start.firstSerial, tpl.endTemplate, tpl.description, tpl.tagType, quantity - 1)
             .value();
-    return serialField(
-        db, QStringLiteral("SELECT IvSerialEnd FROM %1 WHERE MasterIdCode = ?").arg(vaultTable("IvMaster")),
-        {start.masterId});
+    return firstValue(db,
+                      QStringLiteral("SELECT IvSerialEnd FROM %1 WHERE MasterIdCode = ?")
+                          .arg(vaultTable("IvMaster")),
+                      {start.masterId})
+        .toString();
 }
 
 } // namespace dv

@@ -1,0 +1,267 @@
+// Shipping to dealers in a vault of a million decals (100 series of 10,000 items
+// of one template, each item with its history row, the first 60 items shipped):
+//  - the shipping command on a whole series (group, items with stamps and history
+//    rows, series count and order line in one command) against a bare prepared
+//    UPDATE of the same number of items plus the group and order-line inserts in
+//    one transaction;
+//  - finding where the next shipment starts, alone;
+//  - Received, Chg. Dealer, Returned and Change status on a 10,000-item group
+//    against a bare prepared UPDATE of the same rows.
+// Usage: bench_shipping [series] [items per series]
+#include "bench_data_module.h"
+#include "core/clock.h"
+#include "core/log_file.h"
+#include "dealers/dealer_group_commands.h"
+#include "dealers/shipping.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+using namespace dv;
+
+namespace {
+
+const QString kClerk = QStringLiteral("BENCH");
+// Shipments of whole series, each by the command and the bare way; the group
+// commands run on all but the first of them. The best run of each counts.
+constexpr int kRounds = 4;
+
+QString today()
+{
+    return Clock::currentDateTime().date().toString(Qt::ISODate);
+}
+
+// Wall-clock and processor time of one run, in milliseconds. The processor time
+// leaves out the waits for the disk and for other programs on a busy machine.
+struct Timing
+{
+    double wall = 1e300;
+    double cpu = 1e300;
+
+    // Keeps the better of this and another run, each figure on its own.
+    void keepBest(const Timing& other)
+    {
+        wall = std::min(wall, other.wall);
+        cpu = std::min(cpu, other.cpu);
+    }
+};
+
+Timing timingOf(const std::function<void()>& run)
+{
+    QElapsedTimer timer;
+    const std::clock_t cpuStart = std::clock();
+    timer.start();
+    run();
+    return {timer.nsecsElapsed() / 1e6, (std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
+}
+
+double millisecondsOf(const std::function<void()>& run)
+{
+    return timingOf(run).wall;
+}
+
+// The vault: `series` series of `perSeries` decals, every item with its history row.
+void fillVault(DbConnection& db, int templateId, int series, int perSeries)
+{
+    Transaction t(db);
+    for (int s = 0; s < series; ++s) {
+        const QString prefix = QString(QChar('A' + s / 26)) + QChar('A' + s % 26);
+        QSqlQuery m =
+            db.exec(QStringLiteral("INSERT INTO \"IvMaster\" (TemplateID, IvSerialBeg, IvSerialEnd, "
+                                   "IvCount, IvAvailable, IvRcvdDate, IvModDate, IvClerk) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {templateId, prefix + QStringLiteral("0000"),
+                     prefix + QString::number(perSeries - 1).rightJustified(4, '0'), perSeries, perSeries,
+                     today(), today(), kClerk});
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
+                           "INSERT INTO \"IvDetail\" (IvMasterID, IvGroupID, IvSerial, IvStat, IvRcvdDate, "
+                           "IvModDate, IvClerk) SELECT ?, -1, ? || printf('%04d', x), 'A', ?, ?, ? FROM n"),
+            {perSeries, m.lastInsertId(), prefix, today(), today(), kClerk});
+    }
+    db.exec(
+        QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvNewStat, IvAction, IvModDate, IvClerk) "
+                       "SELECT DetailIdCode, 'A', 'A', IvModDate || ' 08:00:00', IvClerk FROM \"IvDetail\""));
+    t.commit();
+}
+
+QList<int> keys(const DbConnection& db, const QString& where, const QVariantList& params)
+{
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE %1 ORDER BY DetailIdCode").arg(where),
+        params);
+    QList<int> out;
+    while (q.next())
+        out.append(q.value(0).toInt());
+    return out;
+}
+
+void bindAll(QSqlQuery& q, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    DbConnection::run(q);
+}
+
+// The bare shipment: the group, every item by a prepared UPDATE, the series' count
+// and the order line, in one transaction.
+int bareShipment(DbConnection& db, int masterId, const QList<int>& items, int dealerId)
+{
+    Transaction t(db);
+    QSqlQuery group =
+        db.exec(QStringLiteral("INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvCount, "
+                               "IvAvailable, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
+                               "VALUES (?, ?, 'G', ?, ?, ?, 0, ?, ?)"),
+                {masterId, dealerId, items.size(), items.size(), today(), today(), kClerk});
+    const QVariant groupId = group.lastInsertId();
+    QSqlQuery update = db.prepare(QStringLiteral("UPDATE \"IvDetail\" SET IvGroupID = ?, IvDealerID = ?, "
+                                                 "IvStat = 'G', IvAssignDate = ?, IvModDate = ?, IvClerk = ? "
+                                                 "WHERE DetailIdCode = ?"));
+    for (int key : items)
+        bindAll(update, {groupId, dealerId, today(), today(), kClerk, key});
+    db.exec(QStringLiteral("UPDATE \"IvMaster\" SET IvAvailable = IvAvailable - ? WHERE MasterIdCode = ?"),
+            {items.size(), masterId});
+    db.exec(
+        QStringLiteral("INSERT INTO \"IvOrders\" (DealerID, POnum, IvMasterID, IvGroupID, OrderQty, ShipQty, "
+                       "ShipDate) VALUES (?, '9999999', ?, ?, ?, ?, ?)"),
+        {dealerId, masterId, groupId, items.size(), items.size(), today()});
+    t.commit();
+    return groupId.toInt();
+}
+
+// The bare group command: each item by a prepared UPDATE, then the group, in one transaction.
+void bareGroupUpdate(DbConnection& db, int groupId, const QList<int>& items, const QString& field,
+                     const QVariant& value)
+{
+    Transaction t(db);
+    QSqlQuery update = db.prepare(
+        QStringLiteral("UPDATE \"IvDetail\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE DetailIdCode = ?")
+            .arg(field));
+    for (int key : items)
+        bindAll(update, {value, today(), kClerk, key});
+    db.exec(QStringLiteral("UPDATE \"IvGroups\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE GroupIdCode = ?")
+                .arg(field == QLatin1String("IvStat") ? field : QStringLiteral("IvDealerID")),
+            {value, today(), kClerk, groupId});
+    t.commit();
+}
+
+void printRatio(const char* what, const Timing& command, const Timing& bare)
+{
+    std::printf("%-42s wall %7.1f / %7.1f ms = %5.2f   cpu %7.1f / %7.1f ms = %5.2f\n", what, command.wall,
+                bare.wall, command.wall / bare.wall, command.cpu, bare.cpu, command.cpu / bare.cpu);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int seriesCount = argc > 1 ? std::atoi(argv[1]) : 100;
+    const int perSeries = argc > 2 ? std::atoi(argv[2]) : 10000;
+
+    bench::BenchDataModule bench(kClerk);
+    DataModule& dm = bench.dm;
+    DbConnection& db = dm.connection();
+    const int templateId = dm.allTemplates().insert({{"IvDescription", "DECAL 2027"},
+                                                     {"IvTagType", "D"},
+                                                     {"IvType", "D"},
+                                                     {"IvTagCode", "DC27"},
+                                                     {"IvBeginTemplate", "aa9999"},
+                                                     {"IvEndTemplate", "aa9999"}});
+    const int dealer = dm.dealers().insert({{"Name", "BAYSIDE FORD LINCOLN"}, {"ZEBCode", "D1042"}});
+    const int otherDealer = dm.dealers().insert({{"Name", "HARLAN FALLS CHEVROLET"}, {"ZEBCode", "D2217"}});
+    std::unique_ptr<LogFile> detailLog = openDetailErrorLog(bench.environment.logsFolder());
+
+    const double filled = millisecondsOf([&] { fillVault(db, templateId, seriesCount, perSeries); });
+    std::printf("filled %d series of %d items with history in %.1f s\n", seriesCount, perSeries,
+                filled / 1000);
+    // The first 60 items went to a dealer before.
+    const ShipmentOutcome first = shipManualOrder(dm, bench.prompter, *detailLog, dealer, templateId, 60);
+    if (first.quantity != 60) {
+        std::fprintf(stderr, "the first shipment failed: %s\n", qPrintable(bench.prompter.last()));
+        return 1;
+    }
+
+    const ShippingTemplate tpl = shippingTemplate(db, templateId);
+    const int lookups = 200;
+    ShipmentStart start;
+    const double findStart = millisecondsOf([&] {
+        for (int i = 0; i < lookups; ++i)
+            start = firstAvailableSerial(db, tpl);
+    });
+    std::printf("where the next shipment starts (%s, %d units): %.3f ms each\n",
+                qPrintable(start.firstSerial), start.limit, findStart / lookups);
+
+    // Whole series: the rest of the first series, then whole ones; the bare way on
+    // series from the other end of the vault. The best of each counts.
+    Timing command, bare;
+    QList<int> groups, bareGroups;
+    for (int round = 0; round < kRounds; ++round) {
+        const int units = firstAvailableSerial(db, tpl).limit;
+        ShipmentOutcome shipped;
+        command.keepBest(timingOf(
+            [&] { shipped = shipManualOrder(dm, bench.prompter, *detailLog, dealer, templateId, units); }));
+        if (shipped.quantity != units) {
+            std::fprintf(stderr, "the shipment failed: %s\n", qPrintable(bench.prompter.last()));
+            return 1;
+        }
+        groups.append(shipped.groupId);
+        const int masterId = seriesCount - round;
+        const QList<int> items =
+            keys(db, QStringLiteral("IvMasterID = ? AND IvStat = 'A'"), {masterId}).mid(0, units);
+        bare.keepBest(timingOf([&] { bareGroups.append(bareShipment(db, masterId, items, dealer)); }));
+    }
+    std::printf("shipping a whole series of %d items, with history, into %d items\n", perSeries,
+                seriesCount * perSeries);
+    printRatio("shipping command", command, bare);
+    std::printf("(goal: ratio at most 3, command under 1 s)\n");
+
+    // Where the next shipment starts once most of a series is gone.
+    const int mostlyShipped = firstAvailableSerial(db, tpl).masterId;
+    shipManualOrder(dm, bench.prompter, *detailLog, dealer, templateId, perSeries - 10);
+    const double findLate = millisecondsOf([&] {
+        for (int i = 0; i < lookups; ++i)
+            start = firstAvailableSerial(db, tpl);
+    });
+    std::printf(
+        "where the next shipment starts after %d of series %d shipped (%s): %.3f ms each (goal: under 5 "
+        "ms)\n",
+        perSeries - 10, mostlyShipped, qPrintable(start.firstSerial), findLate / lookups);
+
+    // The group commands on whole-series groups: each command on a group the
+    // command shipped, the bare way on a group shipped the bare way.
+    struct Step
+    {
+        const char* name;
+        std::function<void(int group)> command;
+        std::function<void(int group, const QList<int>& items)> bare;
+    };
+    const QList<Step> steps{
+        {"Received", [&](int g) { markGroupReceived(dm, g); },
+         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, "IvStat", "S"); }},
+        {"Chg. Dealer", [&](int g) { changeGroupDealer(dm, g, otherDealer); },
+         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, "IvDealerID", otherDealer); }},
+        {"Returned", [&](int g) { returnGroup(dm, g); },
+         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, "IvStat", "R"); }},
+        {"Change status (every item on hand again)",
+         [&](int g) { changeItemStatus(dm, g, keys(db, QStringLiteral("IvGroupID = ?"), {g}), "S"); },
+         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, "IvStat", "S"); }}};
+    QList<Timing> commandTimes(steps.size()), bareTimes(steps.size());
+    for (int round = 1; round < kRounds; ++round) {
+        setGroupPrinted(dm, groups[round], true);
+        const QList<int> bareItems = keys(db, QStringLiteral("IvGroupID = ?"), {bareGroups[round]});
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            commandTimes[i].keepBest(timingOf([&] { steps[i].command(groups[round]); }));
+            bareTimes[i].keepBest(timingOf([&] { steps[i].bare(bareGroups[round], bareItems); }));
+        }
+    }
+    std::printf("commands on a group of %d items:\n", perSeries);
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        printRatio(steps[i].name, commandTimes[i], bareTimes[i]);
+    std::printf("(goal: each ratio at most 3)\n");
+    return 0;
+}
