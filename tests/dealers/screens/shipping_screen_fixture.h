@@ -1,42 +1,30 @@
 #pragma once
 
 #include "dealers/screens/screen_driver.h"
-#include "inventory/receiving.h"
+#include "dealers/shipping_fixture.h"
 #include "support/when_modal.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QSqlQuery>
 
 namespace dv::test {
 
-// A dealer screen over a vault with every kind of stock shipping knows: besides the
-// vault's passenger plates, decals, dealer plates and temporary tag forms, commercial
-// plates (also in cases), registration stickers, universal forms, title forms
-// (never shipped) and a retired plate.
-template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen>
+// A dealer screen over the dealers' vault (see ShippingFixture) with every kind of
+// stock the Assign screen offers besides: commercial plates (in cases like passenger
+// plates), registration stickers, universal forms and a retired plate.
+template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen, ShippingFixture>
 {
-    using Base = ScreenDriver<Screen>;
+    using Base = ScreenDriver<Screen, ShippingFixture>;
 
     ShippingScreenDriver()
     {
         Base::addTemplate("COMMERCIAL", "C", "D", "999aaa", "999aaa", "CM");
         Base::addTemplate("REGISTRATION STICKER", "Y", "D", "aa9999", "aa9999", "RS27");
         Base::addTemplate("UNIVERSAL FORM", "R", "Q", "", "", "UF");
-        Base::addTemplate("TITLE FORMS", "T", "Q", "", "", "TF");
         const int old = Base::addTemplate("OLD PLATES", "P", "D", "a99aaa", "a99aaa", "OP");
         Base::dm->allTemplates().update(old, {{"IvRetired", "Y"}});
     }
 
-    // Receives a series into the vault (plates: the quantity in cases); its MasterIdCode.
-    int receive(const QString& description, const QString& beg, const QString& end, const QString& quantity)
-    {
-        const ReceiptOutcome outcome =
-            receiveSeries(*Base::dm, Base::prompter, Base::tpl(description), {beg, end, quantity});
-        if (!outcome.saved())
-            throw Error(QStringLiteral("not received: ") + Base::prompter.last());
-        return outcome.masterId;
-    }
     // A group of the dealer as a shipment leaves it, with `serials` as its items.
     int addShipment(int dealerId, const QString& description, const QStringList& serials,
                     const QString& status = QStringLiteral("G"), bool printed = false)
@@ -60,26 +48,14 @@ template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen>
                                       {"IvStat", status}});
         return group;
     }
-    QVariant value(const QString& sql, const QVariantList& params = {}) const
-    {
-        QSqlQuery q = Base::dm->connection().exec(sql, params);
-        return q.next() ? q.value(0) : QVariant();
-    }
     // The statuses of a group's items as one text, in the order received ("GGSM").
     QString itemStatuses(int groupId) const
     {
-        QSqlQuery q = Base::dm->connection().exec(
-            QStringLiteral("SELECT IvStat FROM \"IvDetail\" WHERE IvGroupID = ? ORDER BY DetailIdCode"),
-            {groupId});
-        QString out;
-        while (q.next())
-            out += q.value(0).toString();
-        return out;
+        return Base::statuses(QStringLiteral("IvGroupID = ?"), {groupId});
     }
-    QVariant groupField(int groupId, const QString& field) const
+    QVariant groupField(int groupId, const char* field) const
     {
-        return value(QStringLiteral("SELECT %1 FROM \"IvGroups\" WHERE GroupIdCode = ?").arg(field),
-                     {groupId});
+        return Base::row("IvGroups", groupId).value(field);
     }
 };
 

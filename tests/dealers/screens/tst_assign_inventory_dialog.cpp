@@ -108,11 +108,11 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("descriptions");
         QTest::newRow("All") << "All"
-                             << QStringList{"COMMERCIAL",    "DEALER PLATE",         "DECAL 2027",
-                                            "PASSENGER",     "REGISTRATION STICKER", "TEMP TAG FORMS",
-                                            "UNIVERSAL FORM"};
+                             << QStringList{"COMMERCIAL",     "DEALER PLATE",         "DECAL 2027",
+                                            "PASSENGER",      "REGISTRATION STICKER", "TEMP TAG FORMS",
+                                            "UNIVERSAL FORM", "YEAR STICKER"};
         QTest::newRow("Plates") << "Plates" << QStringList{"COMMERCIAL", "PASSENGER"};
-        QTest::newRow("Stickers") << "Stickers" << QStringList{"REGISTRATION STICKER"};
+        QTest::newRow("Stickers") << "Stickers" << QStringList{"REGISTRATION STICKER", "YEAR STICKER"};
         QTest::newRow("Universal Forms") << "Universal Forms" << QStringList{"UNIVERSAL FORM"};
     }
     void theViewChoiceNarrowsTheList()
@@ -227,7 +227,7 @@ private slots:
     // 150 passenger plates are three cases; an order of two ships 100 plates.
     void ordersWholeCasesOfPlates()
     {
-        m_s->receive("PASSENGER", "A10BCD", "B69BCD", "3");
+        m_s->receive("PASSENGER", "A10BCD", 150);
         m_s->open(m_s->dealers.bayside);
         choose("PASSENGER");
         QCOMPARE(form().quantityLimit(), 3);
@@ -245,7 +245,7 @@ private slots:
     // Decals ship by the unit; a single item has no last serial.
     void oneUnitLeavesTheLastSerialBlank()
     {
-        m_s->receive("DECAL 2027", "AB0001", "AB0010", "10");
+        m_s->receive("DECAL 2027", "AB0001", 10);
         m_s->open(m_s->dealers.harlan);
         form().chooseView(InventoryView::All);
         choose("DECAL 2027");
@@ -271,7 +271,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(int, reset);
-        m_s->receive("PASSENGER", "A10BCD", "B69BCD", "3");
+        m_s->receive("PASSENGER", "A10BCD", 150);
         m_s->open();
         choose("PASSENGER");
         typeQuantity(typed);
@@ -289,7 +289,7 @@ private slots:
     // shipment before it: the order is refused and the entry set to what can ship.
     void anItemInTheWayLimitsTheOrder()
     {
-        m_s->receive("DECAL 2027", "AB0001", "AB0010", "10");
+        m_s->receive("DECAL 2027", "AB0001", 10);
         m_s->dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'S' WHERE IvSerial = 'AB0004'");
         m_s->open();
         form().chooseView(InventoryView::All);
@@ -313,7 +313,7 @@ private slots:
     // The arrows stay between 1 and the limit.
     void theArrowsStayWithinTheLimit()
     {
-        m_s->receive("PASSENGER", "A10BCD", "B69BCD", "3");
+        m_s->receive("PASSENGER", "A10BCD", 150);
         m_s->open();
         choose("PASSENGER");
         QSpinBox* quantity = form().quantityBox();
@@ -344,7 +344,7 @@ private slots:
 
     void aTemplateGoneMeanwhileCannotBeLocated()
     {
-        m_s->receive("PASSENGER", "A10BCD", "A59BCD", "1");
+        m_s->receive("PASSENGER", "A10BCD", 50);
         m_s->open();
         choose("PASSENGER");
         m_s->dm->connection().exec("DELETE FROM \"IvTplate\" WHERE IvDescription = 'PASSENGER'");

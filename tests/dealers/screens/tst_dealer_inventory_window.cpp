@@ -314,8 +314,8 @@ private slots:
     // DV_SCREENSHOT_DIR set, pictures of every screen on the way.
     void aClerksRound()
     {
-        m_s->receive("PASSENGER", "A10BCD", "B69BCD", "3");
-        const int decals = m_s->receive("DECAL 2027", "AB0001", "AB0040", "40");
+        m_s->receive("PASSENGER", "A10BCD", 150);
+        const int decals = m_s->receive("DECAL 2027", "AB0001", 40);
         m_s->open(m_s->dealers.bayside);
         form().resize(760, 420);
 
