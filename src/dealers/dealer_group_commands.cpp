@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
+#include "dealers/shipment_writer.h"
 #include "inventory/vault_sql.h"
 
 #include <QHash>
@@ -114,7 +115,7 @@ int changeItemStatus(DataModule& dm, int groupId, const QList<int>& detailIds, c
     const auto choices = selectStatusChoices();
     if (std::none_of(choices.cbegin(), choices.cend(), [&](const auto& c) { return c.second == letter; }))
         throw Error(QStringLiteral("%1 is not a status a dealer's item can be given.").arg(letter));
-    return runGroupCommand(dm, [&] {
+    const int available = runGroupCommand(dm, [&] {
         const DbConnection& db = dm.connection();
         QHash<int, QString> statuses;
         for (const auto& [key, status] : groupItemStatuses(db, groupId))
@@ -131,6 +132,10 @@ int changeItemStatus(DataModule& dm, int groupId, const QList<int>& detailIds, c
         dm.groups().update(groupId, {{QStringLiteral("IvAvailable"), held}});
         return held;
     });
+    // The item grid goes back to the first item chosen.
+    if (!detailIds.isEmpty())
+        dm.groupItems().locate(detailIds.first());
+    return available;
 }
 
 void returnGroup(DataModule& dm, int groupId)
@@ -149,6 +154,7 @@ void returnGroup(DataModule& dm, int groupId)
 void changeGroupDealer(DataModule& dm, int groupId, int newDealerId)
 {
     const GroupState group = groupState(dm.connection(), groupId);
+    shipmentDealer(dm.connection(), newDealerId); // throws when there is no such dealer
     runGroupCommand(dm, [&] {
         QSqlQuery q =
             dm.connection().exec(QStringLiteral("SELECT DetailIdCode FROM %1 WHERE IvGroupID = ? AND "

@@ -122,6 +122,22 @@ private slots:
         QCOMPARE(templateRows(db), QStringList{"Plates,,,,,,,"});
     }
 
+    void indexesMissingFromAnOlderDatabaseAreAdded()
+    {
+        DataModuleFixture fx;
+        {
+            DbConnection db(fx.databasePath(), makeSqliteDialect());
+            for (const QString& statement : createStatements(tableDefinition("IvDetail"), db.dialect()))
+                db.exec(statement);
+            db.exec(QStringLiteral("DROP INDEX IvDetail_byMasterIDStat"));
+        }
+        DataModule& dm = fx.open();
+        QVERIFY(dm.openInventoryTables());
+        DbConnection& db = dm.connection();
+        QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvDetail_byMasterIDStat")),
+                 (QStringList{"IvMasterID", "IvStat"}));
+    }
+
     void failedRetiredUpgradeEndsStartUpAndLeavesTheDatabase()
     {
         DataModuleFixture fx;

@@ -121,6 +121,8 @@ private slots:
         QCOMPARE(f().rows("IvHistry") - historyBefore, saved);
         QCOMPARE(f().rows("IvHistry", "IvModDate = '2026-03-09 11:15:00' AND IvNewStat = ?", {letter}),
                  saved);
+        // The item grid is back on the first item chosen.
+        QCOMPARE(dm().groupItems().currentKey(), keys.first());
     }
 
     void changeStatusTouchesOnlyThisGroupsItems()
@@ -168,6 +170,8 @@ private slots:
         const QList<int> items = groupItems();
         dm().groupItems().update(items[9], {{"IvDealerID", f().dealers.arden}});
         const int harlan = f().dealers.harlan;
+        QVERIFY_THROWS_EXCEPTION(Error, changeGroupDealer(dm(), m_group, 999));
+        QCOMPARE(group()["IvDealerID"].toInt(), f().dealers.bayside);
         const int historyBefore = f().rows("IvHistry");
 
         changeGroupDealer(dm(), m_group, harlan);

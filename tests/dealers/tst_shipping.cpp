@@ -392,14 +392,40 @@ private slots:
         QCOMPARE(f().detailLogLines(), logLine.isEmpty() ? QStringList() : QStringList{logLine});
     }
 
-    void orderLineOfTitlesStaysAsItWas()
+    void orderLineRefusalsLeaveTheLineAsItWas_data()
     {
-        const int lineId = orderLine(f().dealers.harlan, "TITLE FORMS", 5);
-        const QVariantMap before = f().row("IvOrders", lineId);
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("licence");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("titles") << "TITLE FORMS"
+                                << "DL-0051170"
+                                << "information: Titles cannot be shipped to dealers";
+        QTest::newRow("licence longer than the order line holds")
+            << "DECAL 2027"
+            << "DL-00511709"
+            << "information: The ZIV License \"DL-00511709\" of HARLAN FALLS CHEVROLET is longer than the 10 "
+               "characters an order line records.\rCorrect the dealer's ZIV License, then ship again.";
+    }
+    void orderLineRefusalsLeaveTheLineAsItWas()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, licence);
+        QFETCH(QString, message);
+        stock("DECAL 2027", {"AB0001:100"}, 0);
+        f().dm->dealers().update(f().dealers.harlan, {{"DMVLicense", licence}});
+        const int lineId = orderLine(f().dealers.harlan, description, 5);
+        const QVariantMap line = f().row("IvOrders", lineId);
+        const QStringList before = f().footprint();
         const ShipmentOutcome outcome = shipOrderLine(*f().dm, f().prompter, *f().detailLog, lineId);
         QVERIFY(outcome.refused);
-        QCOMPARE(f().prompter.shown, QStringList{"information: Titles cannot be shipped to dealers"});
-        QCOMPARE(f().row("IvOrders", lineId), before);
+        QCOMPARE(f().prompter.shown, QStringList{message});
+        QCOMPARE(f().row("IvOrders", lineId), line);
+        QCOMPARE(f().footprint(), before);
+    }
+
+    void detailErrorLogIsInTheLogsFolder()
+    {
+        QCOMPARE(f().detailLog->filePath(), f().environment.logsFolder() + "DetailErr.log");
     }
 
     void itemsRunningOutRollBackTheWholeShipment()
