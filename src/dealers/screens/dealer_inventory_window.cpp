@@ -144,8 +144,7 @@ void DealerInventoryWindow::runGuarded(const std::function<void()>& command)
 {
     m_ctx.errors->run(command);
     // The command (or its rollback) may have changed the counts and statuses shown.
-    rereadGroups();
-    rereadItems();
+    rereadLists();
 }
 
 void DealerInventoryWindow::fulfillOrders()
@@ -154,8 +153,7 @@ void DealerInventoryWindow::fulfillOrders()
         AssignInventoryDialog assign(m_ctx, m_commands, this);
         assign.exec();
     }
-    rereadGroups();
-    rereadItems();
+    rereadLists();
 }
 
 void DealerInventoryWindow::received()
@@ -175,8 +173,7 @@ void DealerInventoryWindow::currentlyAssignedInventory()
         DealerShippingDetailDialog shippingDetail(m_ctx, this);
         shippingDetail.exec();
     }
-    rereadGroups();
-    rereadItems();
+    rereadLists();
 }
 
 void DealerInventoryWindow::detail()
@@ -216,14 +213,18 @@ void DealerInventoryWindow::changeStatus()
     if (letter.isEmpty())
         return;
     WaitCursor wait;
+    // The command leaves the items on the first one chosen.
     runGuarded([&] { changeItemStatus(m_dm, group, chosen, letter); });
-    // Back to the first chosen item.
-    m_dm.groupItems().locate(chosen.first());
 }
 
-void DealerInventoryWindow::rereadGroups()
+void DealerInventoryWindow::rereadLists()
 {
+    // Reading the groups again reads the current group's items too, from the first:
+    // come back to the item that was current.
+    const int item = m_dm.groupItems().currentKey();
     m_dm.groups().reread();
+    if (item != 0)
+        m_dm.groupItems().locate(item);
 }
 
 void DealerInventoryWindow::rereadItems()

@@ -61,7 +61,8 @@ private:
     void addItemMenu();
     // Runs a command through the error handler, then shows the groups and items as it left them.
     void runGuarded(const std::function<void()>& command);
-    void rereadGroups();
+    // Reads the groups and the current group's items again, staying where they were.
+    void rereadLists();
 
     AppContext& m_ctx;
     DataModule& m_dm;
