@@ -1,6 +1,7 @@
 #include "app/screen_registry.h"
 
 #include "core/app_context.h"
+#include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_list_screen.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
@@ -22,6 +23,8 @@ void registerScreens(MainWindow& main, AppContext& ctx)
         list->setTemplateScreen([&ctx](QWidget* parent) { openTemplateScreen(ctx, parent); });
         return list;
     });
+    main.registerDocumentWindow(MainWindow::DealerInventoryList,
+                                [&ctx, &main] { return new DealerInventoryWindow(ctx, &main.commands()); });
 }
 
 } // namespace dv

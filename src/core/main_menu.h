@@ -52,6 +52,8 @@ enum class Command {
     About,
     // Not on the menu: the shipped/on-hand report for all dealers shown after sign-in.
     SignInDealerReport,
+    // Not on the menu: the Purchase Orders screen, opened from Assign New Dealer Inventory.
+    PurchaseOrders,
 };
 
 // One line of the main menu. Depth 0 is a menu of the menu bar, depth 1 an item of it

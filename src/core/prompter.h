@@ -11,7 +11,7 @@ class Prompter
 {
 public:
     enum class Answer { Ok, Cancel, Yes, No };
-    enum class Buttons { YesNo, YesNoCancel, OkCancel };
+    enum class Buttons { YesNo, YesNoCancel, OkCancel, YesCancel };
 
     virtual ~Prompter() = default;
 

@@ -42,6 +42,8 @@ Prompter::Answer MessageBoxPrompter::confirm(const QString& text, Buttons button
     QMessageBox::StandardButton preferred = QMessageBox::Yes;
     if (buttons == Buttons::YesNoCancel) {
         set |= QMessageBox::Cancel;
+    } else if (buttons == Buttons::YesCancel) {
+        set = QMessageBox::Yes | QMessageBox::Cancel;
     } else if (buttons == Buttons::OkCancel) {
         set = QMessageBox::Ok | QMessageBox::Cancel;
         preferred = QMessageBox::Ok;

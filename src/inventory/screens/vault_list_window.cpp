@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,7 +42,7 @@ QLabel* listCaption(const QString& text)
 } // namespace
 
 VaultListWindow::VaultListWindow(AppContext& ctx, TemplateScreen templateScreen, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_dm(*ctx.dataModule), m_templateScreen(std::move(templateScreen))
+    : DocumentWindow(parent), m_ctx(ctx), m_dm(*ctx.dataModule), m_templateScreen(std::move(templateScreen))
 {
     setWindowTitle(QStringLiteral("Vault Inventory List"));
     m_dm.hideRetiredTemplates();
@@ -284,8 +283,7 @@ void VaultListWindow::updateDetail()
 
 void VaultListWindow::rereadItems()
 {
-    TableCursor& items = m_dm.items();
-    items.reread(items.currentKey());
+    m_dm.items().reread();
 }
 
 void VaultListWindow::showRetired()
@@ -298,31 +296,17 @@ void VaultListWindow::showRetired()
 
 void VaultListWindow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    DocumentWindow::showEvent(event);
     // Enter in the search field searches: installed after the conventions (which
     // install themselves again on showing), so that it comes first.
     m_searchText->installEventFilter(this);
-    // Inside the main window the frame is activated, not this widget.
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (frame && !m_watchingActivation) {
-        m_watchingActivation = true;
-        connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-                        rereadItems();
-                });
-    }
 }
 
 void VaultListWindow::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
-    if (!event->isAccepted())
-        return;
-    showRetired();
-    // Exit, Escape and Alt+X close this widget: its frame in the main window goes too.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isHidden())
-        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    DocumentWindow::closeEvent(event);
+    if (event->isAccepted())
+        showRetired();
 }
 
 bool VaultListWindow::eventFilter(QObject* watched, QEvent* event)
@@ -334,7 +318,7 @@ bool VaultListWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return DocumentWindow::eventFilter(watched, event);
 }
 
 } // namespace dv

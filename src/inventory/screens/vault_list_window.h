@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "shell/document_window.h"
+
 #include <functional>
 
 class QLabel;
@@ -19,7 +20,7 @@ class ViewGrid;
 // delete and return a series, search a serial, an item's history, change the
 // status of selected items, the master total). A document window of the main
 // window; retired templates stay hidden while it is open.
-class VaultListWindow : public QWidget
+class VaultListWindow : public DocumentWindow
 {
     Q_OBJECT
 
@@ -51,6 +52,7 @@ public:
     void rereadItems();
 
 protected:
+    void activated() override { rereadItems(); }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,7 +84,6 @@ private:
     QPushButton* m_exit = nullptr;
     QLabel* m_status = nullptr;
     bool m_retiredHidden = false;
-    bool m_watchingActivation = false;
 };
 
 } // namespace dv

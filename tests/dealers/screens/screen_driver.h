@@ -22,7 +22,7 @@ template <typename T = QWidget> T* byHint(const QWidget& screen, const QString& 
 
 // Opens one of the dealer screens over the fixture's dealers and works its
 // controls, found by their long hints.
-template <typename Screen> struct ScreenDriver : DealerFixture
+template <typename Screen, typename Fixture = DealerFixture> struct ScreenDriver : Fixture
 {
     std::unique_ptr<Screen> form;
 
@@ -30,8 +30,8 @@ template <typename Screen> struct ScreenDriver : DealerFixture
     void open(int dealerId = 0)
     {
         if (dealerId != 0)
-            dm->dealers().locate(dealerId);
-        form = std::make_unique<Screen>(ctx);
+            this->dm->dealers().locate(dealerId);
+        form = std::make_unique<Screen>(this->ctx);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }

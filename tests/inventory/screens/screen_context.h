@@ -4,12 +4,11 @@
 #include "core/error_handler.h"
 #include "core/log_file.h"
 #include "inventory/vault_series.h"
+#include "support/when_modal.h"
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 namespace dv::test {
@@ -44,22 +43,6 @@ template <typename T> T* childWithHint(const QWidget& screen, const QString& sta
         if (w->statusTip() == statusTip)
             return w;
     return nullptr;
-}
-
-// Runs `act` on the modal dialog of type T as soon as it shows (a modal dialog's
-// exec() does not return to the test until it is closed).
-template <typename T> void whenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
 }
 
 } // namespace dv::test

@@ -1,0 +1,18 @@
+#include "dealers/dealer_names.h"
+
+#include "database/db_connection.h"
+
+namespace dv {
+
+QList<DealerName> dealerNames(const DbConnection& db, DealerOrder order)
+{
+    const QString orderBy =
+        order == DealerOrder::ByName ? QStringLiteral("Name, DealerIdCode") : QStringLiteral("DealerIdCode");
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DealerIdCode, Name FROM \"DVDealer\" ORDER BY ") + orderBy);
+    QList<DealerName> out;
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString()});
+    return out;
+}
+
+} // namespace dv

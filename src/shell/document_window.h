@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+namespace dv {
+
+// A one-copy document window of the main window (the vault list, the dealer
+// inventory): shown inside a frame of the main window's document area, or on
+// its own. It hears when it becomes the active window, and closing it (Exit,
+// Escape, Alt+X) closes its frame too.
+class DocumentWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentWindow(QWidget* parent = nullptr);
+
+protected:
+    // Runs each time the window becomes active: its frame inside the main window,
+    // or the window itself when it is shown on its own.
+    virtual void activated() {}
+
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_watchingFrame = false;
+};
+
+} // namespace dv
