@@ -11,6 +11,7 @@
 #include "bench_data_module.h"
 #include "core/clock.h"
 #include "core/log_file.h"
+#include "database/field_names.h"
 #include "dealers/dealer_group_commands.h"
 #include "dealers/shipping.h"
 
@@ -144,7 +145,7 @@ void bareGroupUpdate(DbConnection& db, int groupId, const QList<int>& items, con
     for (int key : items)
         bindAll(update, {value, today(), kClerk, key});
     db.exec(QStringLiteral("UPDATE \"IvGroups\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE GroupIdCode = ?")
-                .arg(field == QLatin1String("IvStat") ? field : QStringLiteral("IvDealerID")),
+                .arg(field == field::IvStat ? field : field::IvDealerID),
             {value, today(), kClerk, groupId});
     t.commit();
 }
@@ -166,14 +167,16 @@ int main(int argc, char** argv)
     bench::BenchDataModule bench(kClerk);
     DataModule& dm = bench.dm;
     DbConnection& db = dm.connection();
-    const int templateId = dm.allTemplates().insert({{"IvDescription", "DECAL 2027"},
-                                                     {"IvTagType", "D"},
-                                                     {"IvType", "D"},
-                                                     {"IvTagCode", "DC27"},
-                                                     {"IvBeginTemplate", "aa9999"},
-                                                     {"IvEndTemplate", "aa9999"}});
-    const int dealer = dm.dealers().insert({{"Name", "BAYSIDE FORD LINCOLN"}, {"ZEBCode", "D1042"}});
-    const int otherDealer = dm.dealers().insert({{"Name", "HARLAN FALLS CHEVROLET"}, {"ZEBCode", "D2217"}});
+    const int templateId = dm.allTemplates().insert({{field::IvDescription, "DECAL 2027"},
+                                                     {field::IvTagType, "D"},
+                                                     {field::IvType, "D"},
+                                                     {field::IvTagCode, "DC27"},
+                                                     {field::IvBeginTemplate, "aa9999"},
+                                                     {field::IvEndTemplate, "aa9999"}});
+    const int dealer =
+        dm.dealers().insert({{field::Name, "BAYSIDE FORD LINCOLN"}, {field::ZEBCode, "D1042"}});
+    const int otherDealer =
+        dm.dealers().insert({{field::Name, "HARLAN FALLS CHEVROLET"}, {field::ZEBCode, "D2217"}});
     std::unique_ptr<LogFile> detailLog = openDetailErrorLog(bench.environment.logsFolder());
 
     const double filled = millisecondsOf([&] { fillVault(db, templateId, seriesCount, perSeries); });
@@ -242,14 +245,16 @@ int main(int argc, char** argv)
     };
     const QList<Step> steps{
         {"Received", [&](int g) { markGroupReceived(dm, g); },
-         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, "IvStat", "S"); }},
+         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, field::IvStat, "S"); }},
         {"Chg. Dealer", [&](int g) { changeGroupDealer(dm, g, otherDealer); },
-         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, "IvDealerID", otherDealer); }},
+         [&](int g, const QList<int>& items) {
+             bareGroupUpdate(db, g, items, field::IvDealerID, otherDealer);
+         }},
         {"Returned", [&](int g) { returnGroup(dm, g); },
-         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, "IvStat", "R"); }},
+         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, field::IvStat, "R"); }},
         {"Change status (every item on hand again)",
          [&](int g) { changeItemStatus(dm, g, keys(db, QStringLiteral("IvGroupID = ?"), {g}), "S"); },
-         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, "IvStat", "S"); }}};
+         [&](int g, const QList<int>& items) { bareGroupUpdate(db, g, items, field::IvStat, "S"); }}};
     QList<Timing> commandTimes(steps.size()), bareTimes(steps.size());
     for (int round = 1; round < kRounds; ++round) {
         setGroupPrinted(dm, groups[round], true);

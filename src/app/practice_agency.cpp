@@ -1,4 +1,5 @@
 #include "app/practice_agency.h"
+#include "database/field_names.h"
 
 #include "app/practice_agency_content.h"
 #include "core/app_environment.h"
@@ -116,12 +117,12 @@ private:
     void enterTemplates()
     {
         for (const TemplateEntry& entry : templates(m_today.year())) {
-            const QVariantMap values{{QStringLiteral("IvDescription"), entry.description},
-                                     {QStringLiteral("IvTagType"), entry.tagType},
-                                     {QStringLiteral("IvTagCode"), entry.tagCode},
-                                     {QStringLiteral("IvType"), entry.invType},
-                                     {QStringLiteral("IvBeginTemplate"), entry.beginTemplate},
-                                     {QStringLiteral("IvEndTemplate"), entry.endTemplate}};
+            const QVariantMap values{{field::IvDescription, entry.description},
+                                     {field::IvTagType, entry.tagType},
+                                     {field::IvTagCode, entry.tagCode},
+                                     {field::IvType, entry.invType},
+                                     {field::IvBeginTemplate, entry.beginTemplate},
+                                     {field::IvEndTemplate, entry.endTemplate}};
             RecordEdit record(m_dm->templates());
             record.startNew({});
             const TemplateSaveOutcome saved = saveTemplate(*m_dm, m_prompter, record, values);
@@ -202,11 +203,11 @@ private:
 
     // Items in the order received: `count` of those whose `link` field (IvMasterID
     // or IvGroupID) holds `key`, from `first` on (a negative `first` counts from the end).
-    QList<int> itemsOf(const char* link, int key, int first, int count) const
+    QList<int> itemsOf(const QString& link, int key, int first, int count) const
     {
         QSqlQuery q = m_dm->connection().exec(
             QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE %1 = ? ORDER BY DetailIdCode")
-                .arg(QLatin1String(link)),
+                .arg(link),
             {key});
         QList<int> items;
         while (q.next())
@@ -220,7 +221,7 @@ private:
         const int masterId = seriesOf(description, series);
         m_dm->templates().locate(m_templateIds.value(description));
         m_dm->series().locate(masterId);
-        updateDetail(*m_dm, m_prompter, masterId, itemsOf("IvMasterID", masterId, first, count), status);
+        updateDetail(*m_dm, m_prompter, masterId, itemsOf(field::IvMasterID, masterId, first, count), status);
     }
 
     // What the clerks changed in the vault: last year's decals handed out over the
@@ -270,13 +271,13 @@ private:
         const int plates = m_groups.at(0);
         const int decals = m_groups.at(1);
         workAs(6, kCounterClerk);
-        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 0, 20), QStringLiteral("T"));
-        changeItemStatus(*m_dm, decals, itemsOf("IvGroupID", decals, 0, 40), QStringLiteral("T"));
+        changeItemStatus(*m_dm, plates, itemsOf(field::IvGroupID, plates, 0, 20), QStringLiteral("T"));
+        changeItemStatus(*m_dm, decals, itemsOf(field::IvGroupID, decals, 0, 40), QStringLiteral("T"));
         workAs(4, kCounterClerk);
-        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 20, 1), QStringLiteral("D"));
-        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 21, 1), QStringLiteral("M"));
+        changeItemStatus(*m_dm, plates, itemsOf(field::IvGroupID, plates, 20, 1), QStringLiteral("D"));
+        changeItemStatus(*m_dm, plates, itemsOf(field::IvGroupID, plates, 21, 1), QStringLiteral("M"));
         workAs(2, kSupervisor);
-        changeItemStatus(*m_dm, plates, itemsOf("IvGroupID", plates, 22, 1), item_status::Returned);
+        changeItemStatus(*m_dm, plates, itemsOf(field::IvGroupID, plates, 22, 1), item_status::Returned);
     }
 
     // The templates whose stock went back to the state are retired, as the

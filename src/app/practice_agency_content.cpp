@@ -1,4 +1,5 @@
 #include "app/practice_agency_content.h"
+#include "database/field_names.h"
 
 namespace dv::practice {
 
@@ -8,13 +9,13 @@ namespace {
 QVariantMap contact(const char* name, const char* title, const char* phone, const char* ext, const char* fax,
                     const char* email)
 {
-    QVariantMap values{{QStringLiteral("Name"), QString::fromLatin1(name)},
-                       {QStringLiteral("Title"), QString::fromLatin1(title)},
-                       {QStringLiteral("Phone"), QString::fromLatin1(phone)},
-                       {QStringLiteral("FAX"), QString::fromLatin1(fax)},
-                       {QStringLiteral("EMail"), QString::fromLatin1(email)}};
+    QVariantMap values{{field::Name, QString::fromLatin1(name)},
+                       {field::Title, QString::fromLatin1(title)},
+                       {field::Phone, QString::fromLatin1(phone)},
+                       {field::FAX, QString::fromLatin1(fax)},
+                       {field::EMail, QString::fromLatin1(email)}};
     if (*ext)
-        values.insert(QStringLiteral("Ext"), QString::fromLatin1(ext));
+        values.insert(field::Ext, QString::fromLatin1(ext));
     return values;
 }
 
@@ -38,27 +39,27 @@ struct DealerFields
 QVariantMap dealerValues(const DealerFields& f)
 {
     const auto text = [](const char* value) { return QString::fromLatin1(value); };
-    return {{QStringLiteral("Name"), text(f.name)},
-            {QStringLiteral("ZEBCode"), text(f.zebCode)},
-            {QStringLiteral("DMVLicense"), text(f.licence)},
-            {QStringLiteral("Phone"), text(f.phone)},
-            {QStringLiteral("PhoneFax"), text(f.fax)},
-            {QStringLiteral("Address1"), text(f.address)},
-            {QStringLiteral("City"), text(f.city)},
-            {QStringLiteral("County"), text(f.county)},
-            {QStringLiteral("State"), QStringLiteral("DV")},
-            {QStringLiteral("Zip"), text(f.zip)},
-            {QStringLiteral("AgencyID"), QStringLiteral("A12")},
-            {QStringLiteral("Route"), text(f.route)},
-            {QStringLiteral("SchedCode"), text(f.schedule)}};
+    return {{field::Name, text(f.name)},
+            {field::ZEBCode, text(f.zebCode)},
+            {field::DMVLicense, text(f.licence)},
+            {field::Phone, text(f.phone)},
+            {field::PhoneFax, text(f.fax)},
+            {field::Address1, text(f.address)},
+            {field::City, text(f.city)},
+            {field::County, text(f.county)},
+            {field::State, QStringLiteral("DV")},
+            {field::Zip, text(f.zip)},
+            {field::AgencyID, QStringLiteral("A12")},
+            {field::Route, text(f.route)},
+            {field::SchedCode, text(f.schedule)}};
 }
 
 QVariantMap withMailAddress(QVariantMap values, const char* address, const char* city, const char* zip)
 {
-    values.insert(QStringLiteral("MailAddress1"), QString::fromLatin1(address));
-    values.insert(QStringLiteral("MailCity"), QString::fromLatin1(city));
-    values.insert(QStringLiteral("MailState"), QStringLiteral("DV"));
-    values.insert(QStringLiteral("MailZip"), QString::fromLatin1(zip));
+    values.insert(field::MailAddress1, QString::fromLatin1(address));
+    values.insert(field::MailCity, QString::fromLatin1(city));
+    values.insert(field::MailState, QStringLiteral("DV"));
+    values.insert(field::MailZip, QString::fromLatin1(zip));
     return values;
 }
 
@@ -76,18 +77,18 @@ QString monthDecal(int year)
 
 QVariantMap agencyProfile()
 {
-    return {{QStringLiteral("ZEBCode"), QStringLiteral("V1201")},
-            {QStringLiteral("Name"), QStringLiteral("ASHFORD COUNTY TAG AGENCY")},
-            {QStringLiteral("Address1"), QStringLiteral("110 COURTHOUSE SQUARE")},
-            {QStringLiteral("Address2"), QStringLiteral("SUITE 4")},
-            {QStringLiteral("City"), QStringLiteral("HARLAN FALLS")},
-            {QStringLiteral("State"), QStringLiteral("DV")},
-            {QStringLiteral("Zip"), QStringLiteral("40355-2104")},
-            {QStringLiteral("County"), 12},
-            {QStringLiteral("Contact"), QStringLiteral("Marion Ross")},
-            {QStringLiteral("Phone"), QStringLiteral("(555) 388-1200")},
-            {QStringLiteral("FaxPhone"), QStringLiteral("(555) 388-1290")},
-            {QStringLiteral("EMail"), QStringLiteral("tagoffice@ashford-county.example")}};
+    return {{field::ZEBCode, QStringLiteral("V1201")},
+            {field::Name, QStringLiteral("ASHFORD COUNTY TAG AGENCY")},
+            {field::Address1, QStringLiteral("110 COURTHOUSE SQUARE")},
+            {field::Address2, QStringLiteral("SUITE 4")},
+            {field::City, QStringLiteral("HARLAN FALLS")},
+            {field::State, QStringLiteral("DV")},
+            {field::Zip, QStringLiteral("40355-2104")},
+            {field::County, 12},
+            {field::Contact, QStringLiteral("Marion Ross")},
+            {field::Phone, QStringLiteral("(555) 388-1200")},
+            {field::FaxPhone, QStringLiteral("(555) 388-1290")},
+            {field::EMail, QStringLiteral("tagoffice@ashford-county.example")}};
 }
 
 QList<TemplateEntry> templates(int year)

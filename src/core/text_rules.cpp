@@ -1,4 +1,5 @@
 #include "core/text_rules.h"
+#include "database/field_names.h"
 
 #include <QChar>
 #include <QSet>
@@ -78,9 +79,8 @@ QString joinedLines(const QString& text, TextKind kind)
 
 TextKind textKindOfField(const QString& field)
 {
-    static const QSet<QString> hostFields{QStringLiteral("ZEBCode"),     QStringLiteral("DMVLicense"),
-                                          QStringLiteral("RAVDealerID"), QStringLiteral("IvTagCode"),
-                                          QStringLiteral("POnum"),       QStringLiteral("ClerkID")};
+    static const QSet<QString> hostFields{field::ZEBCode,   field::DMVLicense, field::RAVDealerID,
+                                          field::IvTagCode, field::POnum,      field::ClerkID};
     return hostFields.contains(field) ? TextKind::HostCode : TextKind::SingleLine;
 }
 

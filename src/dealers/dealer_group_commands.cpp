@@ -1,4 +1,5 @@
 #include "dealers/dealer_group_commands.h"
+#include "database/field_names.h"
 
 #include "core/errors.h"
 #include "core/vocabularies.h"
@@ -72,7 +73,7 @@ bool groupHasItems(const DbConnection& db, int groupId)
 
 void setItemStatus(DataModule& dm, const QList<int>& keys, const QString& status)
 {
-    dm.groupItems().updateMany(keys, {{QStringLiteral("IvStat"), status}});
+    dm.groupItems().updateMany(keys, {{field::IvStat, status}});
 }
 
 // Runs a command on the dealer inventory's views; after a failure (rolled back)
@@ -104,7 +105,7 @@ bool markGroupReceived(DataModule& dm, int groupId)
     if (!group.printed || group.status != item_status::Shipped)
         return false;
     runGroupCommand(dm, [&] {
-        dm.groups().update(groupId, {{QStringLiteral("IvStat"), item_status::OnHand}});
+        dm.groups().update(groupId, {{field::IvStat, item_status::OnHand}});
         setItemStatus(dm, groupItemsIn(dm.connection(), groupId, item_status::Shipped), item_status::OnHand);
     });
     return true;
@@ -129,7 +130,7 @@ int changeItemStatus(DataModule& dm, int groupId, const QList<int>& detailIds, c
         if (!groupHasItems(db, groupId))
             return groupState(db, groupId).available;
         const int held = itemsHeldByDealer(db, groupId);
-        dm.groups().update(groupId, {{QStringLiteral("IvAvailable"), held}});
+        dm.groups().update(groupId, {{field::IvAvailable, held}});
         return held;
     });
     // The item grid goes back to the first item chosen.
@@ -146,8 +147,7 @@ void returnGroup(DataModule& dm, int groupId)
         setItemStatus(dm, groupItemsIn(db, groupId, item_status::OnHand), item_status::Returned);
         // A group without items returns what its counter held.
         const int held = groupHasItems(db, groupId) ? itemsHeldByDealer(db, groupId) : 0;
-        dm.groups().update(groupId, {{QStringLiteral("IvStat"), item_status::Returned},
-                                     {QStringLiteral("IvAvailable"), held}});
+        dm.groups().update(groupId, {{field::IvStat, item_status::Returned}, {field::IvAvailable, held}});
     });
 }
 
@@ -164,14 +164,14 @@ void changeGroupDealer(DataModule& dm, int groupId, int newDealerId)
         QList<int> keys;
         while (q.next())
             keys.append(q.value(0).toInt());
-        dm.groupItems().updateMany(keys, {{QStringLiteral("IvDealerID"), newDealerId}});
-        dm.groups().update(groupId, {{QStringLiteral("IvDealerID"), newDealerId}});
+        dm.groupItems().updateMany(keys, {{field::IvDealerID, newDealerId}});
+        dm.groups().update(groupId, {{field::IvDealerID, newDealerId}});
     });
 }
 
 void setGroupPrinted(DataModule& dm, int groupId, bool printed)
 {
-    runGroupCommand(dm, [&] { dm.groups().update(groupId, {{QStringLiteral("IvPrint"), printed}}); });
+    runGroupCommand(dm, [&] { dm.groups().update(groupId, {{field::IvPrint, printed}}); });
 }
 
 ShippingDetailRules shippingDetailRules(const QString& groupStatus, bool printed)

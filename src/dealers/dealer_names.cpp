@@ -1,4 +1,5 @@
 #include "dealers/dealer_names.h"
+#include "database/field_names.h"
 
 #include "database/db_connection.h"
 
@@ -7,7 +8,7 @@ namespace dv {
 QList<DealerName> dealerNames(const DbConnection& db, DealerOrder order)
 {
     const QString orderBy =
-        order == DealerOrder::ByName ? QStringLiteral("Name, DealerIdCode") : QStringLiteral("DealerIdCode");
+        order == DealerOrder::ByName ? QStringLiteral("Name, DealerIdCode") : field::DealerIdCode;
     QSqlQuery q = db.exec(QStringLiteral("SELECT DealerIdCode, Name FROM \"DVDealer\" ORDER BY ") + orderBy);
     QList<DealerName> out;
     while (q.next())

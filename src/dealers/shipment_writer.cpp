@@ -1,6 +1,7 @@
 // The writing steps of a shipment: the dealer group, the items, the series'
 // available count and the order line, all in one transaction.
 #include "dealers/shipment_writer.h"
+#include "database/field_names.h"
 
 #include "core/clock.h"
 #include "core/vocabularies.h"
@@ -62,7 +63,7 @@ void lowerSeriesAvailable(DataModule& dm, const ShipmentPlan& plan)
             QStringLiteral("SELECT IvAvailable FROM %1 WHERE MasterIdCode = ?").arg(vaultTable("IvMaster")),
             {plan.start.masterId})
             .toInt();
-    dm.series().update(plan.start.masterId, {{QStringLiteral("IvAvailable"), available - plan.quantity}});
+    dm.series().update(plan.start.masterId, {{field::IvAvailable, available - plan.quantity}});
 }
 
 } // namespace
@@ -79,16 +80,16 @@ ShipmentDealer shipmentDealer(const DbConnection& db, int dealerId)
 
 int createDealerGroup(DataModule& dm, const ShipmentPlan& plan)
 {
-    return dm.groups().insert({{QStringLiteral("IvDealerID"), plan.dealer.dealerId},
-                               {QStringLiteral("IvMasterID"), plan.start.masterId},
-                               {QStringLiteral("IvDescription"), plan.tpl.description},
-                               {QStringLiteral("IvSerialBeg"), plan.start.firstSerial},
-                               {QStringLiteral("IvSerialEnd"), plan.lastSerial},
-                               {QStringLiteral("IvCount"), plan.quantity},
-                               {QStringLiteral("IvAvailable"), plan.quantity},
-                               {QStringLiteral("IvRcvdDate"), today()},
-                               {QStringLiteral("IvPrint"), false},
-                               {QStringLiteral("IvStat"), item_status::Shipped}});
+    return dm.groups().insert({{field::IvDealerID, plan.dealer.dealerId},
+                               {field::IvMasterID, plan.start.masterId},
+                               {field::IvDescription, plan.tpl.description},
+                               {field::IvSerialBeg, plan.start.firstSerial},
+                               {field::IvSerialEnd, plan.lastSerial},
+                               {field::IvCount, plan.quantity},
+                               {field::IvAvailable, plan.quantity},
+                               {field::IvRcvdDate, today()},
+                               {field::IvPrint, false},
+                               {field::IvStat, item_status::Shipped}});
 }
 
 void assignItemsToGroup(DataModule& dm, const ShipmentPlan& plan, int groupId)
@@ -97,41 +98,41 @@ void assignItemsToGroup(DataModule& dm, const ShipmentPlan& plan, int groupId)
     if (keys.size() < plan.quantity)
         throw ItemsRunOut(runOutText(dm.connection(), plan));
     // Through the group's item view: the new group's items show there at once.
-    dm.groupItems().updateMany(keys, {{QStringLiteral("IvGroupID"), groupId},
-                                      {QStringLiteral("IvDealerID"), plan.dealer.dealerId},
-                                      {QStringLiteral("IvStat"), item_status::Shipped},
-                                      {QStringLiteral("IvAssignDate"), today()}});
+    dm.groupItems().updateMany(keys, {{field::IvGroupID, groupId},
+                                      {field::IvDealerID, plan.dealer.dealerId},
+                                      {field::IvStat, item_status::Shipped},
+                                      {field::IvAssignDate, today()}});
 }
 
 int recordOrderLine(DataModule& dm, const ShipmentPlan& plan, int groupId)
 {
     const int shipped = plan.quantity;
     const int ordered = plan.orderLineId == 0 ? shipped : plan.orderQty;
-    QVariantMap line{{QStringLiteral("DealerID"), plan.dealer.dealerId},
-                     {QStringLiteral("CMF"), plan.dealer.zebCode},
-                     {QStringLiteral("IvTagCode"), plan.tpl.tagCode},
-                     {QStringLiteral("IvTemplateID"), plan.tpl.templateId},
-                     {QStringLiteral("IvDescription"), plan.tpl.description},
-                     {QStringLiteral("RAVDealerID"), plan.dealer.dmvLicense},
-                     {QStringLiteral("ClerkID"), dm.clerk()},
-                     {QStringLiteral("ShipQty"), shipped}};
+    QVariantMap line{{field::DealerID, plan.dealer.dealerId},
+                     {field::CMF, plan.dealer.zebCode},
+                     {field::IvTagCode, plan.tpl.tagCode},
+                     {field::IvTemplateID, plan.tpl.templateId},
+                     {field::IvDescription, plan.tpl.description},
+                     {field::RAVDealerID, plan.dealer.dmvLicense},
+                     {field::ClerkID, dm.clerk()},
+                     {field::ShipQty, shipped}};
     // A line that ships nothing keeps the series, group and date it had.
     if (shipped > 0) {
-        line.insert(QStringLiteral("IvMasterID"), plan.start.masterId);
-        line.insert(QStringLiteral("IvGroupID"), groupId);
-        line.insert(QStringLiteral("ShipDate"), today());
-        line.insert(QStringLiteral("IvSerialBeg"), plan.start.firstSerial);
-        line.insert(QStringLiteral("IvSerialEnd"), plan.lastSerial);
+        line.insert(field::IvMasterID, plan.start.masterId);
+        line.insert(field::IvGroupID, groupId);
+        line.insert(field::ShipDate, today());
+        line.insert(field::IvSerialBeg, plan.start.firstSerial);
+        line.insert(field::IvSerialEnd, plan.lastSerial);
     }
     if (shipped != ordered)
-        line.insert(QStringLiteral("BackOrderQty"), ordered - shipped);
+        line.insert(field::BackOrderQty, ordered - shipped);
     TableCursor& lines = dm.orderLines();
     if (plan.orderLineId != 0) {
         lines.update(plan.orderLineId, line);
         return plan.orderLineId;
     }
-    line.insert(QStringLiteral("POnum"), kManualOrderNumber);
-    line.insert(QStringLiteral("OrderQty"), ordered);
+    line.insert(field::POnum, kManualOrderNumber);
+    line.insert(field::OrderQty, ordered);
     return lines.insert(line);
 }
 

@@ -7,6 +7,7 @@
 #include "core/log_file.h"
 #include "core/product_texts.h"
 #include "database/data_module.h"
+#include "database/field_names.h"
 #include "database/table_setup.h"
 #include "shell/about_dialog.h"
 #include "support/scripted_prompter.h"
@@ -192,8 +193,8 @@ void TestDvApplication::keptTemplatesAreShownAndLogged()
                                 prompter, false);
         AppContext& ctx = startup.context();
         QVERIFY(ctx.tables->openDealerTables() && ctx.tables->openInventoryTables());
-        const int plate = ctx.dataModule->allTemplates().insert({{"IvDescription", "PLATE"}});
-        ctx.dataModule->series().insert({{"TemplateID", plate}, {"IvSerialBeg", "A0001"}});
+        const int plate = ctx.dataModule->allTemplates().insert({{field::IvDescription, "PLATE"}});
+        ctx.dataModule->series().insert({{field::TemplateID, plate}, {field::IvSerialBeg, "A0001"}});
         ctx.tables->closeInventoryTables();
 
         writeFile(ctx.environment->tablesExportFolder() + QStringLiteral("IvTplate.TXT"), QByteArray());

@@ -1,5 +1,6 @@
 #include "database/comma_text.h"
 #include "database/data_module_fixture.h"
+#include "database/field_names.h"
 #include "database/schema.h"
 #include "database/table_cursor.h"
 #include "database/table_setup.h"
@@ -222,7 +223,7 @@ private slots:
         QVERIFY(dm.openInventoryTables());
         DbConnection& db = dm.connection();
         QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvDetail_byMasterIDStat")),
-                 (QStringList{"IvMasterID", "IvStat"}));
+                 (QStringList{field::IvMasterID, field::IvStat}));
     }
 
     void failedRetiredUpgradeEndsStartUpAndLeavesTheDatabase()
@@ -317,9 +318,9 @@ private slots:
         QVariantMap row;
         for (qsizetype i = 0; i < fields.size(); ++i)
             row.insert(fields[i], values[i]);
-        dm.allTemplates().insert({{"IvDescription", "FIRST"}, {"IvTagCode", "1"}});
+        dm.allTemplates().insert({{field::IvDescription, "FIRST"}, {field::IvTagCode, "1"}});
         dm.allTemplates().insert(row);
-        dm.allTemplates().insert({{"IvDescription", "LAST"}, {"IvTagCode", "2"}});
+        dm.allTemplates().insert({{field::IvDescription, "LAST"}, {field::IvTagCode, "2"}});
         const QStringList before = templateRows(db);
         const QList<int> keys = templateKeys(db);
 
@@ -369,10 +370,10 @@ private slots:
         QVERIFY(dm.openTitleTables());
         for (const auto& [description, tagCode] :
              {std::pair{"PLATE", "PL"}, {"DECAL", "DC"}, {"TITLE", "TT"}, {"ORDERED", "OR"}})
-            dm.allTemplates().insert({{"IvDescription", description}, {"IvTagCode", tagCode}});
-        dm.series().insert({{"TemplateID", 1}, {"IvSerialBeg", "A0001"}});
-        dm.titleSeries().insert({{"TemplateID", 3}, {"IvSerialBeg", "T0001"}});
-        dm.orderLines().insert({{"IvTemplateID", 4}, {"POnum", "P1"}});
+            dm.allTemplates().insert({{field::IvDescription, description}, {field::IvTagCode, tagCode}});
+        dm.series().insert({{field::TemplateID, 1}, {field::IvSerialBeg, "A0001"}});
+        dm.titleSeries().insert({{field::TemplateID, 3}, {field::IvSerialBeg, "T0001"}});
+        dm.orderLines().insert({{field::IvTemplateID, 4}, {field::POnum, "P1"}});
         dm.closeInventoryTables();
 
         writeFile(fx.environment.tablesExportFolder() + "IvTplate.TXT", file);

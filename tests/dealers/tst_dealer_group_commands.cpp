@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "dealers/dealer_group_commands.h"
 #include "dealers/shipping_fixture.h"
 #include "inventory/history_report.h"
@@ -25,14 +26,14 @@ private:
     {
         const QList<int> items = groupItems();
         for (int p : positions)
-            dm().groupItems().update(items[p], {{"IvStat", status}});
+            dm().groupItems().update(items[p], {{field::IvStat, status}});
     }
     // The group as a text: status, printed, available, e.g. "S 1 8".
     QString groupState() const
     {
         const QVariantMap g = group();
         return QStringLiteral("%1 %2 %3")
-            .arg(g["IvStat"].toString(), g["IvPrint"].toString(), g["IvAvailable"].toString());
+            .arg(g[field::IvStat].toString(), g[field::IvPrint].toString(), g[field::IvAvailable].toString());
     }
 
 private slots:
@@ -117,7 +118,7 @@ private slots:
         QCOMPARE(changeItemStatus(dm(), m_group, keys, letter), available);
 
         QCOMPARE(statuses(), after);
-        QCOMPARE(group()["IvAvailable"].toInt(), available);
+        QCOMPARE(group()[field::IvAvailable].toInt(), available);
         QCOMPARE(f().rows("IvHistry") - historyBefore, saved);
         QCOMPARE(f().rows("IvHistry", "IvModDate = '2026-03-09 11:15:00' AND IvNewStat = ?", {letter}),
                  saved);
@@ -158,25 +159,25 @@ private slots:
         f().receive("YEAR STICKER", "A00100", 50);
         const int stickers = f().ship(f().dealers.bayside, "YEAR STICKER", 10).groupId;
         QCOMPARE(changeItemStatus(dm(), stickers, {}, "M"), 10);
-        QCOMPARE(f().row("IvGroups", stickers)["IvAvailable"].toInt(), 10);
+        QCOMPARE(f().row("IvGroups", stickers)[field::IvAvailable].toInt(), 10);
         returnGroup(dm(), stickers);
-        QCOMPARE(f().row("IvGroups", stickers)["IvStat"].toString(), QString("R"));
-        QCOMPARE(f().row("IvGroups", stickers)["IvAvailable"].toInt(), 0);
+        QCOMPARE(f().row("IvGroups", stickers)[field::IvStat].toString(), QString("R"));
+        QCOMPARE(f().row("IvGroups", stickers)[field::IvAvailable].toInt(), 0);
     }
 
     void changeDealerMovesTheGroupAndItsItemsButNotTheOrderLine()
     {
         // One item already belongs to another dealer: it stays with that one.
         const QList<int> items = groupItems();
-        dm().groupItems().update(items[9], {{"IvDealerID", f().dealers.arden}});
+        dm().groupItems().update(items[9], {{field::IvDealerID, f().dealers.arden}});
         const int harlan = f().dealers.harlan;
         QVERIFY_THROWS_EXCEPTION(Error, changeGroupDealer(dm(), m_group, 999));
-        QCOMPARE(group()["IvDealerID"].toInt(), f().dealers.bayside);
+        QCOMPARE(group()[field::IvDealerID].toInt(), f().dealers.bayside);
         const int historyBefore = f().rows("IvHistry");
 
         changeGroupDealer(dm(), m_group, harlan);
 
-        QCOMPARE(group()["IvDealerID"].toInt(), harlan);
+        QCOMPARE(group()[field::IvDealerID].toInt(), harlan);
         QCOMPARE(f().rows("IvDetail", "IvGroupID = ? AND IvDealerID = ?", {m_group, harlan}), 9);
         QCOMPARE(f().rows("IvDetail", "IvGroupID = ? AND IvDealerID = ?", {m_group, f().dealers.arden}), 1);
         QCOMPARE(statuses(), QString(10, 'G'));
@@ -185,8 +186,8 @@ private slots:
         QCOMPARE(f().rows("IvHistry", "IvDealerID = ? AND IvOldStat = 'G' AND IvNewStat = 'G'", {harlan}), 9);
         const QVariantMap line =
             f().row("IvOrders", f().keys("IvOrders", "IvGroupID = ?", {m_group}).first());
-        QCOMPARE(line["DealerID"].toInt(), f().dealers.bayside);
-        QCOMPARE(line["CMF"].toString(), QString("D1042"));
+        QCOMPARE(line[field::DealerID].toInt(), f().dealers.bayside);
+        QCOMPARE(line[field::CMF].toString(), QString("D1042"));
     }
 
     void printedBox()
@@ -195,7 +196,7 @@ private slots:
         QCOMPARE(groupState(), QString("G 1 10"));
         setGroupPrinted(dm(), m_group, false);
         QCOMPARE(groupState(), QString("G 0 10"));
-        QCOMPARE(group()["IvPrintDate"], QVariant());
+        QCOMPARE(group()[field::IvPrintDate], QVariant());
     }
 
     void shippingDetailEnabling_data()
@@ -278,9 +279,9 @@ private slots:
 
         QStringList lines;
         for (const QVariantMap& r : itemHistoryRows(dm().connection(), item))
-            lines << QStringList{r["ActionStr"].toString(),  r["IvClerk"].toString(),
-                                 r["Location"].toString(),   r["IvModDate"].toString(),
-                                 r["OldStatStr"].toString(), r["StatStr"].toString()}
+            lines << QStringList{r[field::ActionStr].toString(),  r[field::IvClerk].toString(),
+                                 r["Location"].toString(),        r[field::IvModDate].toString(),
+                                 r[field::OldStatStr].toString(), r[field::StatStr].toString()}
                          .join(" | ");
         QCOMPARE(lines,
                  (QStringList{

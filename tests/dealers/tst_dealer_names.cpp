@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "dealers/dealer_fixture.h"
 #include "dealers/dealer_names.h"
 
@@ -34,7 +35,7 @@ private slots:
     {
         QFETCH(DealerOrder, order);
         QFETCH(QStringList, names);
-        const int acorn = m_fx->addDealer({{"Name", "ACORN TRUCK CENTER"}, {"ZEBCode", "D4001"}});
+        const int acorn = m_fx->addDealer({{field::Name, "ACORN TRUCK CENTER"}, {field::ZEBCode, "D4001"}});
         QStringList listed;
         QList<int> keys;
         for (const DealerName& dealer : dealerNames(m_fx->dm->connection(), order)) {

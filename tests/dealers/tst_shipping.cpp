@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "dealers/shipment_writer.h"
 #include "dealers/shipping.h"
 #include "dealers/shipping_fixture.h"
@@ -37,19 +38,22 @@ private:
             f().shipFirst(ids.first(), shipped);
         for (const QString& t : touched)
             for (int key : f().keys("IvDetail", "IvSerial = ?", {t.section('=', 0, 0)}))
-                f().dm->items().update(key, {{"IvStat", t.section('=', 1)}});
+                f().dm->items().update(key, {{field::IvStat, t.section('=', 1)}});
         f().prompter.clear();
         return ids;
     }
-    int seriesAvailable(int masterId) { return f().row("IvMaster", masterId).value("IvAvailable").toInt(); }
+    int seriesAvailable(int masterId)
+    {
+        return f().row("IvMaster", masterId).value(field::IvAvailable).toInt();
+    }
     int orderLine(int dealerId, const QString& description, const QVariant& quantity)
     {
-        return f().dm->orderLines().insert({{"DealerID", dealerId},
-                                            {"IvTemplateID", f().templateId(description)},
-                                            {"POnum", "4471180"},
-                                            {"OrderQty", quantity},
-                                            {"OrderDate", QDate(2026, 3, 2)},
-                                            {"RAVDealerID", "HOST"}});
+        return f().dm->orderLines().insert({{field::DealerID, dealerId},
+                                            {field::IvTemplateID, f().templateId(description)},
+                                            {field::POnum, "4471180"},
+                                            {field::OrderQty, quantity},
+                                            {field::OrderDate, QDate(2026, 3, 2)},
+                                            {field::RAVDealerID, "HOST"}});
     }
     void addStockColumns()
     {
@@ -192,44 +196,44 @@ private slots:
         QCOMPARE(seriesAvailable(masterId), availableBefore - units);
 
         const QVariantMap group = f().row("IvGroups", outcome.groupId);
-        const QVariantMap expectedGroup{{"GroupIdCode", outcome.groupId},
-                                        {"IvMasterID", masterId},
-                                        {"IvDealerID", bayside},
-                                        {"IvStat", "G"},
-                                        {"IvDescription", description},
-                                        {"IvCounty", blank()},
-                                        {"IvSerialBeg", first},
-                                        {"IvSerialEnd", last.isEmpty() ? blank() : QVariant(last)},
-                                        {"IvCount", units},
-                                        {"IvAvailable", units},
-                                        {"IvRcvdDate", "2026-03-09"},
-                                        {"IvModDate", "2026-03-09"},
-                                        {"IvPrint", 0},
-                                        {"IvPrintDate", blank()},
-                                        {"IvClerk", "MROSS"}};
+        const QVariantMap expectedGroup{{field::GroupIdCode, outcome.groupId},
+                                        {field::IvMasterID, masterId},
+                                        {field::IvDealerID, bayside},
+                                        {field::IvStat, "G"},
+                                        {field::IvDescription, description},
+                                        {field::IvCounty, blank()},
+                                        {field::IvSerialBeg, first},
+                                        {field::IvSerialEnd, last.isEmpty() ? blank() : QVariant(last)},
+                                        {field::IvCount, units},
+                                        {field::IvAvailable, units},
+                                        {field::IvRcvdDate, "2026-03-09"},
+                                        {field::IvModDate, "2026-03-09"},
+                                        {field::IvPrint, 0},
+                                        {field::IvPrintDate, blank()},
+                                        {field::IvClerk, "MROSS"}};
         QCOMPARE(group, expectedGroup);
 
         const QVariantMap line = f().row("IvOrders", outcome.orderLineId);
         const QVariantMap expectedLine{
-            {"IdCode", outcome.orderLineId},
-            {"DealerID", bayside},
-            {"POnum", "9999999"},
-            {"CMF", "D1042"},
-            {"IvMasterID", masterId},
-            {"IvGroupID", outcome.groupId},
-            {"IvTemplateID", f().templateId(description)},
-            {"IvDescription", description},
-            {"IvTagCode", f().row("IvTplate", f().templateId(description))["IvTagCode"]},
-            {"IvSerialBeg", first},
-            {"IvSerialEnd", last.isEmpty() ? blank() : QVariant(last)},
-            {"OrderQty", units},
-            {"ShipQty", units},
-            {"BackOrderQty", blank()},
-            {"OrderDate", blank()},
-            {"ShipDate", "2026-03-09"},
-            {"OrderChangeFlag", blank()},
-            {"RAVDealerID", "DL-0048812"},
-            {"ClerkID", "MROSS"}};
+            {field::IdCode, outcome.orderLineId},
+            {field::DealerID, bayside},
+            {field::POnum, "9999999"},
+            {field::CMF, "D1042"},
+            {field::IvMasterID, masterId},
+            {field::IvGroupID, outcome.groupId},
+            {field::IvTemplateID, f().templateId(description)},
+            {field::IvDescription, description},
+            {field::IvTagCode, f().row("IvTplate", f().templateId(description))[field::IvTagCode]},
+            {field::IvSerialBeg, first},
+            {field::IvSerialEnd, last.isEmpty() ? blank() : QVariant(last)},
+            {field::OrderQty, units},
+            {field::ShipQty, units},
+            {field::BackOrderQty, blank()},
+            {field::OrderDate, blank()},
+            {field::ShipDate, "2026-03-09"},
+            {field::OrderChangeFlag, blank()},
+            {field::RAVDealerID, "DL-0048812"},
+            {field::ClerkID, "MROSS"}};
         QCOMPARE(line, expectedLine);
 
         // Item by item: exactly the run carries the group, the dealer and its history row.
@@ -238,7 +242,7 @@ private slots:
         QCOMPARE(shipped.size(), itemByItem ? units : 0);
         if (!itemByItem)
             return;
-        QCOMPARE(f().row("IvDetail", shipped.first())["IvSerial"].toString(), first);
+        QCOMPARE(f().row("IvDetail", shipped.first())[field::IvSerial].toString(), first);
         QCOMPARE(f().statuses("IvGroupID = ?", {outcome.groupId}), QString(units, 'G'));
         QCOMPARE(f().rows("IvDetail", "IvGroupID = ? AND IvDealerID = ? AND IvAssignDate = ? AND IvClerk = ?",
                           {outcome.groupId, bayside, "2026-03-09", "MROSS"}),
@@ -303,8 +307,8 @@ private slots:
             description = "DECAL 2027";
         stock(description, series, shipped, touched);
         if (retire)
-            f().dm->allTemplates().update(f().templateId(description), {{"IvRetired", "Y"}});
-        f().dm->dealers().update(f().dealers.arden, {{"DMVLicense", "DL-00917734"}});
+            f().dm->allTemplates().update(f().templateId(description), {{field::IvRetired, "Y"}});
+        f().dm->dealers().update(f().dealers.arden, {{field::DMVLicense, "DL-00917734"}});
         const int dealerId = dealer == "arden" ? f().dealers.arden : f().dealers.bayside;
         const QStringList before = f().footprint();
 
@@ -376,19 +380,19 @@ private slots:
         QCOMPARE(f().rows("IvGroups"), groupsBefore + (shipQty > 0 ? 1 : 0));
         QCOMPARE(f().rows("IvOrders"), 1);
         const QVariantMap line = f().row("IvOrders", lineId);
-        QCOMPARE(line["ShipQty"], QVariant(shipQty));
-        QCOMPARE(line["BackOrderQty"], backOrder);
-        QCOMPARE(line["OrderQty"], ordered);
-        QCOMPARE(line["POnum"], QVariant("4471180"));
-        QCOMPARE(line["CMF"], QVariant("D2217"));
-        QCOMPARE(line["RAVDealerID"], QVariant("DL-0051170"));
-        QCOMPARE(line["ClerkID"], QVariant("MROSS"));
+        QCOMPARE(line[field::ShipQty], QVariant(shipQty));
+        QCOMPARE(line[field::BackOrderQty], backOrder);
+        QCOMPARE(line[field::OrderQty], ordered);
+        QCOMPARE(line[field::POnum], QVariant("4471180"));
+        QCOMPARE(line[field::CMF], QVariant("D2217"));
+        QCOMPARE(line[field::RAVDealerID], QVariant("DL-0051170"));
+        QCOMPARE(line[field::ClerkID], QVariant("MROSS"));
         // A line that ships nothing keeps its series, group and date blank.
-        QCOMPARE(line["IvMasterID"], shipQty > 0 ? QVariant(series.first()) : QVariant());
-        QCOMPARE(line["IvGroupID"], shipQty > 0 ? QVariant(outcome.groupId) : QVariant());
-        QCOMPARE(line["ShipDate"], shipQty > 0 ? QVariant("2026-03-09") : QVariant());
-        QCOMPARE(line["IvSerialBeg"], first.isEmpty() ? QVariant() : QVariant(first));
-        QCOMPARE(line["IvSerialEnd"], last.isEmpty() ? QVariant() : QVariant(last));
+        QCOMPARE(line[field::IvMasterID], shipQty > 0 ? QVariant(series.first()) : QVariant());
+        QCOMPARE(line[field::IvGroupID], shipQty > 0 ? QVariant(outcome.groupId) : QVariant());
+        QCOMPARE(line[field::ShipDate], shipQty > 0 ? QVariant("2026-03-09") : QVariant());
+        QCOMPARE(line[field::IvSerialBeg], first.isEmpty() ? QVariant() : QVariant(first));
+        QCOMPARE(line[field::IvSerialEnd], last.isEmpty() ? QVariant() : QVariant(last));
         QCOMPARE(f().detailLogLines(), logLine.isEmpty() ? QStringList() : QStringList{logLine});
     }
 
@@ -412,7 +416,7 @@ private slots:
         QFETCH(QString, licence);
         QFETCH(QString, message);
         stock("DECAL 2027", {"AB0001:100"}, 0);
-        f().dm->dealers().update(f().dealers.harlan, {{"DMVLicense", licence}});
+        f().dm->dealers().update(f().dealers.harlan, {{field::DMVLicense, licence}});
         const int lineId = orderLine(f().dealers.harlan, description, 5);
         const QVariantMap line = f().row("IvOrders", lineId);
         const QStringList before = f().footprint();

@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "dealers/dealer_fixture.h"
 #include "dealers/shipping_templates.h"
 
@@ -33,9 +34,9 @@ private slots:
         m_fx->addTemplate("UNIVERSAL FORM", "R", "Q", "", "", "UF");
         m_fx->addTemplate("TITLE FORMS", "T", "Q", "", "", "TF");
         const int retired = m_fx->addTemplate("OLD PLATES", "P", "D", "a99aaa", "a99aaa", "OP");
-        m_fx->dm->allTemplates().update(retired, {{"IvRetired", "Y"}});
+        m_fx->dm->allTemplates().update(retired, {{field::IvRetired, "Y"}});
         const int kept = m_fx->addTemplate("ANTIQUE PLATES", "P", "D", "a99aaa", "a99aaa", "AP");
-        m_fx->dm->allTemplates().update(kept, {{"IvRetired", "N"}});
+        m_fx->dm->allTemplates().update(kept, {{field::IvRetired, "N"}});
         m_fx->addTemplate("BOAT DECAL", "", "D", "aa9999", "aa9999", "BD");
     }
     void cleanup() { m_fx.reset(); }

@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "inventory/receiving.h"
 #include "inventory/vault_fixture.h"
 
@@ -195,7 +196,7 @@ private slots:
         const bool ready = agencyProfileReady(dm, m_vault->prompter, [&] {
             ++screens;
             if (enteredOnScreen)
-                dm.agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
+                dm.agency().insert({{field::Name, "DORVIA COUNTY TAG AGENCY"}});
         });
         QTEST(ready, "ready");
         QCOMPARE(screens, answer == int(Prompter::Answer::Yes) ? 1 : 0);
@@ -215,11 +216,11 @@ private slots:
         m_vault->prompter.setNextAnswer(Prompter::Answer::Yes);
         int entered = 0;
         QVERIFY(agencyProfileReady(dm, m_vault->prompter, [&] {
-            entered = dm.agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
+            entered = dm.agency().insert({{field::Name, "DORVIA COUNTY TAG AGENCY"}});
         }));
         const ReceiptOutcome outcome = receive("DECAL 2027", {"DC0001", "DC0010", "10"});
         QVERIFY(outcome.saved());
-        QCOMPARE(seriesRow(outcome.masterId).value("AgencyID").toInt(), entered);
+        QCOMPARE(seriesRow(outcome.masterId).value(field::AgencyID).toInt(), entered);
     }
 
     void leavingASerialChecksItsFormat_data()

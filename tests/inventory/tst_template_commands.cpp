@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "database/record_edit.h"
 #include "database/table_setup.h"
 #include "inventory/template_commands.h"
@@ -185,9 +186,9 @@ private Q_SLOTS:
             writeSeries(dm(), decal, {"AB0001", "AB0002", "aa9999", 2});
         } else if (user == "title series") {
             QVERIFY(dm().openTitleTables());
-            dm().titleSeries().insert({{"TemplateID", decal.id}, {"IvSerialBeg", "AB0001"}});
+            dm().titleSeries().insert({{field::TemplateID, decal.id}, {field::IvSerialBeg, "AB0001"}});
         } else {
-            dm().orderLines().insert({{"IvTemplateID", decal.id}, {"OrderQty", 5}});
+            dm().orderLines().insert({{field::IvTemplateID, decal.id}, {field::OrderQty, 5}});
         }
         QVERIFY(templateInUse(dm().connection(), decal.id));
         QVERIFY(!deleteTemplate(dm(), prompter(), decal.id, "DECAL 2027"));

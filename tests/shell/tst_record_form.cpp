@@ -71,10 +71,11 @@ void TestRecordForm::hostFieldsTakePrintableAsciiOnly_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("host");
-    for (const char* field : {"ZEBCode", "DMVLicense", "IvTagCode", "POnum", "ClerkID"})
-        QTest::newRow(field) << QString::fromLatin1(field) << true;
-    for (const char* field : {"IvDescription", "Name", "Contact"})
-        QTest::newRow(field) << QString::fromLatin1(field) << false;
+    for (const QString& name :
+         {field::ZEBCode, field::DMVLicense, field::IvTagCode, field::POnum, field::ClerkID})
+        QTest::newRow(qPrintable(name)) << name << true;
+    for (const QString& name : {field::IvDescription, field::Name, field::Contact})
+        QTest::newRow(qPrintable(name)) << name << false;
 }
 
 // Whatever screen made the field, binding it to a field of a host record limits it

@@ -1,4 +1,5 @@
 #include "dealers/screens/assign_inventory_dialog.h"
+#include "database/field_names.h"
 
 #include "core/app_context.h"
 #include "core/app_environment.h"
@@ -120,7 +121,7 @@ void AssignInventoryDialog::buildControls()
     m_dealer->setStatusTip(QStringLiteral("Select ordering dealer"));
 
     m_templateRows = new QStandardItemModel(0, 1, this);
-    m_templateRows->setHorizontalHeaderLabels({QStringLiteral("IvDescription")});
+    m_templateRows->setHorizontalHeaderLabels({field::IvDescription});
     m_templates = new QTableView;
     m_templates->setModel(m_templateRows);
     m_templates->setStatusTip(QStringLiteral("Select inventory type"));

@@ -1,4 +1,5 @@
 #include "dealers/screens/change_dealer_dialog.h"
+#include "database/field_names.h"
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
@@ -25,7 +26,7 @@ ChangeDealerDialog::ChangeDealerDialog(AppContext& ctx, int groupId, QWidget* pa
     removeBorderIcons(this);
     DataModule& dm = *ctx.dataModule;
 
-    m_currentDealer = new QLineEdit(dm.dealers().value(QStringLiteral("Name")).toString());
+    m_currentDealer = new QLineEdit(dm.dealers().value(field::Name).toString());
     m_currentDealer->setReadOnly(true);
     m_currentDealer->setFocusPolicy(Qt::NoFocus);
     m_newDealer = new DealerChoice(dm, DealerOrder::ByIdCode, DealerChoice::Follow::Nothing);

@@ -1,4 +1,5 @@
 #include "dealers/screens/dealer_shipping_detail_dialog.h"
+#include "database/field_names.h"
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
@@ -36,7 +37,7 @@ DealerShippingDetailDialog::DealerShippingDetailDialog(AppContext& ctx, QWidget*
     addField(fields, QStringLiteral("Dealer"), 35);
     addField(fields, QStringLiteral("Order Number"), 10);
     addField(fields, QStringLiteral("Description"), 35);
-    addField(fields, QStringLiteral("Status"), 11);
+    addField(fields, field::Status, 11);
     addField(fields, QStringLiteral("Print Date"), 10);
     m_printed = new QCheckBox(QStringLiteral("&Printed"));
     fields->addWidget(m_printed, fields->rowCount(), 1);
@@ -100,12 +101,12 @@ void DealerShippingDetailDialog::load()
     TableCursor& groups = m_dm.groups();
     if (m_groupId == 0 || !groups.locate(m_groupId))
         return;
-    const QDate printDate = groups.value(QStringLiteral("IvPrintDate")).toDate();
-    m_groupStatus = groups.value(QStringLiteral("IvStat")).toString();
-    m_storedPrint = groups.value(QStringLiteral("IvPrint")).toBool();
+    const QDate printDate = groups.value(field::IvPrintDate).toDate();
+    m_groupStatus = groups.value(field::IvStat).toString();
+    m_storedPrint = groups.value(field::IvPrint).toBool();
     const QStringList texts{
-        m_dm.dealerName(groups.value(QStringLiteral("IvDealerID")).toString()), QString::number(m_groupId),
-        groups.value(QStringLiteral("IvDescription")).toString(), statusText(m_groupStatus),
+        m_dm.dealerName(groups.value(field::IvDealerID).toString()), QString::number(m_groupId),
+        groups.value(field::IvDescription).toString(), statusText(m_groupStatus),
         printDate.isValid() ? QLocale().toString(printDate, QLocale::ShortFormat) : QString()};
     for (qsizetype i = 0; i < m_fields.size(); ++i)
         m_fields[i]->setText(texts.value(i));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/field_names.h"
 #include "dealers/screens/screen_driver.h"
 #include "dealers/shipping_fixture.h"
 #include "support/when_modal.h"
@@ -22,30 +23,30 @@ template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen, Sh
         Base::addTemplate("REGISTRATION STICKER", "Y", "D", "aa9999", "aa9999", "RS27");
         Base::addTemplate("UNIVERSAL FORM", "R", "Q", "", "", "UF");
         const int old = Base::addTemplate("OLD PLATES", "P", "D", "a99aaa", "a99aaa", "OP");
-        Base::dm->allTemplates().update(old, {{"IvRetired", "Y"}});
+        Base::dm->allTemplates().update(old, {{field::IvRetired, "Y"}});
     }
 
     // A group of the dealer as a shipment leaves it, with `serials` as its items.
     int addShipment(int dealerId, const QString& description, const QStringList& serials,
                     const QString& status = QStringLiteral("G"), bool printed = false)
     {
-        const int series = Base::dm->series().insert({{"TemplateID", Base::tpl(description).id}});
+        const int series = Base::dm->series().insert({{field::TemplateID, Base::tpl(description).id}});
         const int group =
-            Base::dm->groups().insert({{"IvDealerID", dealerId},
-                                       {"IvMasterID", series},
-                                       {"IvDescription", description},
-                                       {"IvSerialBeg", serials.value(0)},
-                                       {"IvSerialEnd", serials.size() > 1 ? serials.last() : QString()},
-                                       {"IvCount", int(serials.size())},
-                                       {"IvAvailable", int(serials.size())},
-                                       {"IvStat", status},
-                                       {"IvPrint", printed}});
+            Base::dm->groups().insert({{field::IvDealerID, dealerId},
+                                       {field::IvMasterID, series},
+                                       {field::IvDescription, description},
+                                       {field::IvSerialBeg, serials.value(0)},
+                                       {field::IvSerialEnd, serials.size() > 1 ? serials.last() : QString()},
+                                       {field::IvCount, int(serials.size())},
+                                       {field::IvAvailable, int(serials.size())},
+                                       {field::IvStat, status},
+                                       {field::IvPrint, printed}});
         for (const QString& serial : serials)
-            Base::dm->items().insert({{"IvMasterID", series},
-                                      {"IvGroupID", group},
-                                      {"IvDealerID", dealerId},
-                                      {"IvSerial", serial},
-                                      {"IvStat", status}});
+            Base::dm->items().insert({{field::IvMasterID, series},
+                                      {field::IvGroupID, group},
+                                      {field::IvDealerID, dealerId},
+                                      {field::IvSerial, serial},
+                                      {field::IvStat, status}});
         return group;
     }
     // The statuses of a group's items as one text, in the order received ("GGSM").
@@ -53,9 +54,9 @@ template <typename Screen> struct ShippingScreenDriver : ScreenDriver<Screen, Sh
     {
         return Base::statuses(QStringLiteral("IvGroupID = ?"), {groupId});
     }
-    QVariant groupField(int groupId, const char* field) const
+    QVariant groupField(int groupId, const QString& name) const
     {
-        return Base::row("IvGroups", groupId).value(field);
+        return Base::row("IvGroups", groupId).value(name);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/command_registry.h"
+#include "database/field_names.h"
 #include "dealers/screens/assign_inventory_dialog.h"
 #include "dealers/screens/dealer_choice.h"
 #include "dealers/screens/dealer_inventory_window.h"
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(form().windowTitle(), QStringLiteral("Assign New Dealer Inventory"));
         QCOMPARE(form().dealerChoice()->currentText(), QStringLiteral("HARLAN FALLS CHEVROLET"));
         QCOMPARE(form().inventoryView(), InventoryView::Plates);
-        QCOMPARE(headerTexts(form().templateList()), QStringList{"IvDescription"});
+        QCOMPARE(headerTexts(form().templateList()), QStringList{field::IvDescription});
         QCOMPARE(listed(), (QStringList{"COMMERCIAL", "PASSENGER"}));
         QCOMPARE(form().unitLabel()->text(), QStringLiteral("(cases)"));
         QVERIFY(form().firstSerialPanel()->text().isEmpty());
@@ -211,7 +212,7 @@ private slots:
         int runs = 0;
         commands.setHandler(Command::PurchaseOrders, [&] {
             ++runs;
-            m_s->addDealer({{"Name", "CEDAR RIDGE AUTO MALL"}, {"ZEBCode", "D4410"}});
+            m_s->addDealer({{field::Name, "CEDAR RIDGE AUTO MALL"}, {field::ZEBCode, "D4410"}});
         });
         AssignInventoryDialog assign(m_s->ctx, &commands);
         assign.show();

@@ -1,4 +1,5 @@
 #include "core/help_library.h"
+#include "database/field_names.h"
 #include "dealers/screens/assign_inventory_dialog.h"
 #include "dealers/screens/change_dealer_dialog.h"
 #include "dealers/screens/dealer_choice.h"
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(form().shown("Dealer"), QStringLiteral("BAYSIDE FORD LINCOLN"));
         QCOMPARE(form().shown("Order Number"), QString::number(m_group));
         QCOMPARE(form().shown("Description"), QStringLiteral("DECAL 2027"));
-        QCOMPARE(form().shown("Status"), QStringLiteral("On Hand"));
+        QCOMPARE(form().shown(field::Status), QStringLiteral("On Hand"));
         QCOMPARE(form().shown("Print Date"), QLocale().toString(QDate(2026, 3, 2), QLocale::ShortFormat));
         QCOMPARE(form().printedBox()->text(), QStringLiteral("&Printed"));
         QVERIFY(form().printedBox()->isChecked());
@@ -144,7 +145,7 @@ private slots:
 
         togglePrinted();
         m_s->click("Save current changes");
-        QCOMPARE(m_s->groupField(m_group, "IvPrint").toBool(), true);
+        QCOMPARE(m_s->groupField(m_group, field::IvPrint).toBool(), true);
         // Printed now: the dealer can no longer be changed.
         QCOMPARE(detailStates(), (QList<bool>{true, false, false, false, false}));
         QVERIFY(m_s->prompter.shown.isEmpty());
@@ -172,7 +173,7 @@ private slots:
         QCOMPARE(m_s->prompter.shown, QStringList{"confirm: Save changes ?"});
         QCOMPARE(m_s->prompter.buttonSets, QList{Prompter::Buttons::YesNoCancel});
         QCOMPARE(form().isVisible(), open);
-        QCOMPARE(m_s->groupField(m_group, "IvPrint").toBool(), stored);
+        QCOMPARE(m_s->groupField(m_group, field::IvPrint).toBool(), stored);
     }
 
     void closingWithoutChangesDoesNotAsk()
@@ -219,20 +220,21 @@ private slots:
         QCOMPARE(m_s->prompter.shown, asked);
         if (password)
             QCOMPARE(m_s->prompter.buttonSets, QList{Prompter::Buttons::YesCancel});
-        QCOMPARE(m_s->groupField(m_group, "IvStat").toString(), groupAfter);
+        QCOMPARE(m_s->groupField(m_group, field::IvStat).toString(), groupAfter);
         QCOMPARE(m_s->itemStatuses(m_group), itemsAfter);
         const bool returned = groupAfter == QLatin1String("R");
-        QCOMPARE(form().shown("Status"), returned ? QStringLiteral("Returned") : QStringLiteral("On Hand"));
+        QCOMPARE(form().shown(field::Status),
+                 returned ? QStringLiteral("Returned") : QStringLiteral("On Hand"));
         QCOMPARE(m_s->button("Return remaining inventory to agency")->isEnabled(), !returned);
         if (returned)
-            QCOMPARE(m_s->groupField(m_group, "IvAvailable").toInt(), 0);
+            QCOMPARE(m_s->groupField(m_group, field::IvAvailable).toInt(), 0);
     }
 
     void changeDealerListsEveryDealerAsAdded()
     {
         makeGroup("G", false);
         m_s->dm->dealers().locate(m_s->dealers.bayside);
-        m_s->addDealer({{"Name", "ACORN TRUCK CENTER"}, {"ZEBCode", "D4001"}});
+        m_s->addDealer({{field::Name, "ACORN TRUCK CENTER"}, {field::ZEBCode, "D4001"}});
         m_s->dm->dealers().locate(m_s->dealers.bayside);
         ChangeDealerDialog change(m_s->ctx, m_group);
         change.show();
@@ -258,14 +260,14 @@ private slots:
         QCOMPARE(m_s->prompter.buttonSets, QList{Prompter::Buttons::YesCancel});
         QVERIFY(change.isVisible());
         QVERIFY(!change.dealerChanged());
-        QCOMPARE(m_s->groupField(m_group, "IvDealerID").toInt(), m_s->dealers.bayside);
+        QCOMPARE(m_s->groupField(m_group, field::IvDealerID).toInt(), m_s->dealers.bayside);
 
         // Cancel forgets the pick and closes without asking.
         m_s->prompter.clear();
         QTest::mouseClick(cancel, Qt::LeftButton);
         QVERIFY(!change.isVisible());
         QVERIFY(m_s->prompter.shown.isEmpty());
-        QCOMPARE(m_s->groupField(m_group, "IvDealerID").toInt(), m_s->dealers.bayside);
+        QCOMPARE(m_s->groupField(m_group, field::IvDealerID).toInt(), m_s->dealers.bayside);
     }
 
     void changeDealerClosingWithAPickAsks()
@@ -287,10 +289,10 @@ private slots:
     void changingTheDealerClosesShippingDetail()
     {
         makeGroup("G", false);
-        const int line = m_s->dm->orderLines().insert({{"DealerID", m_s->dealers.bayside},
-                                                       {"IvGroupID", m_group},
-                                                       {"POnum", "9999999"},
-                                                       {"CMF", "D1042"}});
+        const int line = m_s->dm->orderLines().insert({{field::DealerID, m_s->dealers.bayside},
+                                                       {field::IvGroupID, m_group},
+                                                       {field::POnum, "9999999"},
+                                                       {field::CMF, "D1042"}});
         openDetail();
         togglePrinted();
         QString current;
@@ -304,8 +306,8 @@ private slots:
         QCOMPARE(current, QStringLiteral("BAYSIDE FORD LINCOLN"));
         QCOMPARE(m_s->prompter.shown, QStringList{"confirm: Are you sure you want to change the dealer?"});
         QVERIFY(!form().isVisible());
-        QCOMPARE(m_s->groupField(m_group, "IvDealerID").toInt(), m_s->dealers.harlan);
-        QCOMPARE(m_s->groupField(m_group, "IvPrint").toBool(), false);
+        QCOMPARE(m_s->groupField(m_group, field::IvDealerID).toInt(), m_s->dealers.harlan);
+        QCOMPARE(m_s->groupField(m_group, field::IvPrint).toBool(), false);
         QCOMPARE(m_s->value("SELECT COUNT(*) FROM \"IvDetail\" WHERE IvGroupID = ? AND IvDealerID = ?",
                             {m_group, m_s->dealers.harlan})
                      .toInt(),

@@ -1,8 +1,9 @@
 #include "core/vocabularies.h"
+#include "database/field_names.h"
+#include "dealers/dealer_group_model.h"
 #include "dealers/screens/assign_inventory_dialog.h"
 #include "dealers/screens/change_dealer_dialog.h"
 #include "dealers/screens/dealer_choice.h"
-#include "dealers/screens/dealer_group_model.h"
 #include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_shipping_detail_dialog.h"
 #include "dealers/screens/select_status_dialog.h"
@@ -73,7 +74,7 @@ private slots:
         QCOMPARE(form().dealerChoice()->currentText(), QStringLiteral("HARLAN FALLS CHEVROLET"));
         QCOMPARE(headerTexts(form().groupGrid()),
                  (QStringList{"Description", "Serial Beg", "Serial End", "Available"}));
-        QCOMPARE(headerTexts(form().itemGrid()), (QStringList{"Serial", "Status"}));
+        QCOMPARE(headerTexts(form().itemGrid()), (QStringList{"Serial", field::Status}));
         // Groups of retired templates are hidden from the first opening on.
         QVERIFY(m_s->dm->groups().filtered());
         QCOMPARE(columnTexts(form().groupGrid()), QStringList{"PASSENGER"});
@@ -116,12 +117,12 @@ private slots:
         QFETCH(QVariant, printed);
         QFETCH(QString, status);
         QFETCH(QColor, colour);
-        const int series = m_s->dm->series().insert({{"TemplateID", m_s->tpl("PASSENGER").id}});
-        m_s->dm->groups().insert({{"IvDealerID", m_s->dealers.arden},
-                                  {"IvMasterID", series},
-                                  {"IvDescription", "PASSENGER"},
-                                  {"IvStat", status},
-                                  {"IvPrint", printed}});
+        const int series = m_s->dm->series().insert({{field::TemplateID, m_s->tpl("PASSENGER").id}});
+        m_s->dm->groups().insert({{field::IvDealerID, m_s->dealers.arden},
+                                  {field::IvMasterID, series},
+                                  {field::IvDescription, "PASSENGER"},
+                                  {field::IvStat, status},
+                                  {field::IvPrint, printed}});
         m_s->open(m_s->dealers.arden);
         QAbstractItemModel* model = form().groupGrid()->model();
         for (int column = 0; column < model->columnCount(); ++column) {
@@ -133,14 +134,14 @@ private slots:
     // A dealer with thousands of groups shows its first rows without reading them all.
     void manyGroupsAreReadAsTheGridScrolls()
     {
-        const int series = m_s->dm->series().insert({{"TemplateID", m_s->tpl("DECAL 2027").id}});
+        const int series = m_s->dm->series().insert({{field::TemplateID, m_s->tpl("DECAL 2027").id}});
         QList<QVariantMap> groups;
         for (int i = 0; i < 5000; ++i)
-            groups.append({{"IvDealerID", m_s->dealers.bayside},
-                           {"IvMasterID", series},
-                           {"IvDescription", "DECAL 2027"},
-                           {"IvSerialBeg", QStringLiteral("AB%1").arg(i, 4, 10, QLatin1Char('0'))},
-                           {"IvStat", "G"}});
+            groups.append({{field::IvDealerID, m_s->dealers.bayside},
+                           {field::IvMasterID, series},
+                           {field::IvDescription, "DECAL 2027"},
+                           {field::IvSerialBeg, QStringLiteral("AB%1").arg(i, 4, 10, QLatin1Char('0'))},
+                           {field::IvStat, "G"}});
         m_s->dm->groups().insertMany(groups);
         m_s->dm->groups().first();
         m_s->open(m_s->dealers.bayside);
@@ -182,7 +183,7 @@ private slots:
         itemAction("Change status")->trigger();
         QCOMPARE(caption, QStringLiteral("Select status"));
         QCOMPARE(m_s->itemStatuses(group), QStringLiteral("SSMMMSSSSS"));
-        QCOMPARE(m_s->groupField(group, "IvAvailable").toInt(), 7);
+        QCOMPARE(m_s->groupField(group, field::IvAvailable).toInt(), 7);
         QCoreApplication::processEvents();
         QCOMPARE(columnTexts(form().groupGrid(), 3), QStringList{"7"});
         QCOMPARE(columnTexts(form().itemGrid(), 1).at(3), QStringLiteral("Missing"));
@@ -233,9 +234,9 @@ private slots:
         m_s->dm->connection().exec("UPDATE \"IvGroups\" SET IvStat = ?, IvAvailable = 3", {status});
         m_s->open(m_s->dealers.harlan);
         m_s->click("Inventory received at dealer");
-        QCOMPARE(m_s->groupField(group, "IvStat").toString(), groupAfter);
+        QCOMPARE(m_s->groupField(group, field::IvStat).toString(), groupAfter);
         QCOMPARE(m_s->itemStatuses(group), itemsAfter);
-        QCOMPARE(m_s->groupField(group, "IvAvailable").toInt(), 3);
+        QCOMPARE(m_s->groupField(group, field::IvAvailable).toInt(), 3);
         QVERIFY(m_s->prompter.shown.isEmpty());
         QCoreApplication::processEvents();
         QCOMPARE(columnTexts(form().itemGrid(), 1).first(), statusText(itemsAfter.left(1)));
@@ -402,7 +403,7 @@ private slots:
         m_s->click("View details");
         backInWindow();
         QCOMPARE(m_s->itemStatuses(decalGroup), "RRMMM" + QString(20, QLatin1Char('R')));
-        QCOMPARE(m_s->groupField(decalGroup, "IvAvailable").toInt(), 0);
+        QCOMPARE(m_s->groupField(decalGroup, field::IvAvailable).toInt(), 0);
         // The vault does not take returned items back into its stock.
         QCOMPARE(m_s->value("SELECT IvAvailable FROM \"IvMaster\" WHERE MasterIdCode = ?", {decals}).toInt(),
                  5);
@@ -429,7 +430,7 @@ private slots:
         });
         m_s->click("View details");
         backInWindow();
-        QCOMPARE(m_s->groupField(plates, "IvDealerID").toInt(), m_s->dealers.harlan);
+        QCOMPARE(m_s->groupField(plates, field::IvDealerID).toInt(), m_s->dealers.harlan);
         QCOMPARE(m_s->value("SELECT DealerID FROM \"IvOrders\" WHERE IvGroupID = ?", {plates}).toInt(),
                  m_s->dealers.bayside);
         QTRY_COMPARE(columnTexts(form().groupGrid(), 1), (QStringList{"B20BCD", "AB0001"}));

@@ -1,4 +1,5 @@
 #include "core/command_registry.h"
+#include "database/field_names.h"
 #include "inventory/screens/new_vault_inventory_dialog.h"
 #include "inventory/screens/screen_context.h"
 #include "shell/message_box_prompter.h"
@@ -196,7 +197,7 @@ private slots:
         commands.setHandler(Command::AgencyInformation, [&] {
             ++agencyScreens;
             if (entered)
-                vault.dm->agency().insert({{"Name", "DORVIA COUNTY TAG AGENCY"}});
+                vault.dm->agency().insert({{field::Name, "DORVIA COUNTY TAG AGENCY"}});
         });
         m_screen->ctx.commands = &commands;
         vault.prompter.setNextAnswer(Prompter::Answer(answer));

@@ -1,3 +1,4 @@
+#include "database/field_names.h"
 #include "database/view_model.h"
 #include "inventory/screens/detail_view_dialog.h"
 #include "inventory/screens/inventory_change_dialog.h"
@@ -311,7 +312,7 @@ private slots:
         QCOMPARE(items->currentIndex().row(), 499);
         QCOMPARE(items->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("AA0500"));
         QCOMPARE(items->selectionModel()->selectedRows().size(), selected);
-        QCOMPARE(v().dm->items().value("IvSerial").toString(), QStringLiteral("AA0500"));
+        QCOMPARE(v().dm->items().value(field::IvSerial).toString(), QStringLiteral("AA0500"));
     }
 
     void asADocumentWindow()

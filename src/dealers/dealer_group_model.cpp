@@ -1,4 +1,5 @@
-#include "dealers/screens/dealer_group_model.h"
+#include "dealers/dealer_group_model.h"
+#include "database/field_names.h"
 
 #include "core/vocabularies.h"
 
@@ -11,9 +12,9 @@ DealerGroupModel::DealerGroupModel(TableCursor& groups, QObject* parent) : ViewM
 QColor DealerGroupModel::rowColour(const QVariantMap& group)
 {
     // A blank print flag counts as not printed.
-    if (!group.value(QStringLiteral("IvPrint")).toBool())
+    if (!group.value(field::IvPrint).toBool())
         return unprintedColour();
-    if (group.value(QStringLiteral("IvStat")).toString() == item_status::Shipped)
+    if (group.value(field::IvStat).toString() == item_status::Shipped)
         return notReceivedColour();
     return {};
 }
