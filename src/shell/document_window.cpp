@@ -1,9 +1,35 @@
 #include "shell/document_window.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace dv {
+
+void DocumentWindow::layOutFrame(QLayout* lists, QVBoxLayout* buttons, const FootButtons& foot,
+                                 QWidget* statusLine, int height)
+{
+    buttons->addStretch();
+    for (QPushButton* button : {foot.help, foot.exit}) {
+        buttons->addWidget(button);
+        button->setMinimumWidth(foot.widthOf->minimumWidth());
+    }
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(10, 10, 10, 8);
+    body->setSpacing(12);
+    body->addLayout(lists, 1);
+    body->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(body, 1);
+    layout->addWidget(statusLine);
+    resize(sizeHint().width(), height);
+}
 
 DocumentWindow::DocumentWindow(QWidget* parent) : QWidget(parent)
 {

@@ -120,24 +120,7 @@ void DealerInventoryWindow::layOut()
     buttons->addSpacing(m_dealer->sizeHint().height() + 6);
     for (QPushButton* button : std::as_const(m_buttons))
         buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(m_help);
-    buttons->addWidget(m_exit);
-    m_help->setMinimumWidth(m_buttons.first()->minimumWidth());
-    m_exit->setMinimumWidth(m_buttons.first()->minimumWidth());
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(10, 10, 10, 8);
-    body->setSpacing(12);
-    body->addLayout(lists, 1);
-    body->addLayout(buttons);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(body, 1);
-    layout->addWidget(m_status);
-    resize(sizeHint().width(), 460);
+    layOutFrame(lists, buttons, {m_help, m_exit, m_buttons.first()}, m_status, 460);
 }
 
 void DealerInventoryWindow::runGuarded(const std::function<void()>& command)
