@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace dv {
+
+// The path in the reports folder of a file named `hostName` by the host. Host files
+// lie directly in that folder, so the name must be one plain file name: an empty name,
+// ".", "..", a name with "/" or "\" (a path, absolute or climbing out of the folder) or
+// with a control character is refused with a dv::Error naming it.
+QString hostFilePath(const QString& reportsFolder, const QString& hostName);
+
+// Keeps a sent or applied host file under a new name in its own folder: its name, ".",
+// the local time from the clock as "yyyy-MM-dd.hh-mm-ss", then "." and `mark` when a
+// mark is given, and "~". The file is never deleted and no other file is overwritten:
+// when that name is taken (a second file set aside within the same second) ".2", ".3"
+// and so on follow the time. Returns the new path; throws dv::Error with the system's
+// reason when the file cannot be renamed, leaving it under its old name.
+QString setAsideHostFile(const QString& path, const QString& mark = {});
+
+} // namespace dv
