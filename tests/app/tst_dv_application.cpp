@@ -12,7 +12,7 @@
 #include "shell/about_dialog.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
-#include "support/unprivileged_run.h"
+#include "support/unprivileged.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "database/schema.h"
 #include "database/table_cursor.h"
 #include "database/table_setup.h"
-#include "support/unprivileged_run.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>

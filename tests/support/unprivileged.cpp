@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -14,17 +15,17 @@ namespace {
 const QStringList dropToNobody = {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                                   QStringLiteral("--clear-groups")};
 
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
-}
-
 QString setpriv()
 {
     return QStandardPaths::findExecutable(QStringLiteral("setpriv"));
 }
 
 } // namespace
+
+bool isRoot()
+{
+    return ::geteuid() == 0;
+}
 
 QString builtProgram(const QString& name)
 {
@@ -33,7 +34,7 @@ QString builtProgram(const QString& name)
 
 QString unprivilegedProbeProblem(const QString& program)
 {
-    if (!runningAsRoot())
+    if (!isRoot())
         return QString();
     if (setpriv().isEmpty())
         return QStringLiteral("running as root without setpriv to drop to an unprivileged user");
@@ -50,7 +51,7 @@ void startUnprivileged(QProcess& process, const QString& program, const QStringL
                        const QProcessEnvironment& environment)
 {
     process.setProcessEnvironment(environment);
-    if (runningAsRoot())
+    if (isRoot())
         process.start(setpriv(), dropToNobody + QStringList{program} + arguments);
     else
         process.start(program, arguments);
@@ -58,7 +59,7 @@ void startUnprivileged(QProcess& process, const QString& program, const QStringL
 
 void giveToProbeUser(const QString& path)
 {
-    if (!runningAsRoot())
+    if (!isRoot())
         return;
     const passwd* nobody = ::getpwnam("nobody");
     if (!nobody)
@@ -72,6 +73,36 @@ void giveToProbeUser(const QString& path)
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         give(it.next());
+}
+
+UnprivilegedRun rerunUnprivileged()
+{
+    UnprivilegedRun run;
+    const QString program = QCoreApplication::applicationFilePath();
+    run.output = unprivilegedProbeProblem(program);
+    if (!run.output.isEmpty())
+        return run;
+    QString test = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char* tag = QTest::currentDataTag())
+        test += QLatin1Char(':') + QString::fromLatin1(tag);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), QDir::tempPath());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("DVAPC_HOME"));
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    startUnprivileged(process, program, {test}, env);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.output = QString::fromLocal8Bit(process.readAll());
+    // A test run always ends with its totals; without them the run never began
+    // (the program could not be reached as "nobody", for one).
+    run.ran = run.output.contains(QLatin1String("Totals:"));
+    run.passed = run.ran && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
 }
 
 } // namespace dv::test
