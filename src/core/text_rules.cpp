@@ -1,7 +1,9 @@
 #include "core/text_rules.h"
+
 #include "database/field_names.h"
 
 #include <QChar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -82,6 +84,12 @@ TextKind textKindOfField(const QString& field)
     static const QSet<QString> hostFields{field::ZEBCode,   field::DMVLicense, field::RAVDealerID,
                                           field::IvTagCode, field::POnum,      field::ClerkID};
     return hostFields.contains(field) ? TextKind::HostCode : TextKind::SingleLine;
+}
+
+bool isZipCode(const QString& text)
+{
+    static const QRegularExpression zip(QStringLiteral("^(?:\\d{5}(?:-\\d{4})?)?$"));
+    return zip.match(text).hasMatch();
 }
 
 } // namespace dv

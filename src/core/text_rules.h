@@ -28,4 +28,8 @@ QString joinedLines(const QString& text, TextKind kind);
 // SingleLine.
 TextKind textKindOfField(const QString& field);
 
+// Whether `text` is a zip code as the entry pattern 99999-9999 takes it: five
+// digits, or five and four joined by "-"; an empty text (no zip) passes too.
+bool isZipCode(const QString& text);
+
 } // namespace dv

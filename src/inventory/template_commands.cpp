@@ -119,7 +119,19 @@ bool confirmRetire(Prompter& prompter, bool retire)
 
 QString retiredFlag(bool retired)
 {
-    return retired ? QStringLiteral("Y") : QStringLiteral("N");
+    return retired ? QStringLiteral("Y") : QString();
+}
+
+QString unlistedTemplateNote(const QString& description, const QString& tagType, bool retired)
+{
+    if (tagType.trimmed() == QLatin1String("T"))
+        return QStringLiteral("%1 is a title template (tag type T): this list does not show title templates.")
+            .arg(description);
+    if (retired)
+        return QStringLiteral(
+                   "%1 is retired: the Vault Inventory List hides retired templates while it is open.")
+            .arg(description);
+    return QString();
 }
 
 void setTemplateRetired(DataModule& dm, int key, bool retired)

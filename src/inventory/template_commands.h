@@ -54,8 +54,15 @@ bool deleteTemplate(DataModule& dm, Prompter& prompter, int key, const QString& 
 // Asks whether to retire (or, when `retire` is false, to bring back) a template.
 bool confirmRetire(Prompter& prompter, bool retire);
 
-// The stored retired flag of the check box.
+// The stored retired flag of the check box: "Y", or nothing (NULL) for a template
+// in use, as for one never retired.
 QString retiredFlag(bool retired);
+
+// Why a template just saved or retired is not among the template view's rows, for
+// the screen's status line: a title template (tag type "T") is never listed, and a
+// retired one is hidden while the Vault Inventory List is open. Empty when neither
+// explains it.
+QString unlistedTemplateNote(const QString& description, const QString& tagType, bool retired);
 
 // Writes the retired flag of a template that is not being edited, at once.
 void setTemplateRetired(DataModule& dm, int key, bool retired);

@@ -2,11 +2,13 @@
 
 #include "shell/entry_rules.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dv {
 
@@ -40,6 +42,21 @@ QLabel* makeStatusLine(const QString& text)
     // ...and never more: a taller window gives its room to the screen's body.
     line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return line;
+}
+
+QLabel* makeFieldLabel(const QString& caption, QWidget* buddy)
+{
+    auto* label = new QLabel(caption);
+    label->setBuddy(buddy);
+    // The underlined mnemonic letter is drawn apart from its neighbour, so a kerned
+    // pair there ("&Tag") is drawn wider than the label measures it: the label keeps
+    // room for its text without kerning.
+    QFont unkerned = label->font();
+    unkerned.setKerning(false);
+    const int drawnWidth =
+        QFontMetrics(unkerned).horizontalAdvance(QString(caption).remove(QLatin1Char('&')));
+    label->setMinimumWidth(std::max(label->sizeHint().width(), drawnWidth));
+    return label;
 }
 
 QPushButton* makeButton(const QString& caption, const QString& hint)

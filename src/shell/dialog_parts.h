@@ -18,6 +18,9 @@ namespace dv {
 // A sunken status line at the foot of a screen, one line high even while empty and
 // however tall the screen is made.
 QLabel* makeStatusLine(const QString& text);
+// The caption of a field, its mnemonic leading to `buddy`, never narrower than its
+// text is drawn.
+QLabel* makeFieldLabel(const QString& caption, QWidget* buddy);
 // A push button with its long hint; never the default unless made so.
 QPushButton* makeButton(const QString& caption, const QString& hint);
 // A one-line text field wide enough for `characters` typical characters, with its

@@ -175,14 +175,18 @@ void phone(QLineEdit* edit)
 
 void zip(QLineEdit* edit)
 {
-    edit->setInputMask(QStringLiteral("00000-0000;_"));
+    edit->setInputMask(QStringLiteral("00000-9999;_"));
 }
 
 QString value(const QLineEdit* edit)
 {
-    const QString text = edit->text().trimmed();
-    if (!edit->inputMask().isEmpty() && isLiteralOnly(text))
+    QString text = edit->text().trimmed();
+    if (edit->inputMask().isEmpty())
+        return text;
+    if (isLiteralOnly(text))
         return QString();
+    while (!text.back().isLetterOrNumber())
+        text.chop(1);
     return text;
 }
 

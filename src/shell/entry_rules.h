@@ -38,11 +38,13 @@ void clerkId(QLineEdit* edit, bool logonCharactersOnly);
 void wholeNumber(QLineEdit* edit, int digits);
 // The pattern (999) 999-9999.
 void phone(QLineEdit* edit);
-// The pattern 99999-9999.
+// The pattern 99999-9999, the last four digits optional; isZipCode tells whether
+// the entered value is complete (five or nine digits).
 void zip(QLineEdit* edit);
 
 // The text of a field for storing: the typed text, or an empty text when a
-// patterned field holds nothing but its literals.
+// patterned field holds nothing but its literals; a pattern's literals after the
+// last character typed are left off (a five-digit zip is "12345", not "12345-").
 QString value(const QLineEdit* edit);
 
 // Refuses the given characters in every text field of `screen`, now and later.

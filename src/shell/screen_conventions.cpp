@@ -127,6 +127,13 @@ void ScreenConventions::setStatusLine(QLabel* line)
     m_statusText = line ? line->text() : QString();
 }
 
+void ScreenConventions::setStatusText(const QString& text)
+{
+    m_statusText = text;
+    if (m_statusLine)
+        m_statusLine->setText(text);
+}
+
 ScreenConventions* ScreenConventions::adopt(QWidget* screen, Prompter& prompter, Kind kind,
                                             const Buttons& buttons, QLabel* statusLine, int helpTopic,
                                             QAbstractButton* helpButton)

@@ -83,6 +83,9 @@ public:
     void setActions(std::function<bool()> save, std::function<void()> cancel);
     // The screen's status line; its current text is shown when no hint applies.
     void setStatusLine(QLabel* line);
+    // Shows `text` on the status line as its own text, the one it returns to after
+    // a hint.
+    void setStatusText(const QString& text);
     void setHelpTopic(int topic, QAbstractButton* helpButton = nullptr);
     void setHelpPage(const QUrl& page, QAbstractButton* helpButton = nullptr);
     // Off for dialogs whose Enter presses the default button.

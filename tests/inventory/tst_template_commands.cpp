@@ -224,12 +224,39 @@ private Q_SLOTS:
         QCOMPARE(m_vault->rows("IvTplate", "TemplateIdCode = ? AND IvRetired = 'Y'", {dealer}), 1);
         QVERIFY(confirmRetire(prompter(), false));
         setTemplateRetired(dm(), dealer, false);
-        QCOMPARE(m_vault->rows("IvTplate", "TemplateIdCode = ? AND IvRetired = 'N'", {dealer}), 1);
+        // Back in use it looks like a template never retired: no flag at all.
+        QCOMPARE(m_vault->rows("IvTplate", "TemplateIdCode = ? AND IvRetired IS NULL", {dealer}), 1);
         QCOMPARE(
             prompter().texts(),
             (QStringList{"Do you want to retire this Inventory Item Type and all associated records with it?",
                          "Do you want to Un-Retire this Inventory Item Type and all associated records "
                          "with it?"}));
+    }
+
+    void unlistedTemplateNote_data()
+    {
+        QTest::addColumn<QString>("tagType");
+        QTest::addColumn<bool>("retired");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("title")
+            << "T" << false
+            << "FORMS is a title template (tag type T): this list does not show title templates.";
+        QTest::newRow("retired title")
+            << "T" << true
+            << "FORMS is a title template (tag type T): this list does not show title "
+               "templates.";
+        QTest::newRow("retired")
+            << "P" << true
+            << "FORMS is retired: the Vault Inventory List hides retired templates while it "
+               "is open.";
+        QTest::newRow("listed") << "TT" << false << "";
+    }
+    void unlistedTemplateNote()
+    {
+        QFETCH(QString, tagType);
+        QFETCH(bool, retired);
+        QFETCH(QString, note);
+        QCOMPARE(dv::unlistedTemplateNote("FORMS", tagType, retired), note);
     }
 
     void exportListsEveryTemplateAndImportsBack()

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void pastedText_data();
     void pastedText();
     void storedValueWithALineBreakShowsOnOneLine();
+    void zipCodes_data();
+    void zipCodes();
 };
 
 void TestEntryRules::typing_data()
@@ -89,6 +91,12 @@ void TestEntryRules::typing_data()
     QTest::newRow("zip pattern") << "zip"
                                  << "123456789"
                                  << "12345-6789";
+    QTest::newRow("zip of five digits") << "zip"
+                                        << "12345"
+                                        << "12345";
+    QTest::newRow("zip cut short") << "zip"
+                                   << "12345678"
+                                   << "12345-678";
     QTest::newRow("typed only nines and letters") << "nines"
                                                   << "9a-A 9x99x"
                                                   << "9aA9x9";
@@ -232,6 +240,28 @@ void TestEntryRules::storedValueWithALineBreakShowsOnOneLine()
     edit->setText(QStringLiteral("PASSENGER\r\nPLATE"));
     QCOMPARE(edit->text(), QStringLiteral("PASSENGER PLATE"));
     QCOMPARE(entry::value(edit.get()), QStringLiteral("PASSENGER PLATE"));
+}
+
+// The one zip rule of the screens: five digits or nine, nothing in between.
+void TestEntryRules::zipCodes_data()
+{
+    QTest::addColumn<QString>("zip");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("none") << "" << true;
+    QTest::newRow("five digits") << "40355" << true;
+    QTest::newRow("nine digits") << "40355-2104" << true;
+    QTest::newRow("eight digits") << "12345-678" << false;
+    QTest::newRow("four digits") << "1234" << false;
+    QTest::newRow("nine without the dash") << "403552104" << false;
+    QTest::newRow("letters") << "4035A" << false;
+    QTest::newRow("trailing dash") << "40355-" << false;
+}
+
+void TestEntryRules::zipCodes()
+{
+    QFETCH(QString, zip);
+    QFETCH(bool, valid);
+    QCOMPARE(isZipCode(zip), valid);
 }
 
 QTEST_MAIN(TestEntryRules)

@@ -2,6 +2,8 @@
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
+#include "core/prompter.h"
+#include "core/text_rules.h"
 #include "database/data_module.h"
 #include "inventory/agency_commands.h"
 #include "shell/dialog_parts.h"
@@ -167,6 +169,11 @@ void AgencyScreen::loadProfile()
 bool AgencyScreen::saveProfile()
 {
     const QVariantMap values = m_form.values();
+    if (!isZipCode(values.value(field::Zip).toString())) {
+        m_ctx.prompter->information(QStringLiteral("Enter the zip code as 99999 or 99999-9999."));
+        m_zip->setFocus();
+        return false;
+    }
     return m_ctx.errors->run([&] { m_profile.save(values); });
 }
 

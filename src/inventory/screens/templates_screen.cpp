@@ -137,9 +137,7 @@ void TemplatesScreen::layOut()
     panel->setHorizontalSpacing(10);
     panel->setVerticalSpacing(8);
     const auto addField = [&](int row, int column, const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption);
-        label->setBuddy(field);
-        panel->addWidget(label, row, column, Qt::AlignRight);
+        panel->addWidget(makeFieldLabel(caption, field), row, column, Qt::AlignRight);
         panel->addWidget(field, row, column + 1, Qt::AlignLeft);
     };
     addField(0, 0, QStringLiteral("&Description"), m_description);
@@ -215,6 +213,7 @@ bool TemplatesScreen::saveTemplate()
     QVariantMap values = m_form.values();
     if (m_pendingRetired)
         values.insert(field::IvRetired, retiredFlag(*m_pendingRetired));
+    const bool retired = m_pendingRetired.value_or(m_retired->isChecked()); // the save reloads the box
     TemplateSaveOutcome outcome;
     if (!m_ctx.errors->run(
             [&] { outcome = dv::saveTemplate(*m_ctx.dataModule, *m_ctx.prompter, m_record, values); }))
@@ -226,6 +225,8 @@ bool TemplatesScreen::saveTemplate()
             edit->selectAll();
         return false;
     }
+    reportUnlisted(outcome.key, values.value(field::IvDescription).toString(),
+                   values.value(field::IvTagType).toString(), retired);
     m_pendingRetired.reset();
     if (outcome.addAnother) // once the screen has taken the save
         QMetaObject::invokeMethod(this, &TemplatesScreen::newTemplate, Qt::QueuedConnection);
@@ -254,19 +255,38 @@ void TemplatesScreen::retireClicked(bool checked)
         m_retired->setChecked(!checked);
         return;
     }
-    if (!confirmRetire(*m_ctx.prompter, checked)) {
+    if (!confirmRetire(*m_ctx.prompter, checked))
         m_retired->setChecked(!checked);
-    } else if (editing) {
+    else if (editing)
         m_pendingRetired = checked; // saved with the row
-    } else {
-        // A failed write only takes the change back: the box shows the stored flag.
-        try {
-            setTemplateRetired(*m_ctx.dataModule, m_templates.currentKey(), checked);
-        } catch (const std::exception&) {
-            m_retired->setChecked(!checked);
-        }
-    }
+    else
+        retireNow(checked);
     m_grid->setFocus();
+}
+
+// Writes the retired flag of the current template. A failed write only takes the
+// change back: the box shows the stored flag.
+void TemplatesScreen::retireNow(bool retired)
+{
+    const int key = m_templates.currentKey();
+    const QString description = m_templates.value(field::IvDescription).toString();
+    const QString tagType = m_templates.value(field::IvTagType).toString();
+    try {
+        setTemplateRetired(*m_ctx.dataModule, key, retired);
+    } catch (const std::exception&) {
+        m_retired->setChecked(!retired);
+        return;
+    }
+    reportUnlisted(key, description, tagType, retired);
+}
+
+// A template the list no longer shows after a save or a retire did not disappear:
+// the status line says where it went (and is cleared while the template is listed).
+void TemplatesScreen::reportUnlisted(int key, const QString& description, const QString& tagType,
+                                     bool retired)
+{
+    m_conventions->setStatusText(
+        m_templates.locate(key) ? QString() : unlistedTemplateNote(description, tagType, retired));
 }
 
 void TemplatesScreen::exportTemplates()
@@ -274,7 +294,8 @@ void TemplatesScreen::exportTemplates()
     QString path;
     if (m_ctx.errors->run(
             [&] { path = exportTemplateFile(*m_ctx.dataModule, m_ctx.environment->tablesExportFolder()); }))
-        m_status->setText(QStringLiteral("Templates exported to ") + QDir::toNativeSeparators(path));
+        m_conventions->setStatusText(QStringLiteral("Templates exported to ") +
+                                     QDir::toNativeSeparators(path));
 }
 
 void TemplatesScreen::focusMoved(QWidget* from, QWidget* to)

@@ -51,6 +51,8 @@ private:
     void cancelEdit();
     void deleteTemplate();
     void retireClicked(bool checked);
+    void retireNow(bool retired);
+    void reportUnlisted(int key, const QString& description, const QString& tagType, bool retired);
     void exportTemplates();
     void focusMoved(QWidget* from, QWidget* to);
 

@@ -95,6 +95,43 @@ private Q_SLOTS:
             1);
     }
 
+    // A zip of neither five nor nine digits is refused before anything is stored; a
+    // five-digit zip is stored without the dash of the pattern.
+    void zipOfFiveOrNineDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("eight digits") << "12345678"
+                                      << "";
+        QTest::newRow("five digits") << "12345"
+                                     << "12345";
+        QTest::newRow("nine digits") << "123456789"
+                                     << "12345-6789";
+    }
+    void zipOfFiveOrNineDigitsOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        open();
+        const QString before = storedAgency()[field::Zip].toString();
+        QLineEdit* zip = field("Zip code");
+        zip->setFocus();
+        zip->selectAll();
+        QTest::keyClick(zip, Qt::Key_Delete);
+        zip->home(false);
+        QTest::keyClicks(zip, typed);
+        QTest::mouseClick(button("Save current changes"), Qt::LeftButton);
+        if (stored.isEmpty()) {
+            QCOMPARE(prompter().texts(), QStringList{"Enter the zip code as 99999 or 99999-9999."});
+            QCOMPARE(storedAgency()[field::Zip].toString(), before);
+            QVERIFY(zip->hasFocus());
+            QVERIFY(button("Save current changes")->isEnabled());
+        } else {
+            QVERIFY(prompter().texts().isEmpty());
+            QCOMPARE(storedAgency()[field::Zip].toString(), stored);
+        }
+    }
+
     // A picture of the screen with a full profile (DV_SCREENSHOT_DIR).
     void screenshot()
     {

@@ -67,6 +67,14 @@ private:
         QTest::keyClicks(m_end, "9ZZZ999");
     }
 
+    QLabel* statusLine() const
+    {
+        for (QLabel* label : m_form->findChildren<QLabel*>())
+            if (label->frameShape() == QFrame::Panel)
+                return label;
+        return nullptr;
+    }
+
     void openScreen()
     {
         m_form = std::make_unique<TemplatesScreen>(m_screen->ctx);
@@ -288,8 +296,9 @@ private Q_SLOTS:
                 "Do you want to Un-Retire this Inventory Item Type and all associated records with it?"});
         QCOMPARE(m_screen->vault.rows("IvTplate", "IvDescription = 'ANTIQUE PLATES' AND IvRetired = 'Y'"), 1);
         click("&Save");
-        QCOMPARE(m_screen->vault.rows("IvTplate", "IvDescription = 'ANTIQUE PLATES' AND IvRetired = 'N' AND "
-                                                  "IvEndTemplate = 'aaa999X'"),
+        QCOMPARE(m_screen->vault.rows("IvTplate",
+                                      "IvDescription = 'ANTIQUE PLATES' AND IvRetired IS NULL AND "
+                                      "IvEndTemplate = 'aaa999X'"),
                  1);
     }
 
@@ -306,14 +315,77 @@ private Q_SLOTS:
         QCOMPARE(m_tagCode->text(), QString("PA"));
     }
 
+    // A template that leaves the list on a save or a retire is not lost without a
+    // word: the status line says where it went.
+    void templateLeavingTheListIsExplained_data()
+    {
+        QTest::addColumn<bool>("retiredHidden"); // opened from the Vault Inventory List
+        QTest::addColumn<QString>("tagType");    // typed over the tag type before saving
+        QTest::addColumn<bool>("retire");
+        QTest::addColumn<bool>("editing"); // the retire waits for Save
+        QTest::addColumn<QString>("status");
+        const QString title = "DEALER PLATE is a title template (tag type T): this list does not show title "
+                              "templates.";
+        const QString retired =
+            "DEALER PLATE is retired: the Vault Inventory List hides retired templates while it is open.";
+        QTest::newRow("tag type T") << false << "T" << false << true << title;
+        QTest::newRow("retired while hidden") << true << "" << true << false << retired;
+        QTest::newRow("retired with an edit while hidden") << true << "" << true << true << retired;
+        QTest::newRow("retired while shown stays listed") << false << "" << true << false << "";
+    }
+    void templateLeavingTheListIsExplained()
+    {
+        QFETCH(bool, retiredHidden);
+        QFETCH(QString, tagType);
+        QFETCH(bool, retire);
+        QFETCH(bool, editing);
+        QFETCH(QString, status);
+        if (retiredHidden) {
+            m_form.reset();
+            m_screen->vault.dm->hideRetiredTemplates();
+            openScreen();
+        }
+        selectTemplate("DEALER PLATE");
+        if (editing) {
+            auto* tagTypeField = childWithHint<QLineEdit>(*m_form, "Enter the tag type assigned by ZEB");
+            tagTypeField->selectAll();
+            QTest::keyClicks(tagTypeField, tagType.isEmpty() ? QString("DL") : tagType);
+        }
+        if (retire) {
+            prompter().setNextAnswer(Prompter::Answer::Yes);
+            QTest::mouseClick(m_retired, Qt::LeftButton);
+        }
+        if (editing)
+            click("&Save");
+        QCOMPARE(gridColumn(0).contains("DEALER PLATE"), status.isEmpty());
+        if (!status.isEmpty())
+            QCOMPARE(statusLine()->text(), status);
+        else
+            QVERIFY(!statusLine()->text().contains("DEALER PLATE"));
+    }
+
+    // Each field's caption is as wide as its text is drawn, the underlined
+    // mnemonic letter included ("&Tag Type" was cut off).
+    void fieldCaptionsAreNotCut()
+    {
+        int captions = 0;
+        for (QLabel* label : m_form->findChildren<QLabel*>()) {
+            if (!label->buddy())
+                continue;
+            QFont unkerned = label->font();
+            unkerned.setKerning(false);
+            const QString text = QString(label->text()).remove('&');
+            QVERIFY2(label->width() >= QFontMetrics(unkerned).horizontalAdvance(text), qPrintable(text));
+            ++captions;
+        }
+        QCOMPARE(captions, 7);
+    }
+
     void statusLineDoubleClickRevealsTheExport()
     {
         QPushButton* exportButton = button("Ex&port");
         QVERIFY(exportButton->isHidden());
-        QLabel* status = nullptr;
-        for (QLabel* label : m_form->findChildren<QLabel*>())
-            if (label->frameShape() == QFrame::Panel)
-                status = label;
+        QLabel* status = statusLine();
         QVERIFY(status);
         QTest::mouseDClick(status, Qt::LeftButton);
         QVERIFY(exportButton->isVisible());
