@@ -6,9 +6,6 @@
 // 10,000-item series (every item saved with its stamps and history row).
 // Usage: bench_vault_list [items] [items per series]
 #include "bench_data_module.h"
-#include "core/app_context.h"
-#include "core/error_handler.h"
-#include "core/log_file.h"
 #include "database/view_model.h"
 #include "inventory/screens/vault_list_window.h"
 #include "inventory/vault_commands.h"
@@ -96,22 +93,13 @@ int main(int argc, char** argv)
     fillVault(dm, templates, items, perSeries);
     std::printf("filled %d items in series of %d in %.1f s\n", items, perSeries, fill.nsecsElapsed() / 1e9);
 
-    LogFile errorLog(bench.home.path());
-    ErrorHandler errors(errorLog, bench.prompter, [] { return QString(); });
-    AppContext ctx;
-    ctx.environment = &bench.environment;
-    ctx.config = &bench.config;
-    ctx.prompter = &bench.prompter;
-    ctx.errorLog = &errorLog;
-    ctx.errors = &errors;
-    ctx.dataModule = &dm;
-    ctx.tables = &dm;
+    bench::BenchScreenContext screen(bench);
 
     // Opening: the first template, its first series and that series' first items.
     dm.templates().locate(templates[1]);
     QElapsedTimer timer;
     timer.start();
-    VaultListWindow form(ctx);
+    VaultListWindow form(screen.ctx);
     form.show();
     settle();
     const double opening = ms(timer);
