@@ -162,7 +162,8 @@ bool DataModule::openInventoryTables()
                       {QStringLiteral("IvGroups"), {QStringLiteral("groups")}},
                       {QStringLiteral("IvDetail"), {QStringLiteral("items")}},
                       {QStringLiteral("IvHistry"), {QStringLiteral("itemHistory")}},
-                      {QStringLiteral("IvOrders"), {QStringLiteral("orderLines")}}});
+                      {QStringLiteral("IvOrders"), {QStringLiteral("orderLines")}},
+                      {QStringLiteral("HostFiles"), {}}});
 }
 
 bool DataModule::openDocTrackingTable()

@@ -251,5 +251,17 @@ DV_FIELD_AGAIN(IvAction, Char, 1)
 DV_FIELD_AGAIN(IvModDate, Timestamp, 0)
 DV_FIELD_AGAIN(IvClerk, Char, 8)
 
+// Not one of the agency's stored tables: the program's own record of the host files
+// it has handled, so that a file that comes again is recognised by its name, size
+// and SHA-256 and never applied twice.
+DV_TABLE(HostFiles, HostFileIdCode)
+DV_INDEX(byHostFileName, HostFileName)
+DV_FIELD(HostFileIdCode, AutoInc, 0)
+DV_FIELD_AGAIN(HostFileName, Char, 32)
+DV_FIELD(FileSize, Integer, 0)
+DV_FIELD(FileHash, Char, 64)
+DV_FIELD(FileKind, Char, 10)
+DV_FIELD(HandledAt, Timestamp, 0)
+
 #undef DV_SERIES_FIELDS
 // clang-format on

@@ -1,0 +1,287 @@
+#include "host/inventory_batch.h"
+
+#include "core/errors.h"
+#include "core/log_file.h"
+#include "core/prompter.h"
+#include "core/vocabularies.h"
+#include "database/data_module.h"
+#include "database/field_names.h"
+#include "dealers/dealer_group_commands.h"
+#include "host/handled_host_files.h"
+#include "host/host_file_names.h"
+#include "host/vura_record.h"
+#include "inventory/vault_sql.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSqlQuery>
+#include <optional>
+
+namespace dv {
+
+namespace {
+
+// The batch record's fields.
+enum BatchField {
+    IssueDate = 0,
+    ItemCount = 4,
+    FirstSerial = 6,
+    LastSerial = 7,
+    StatusCode = 8,
+    ReasonCode = 13,
+    HostClerk = 14
+};
+
+struct BatchFile
+{
+    QByteArray contents;
+    QStringList lines;
+    QString problem; // empty when every line passed its check
+};
+
+// The lines of the file, up to either line ending; blank lines carry no record.
+QStringList recordLines(const QByteArray& contents)
+{
+    QStringList lines;
+    for (QString line : QString::fromLatin1(contents).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+// Why the line cannot be applied at all; empty when it can.
+QString lineProblem(const QString& line, int number)
+{
+    const QString date = vura::readField(line, IssueDate);
+    if (!date.isEmpty() && !QDate::fromString(date, QStringLiteral("yyyyMMdd")).isValid())
+        return QStringLiteral("line %1 holds \"%2\" as its date, which is not a date").arg(number).arg(date);
+    if (vura::readField(line, FirstSerial).isEmpty())
+        return QStringLiteral("line %1 has no serial").arg(number);
+    return {};
+}
+
+BatchFile readBatch(const QString& path)
+{
+    BatchFile batch;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        batch.problem = QStringLiteral("the file could not be read (%1)").arg(file.errorString());
+        return batch;
+    }
+    const qint64 size = file.size();
+    batch.contents = file.readAll();
+    if (file.error() != QFileDevice::NoError || batch.contents.size() != size) {
+        batch.problem = QStringLiteral("the file could not be read whole (%1)").arg(file.errorString());
+        return batch;
+    }
+    batch.lines = recordLines(batch.contents);
+    for (int i = 0; i < batch.lines.size() && batch.problem.isEmpty(); ++i)
+        batch.problem = lineProblem(batch.lines[i], i + 1);
+    return batch;
+}
+
+// The host's status letter as the items take it: I becomes T, O and V become S.
+QString itemStatusOf(const QString& hostStatus)
+{
+    if (hostStatus == QLatin1String("I"))
+        return QStringLiteral("T");
+    if (hostStatus == QLatin1String("O") || hostStatus == QLatin1String("V"))
+        return item_status::OnHand;
+    return hostStatus;
+}
+
+// The item a line names, traced to its dealer and its group at that dealer.
+struct FoundItem
+{
+    int detailId = 0;
+    int groupId = 0;
+    QString status;
+    QString clerk;
+    QString groupBeg;
+    QString groupEnd;
+};
+
+// The item of the serial (case counts) that is at a dealer, with its group of that
+// dealer. A serial in two templates is taken only when exactly one of its items is at
+// a dealer; none or several is a failed look-up.
+std::optional<FoundItem> findItem(const DbConnection& db, const QString& serial)
+{
+    QSqlQuery q =
+        db.exec(QStringLiteral(
+                    "SELECT d.DetailIdCode, d.IvGroupID, d.IvStat, d.IvClerk, g.IvSerialBeg, g.IvSerialEnd "
+                    "FROM %1 d JOIN %2 g ON g.GroupIdCode = d.IvGroupID AND g.IvDealerID = d.IvDealerID "
+                    "JOIN %3 r ON r.DealerIdCode = d.IvDealerID WHERE d.IvSerial = ?")
+                    .arg(vaultTable("IvDetail"), vaultTable("IvGroups"), vaultTable("DVDealer")),
+                {serial});
+    std::optional<FoundItem> found;
+    while (q.next()) {
+        if (found)
+            return std::nullopt;
+        found = FoundItem{q.value(0).toInt(),    q.value(1).toInt(),    q.value(2).toString(),
+                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
+    }
+    return found;
+}
+
+// The group's items from `detailId` on, in the group's order, at most `count`.
+QList<QPair<int, QString>> itemsFrom(const DbConnection& db, int groupId, int detailId, int count)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DetailIdCode, IvStat FROM %1 WHERE IvGroupID = ? AND "
+                                         "DetailIdCode >= ? ORDER BY IvGroupID, DetailIdCode LIMIT ?")
+                              .arg(vaultTable("IvDetail")),
+                          {groupId, detailId, count});
+    QList<QPair<int, QString>> items;
+    while (q.next())
+        items.append({q.value(0).toInt(), q.value(1).toString()});
+    return items;
+}
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// A batch line's fields as they are applied.
+struct BatchRecord
+{
+    QString firstSerial;
+    QString lastSerial;
+    int count = 1;  // 1 when the field is blank or not a count
+    QString status; // the items' letter
+    QVariantMap itemChanges;
+    QString hostClerk;
+};
+
+BatchRecord readRecord(const QString& line)
+{
+    BatchRecord r;
+    r.firstSerial = vura::readField(line, FirstSerial);
+    r.lastSerial = vura::readField(line, LastSerial);
+    bool validCount = false;
+    const int count = vura::readField(line, ItemCount).toInt(&validCount);
+    if (validCount && count > 0)
+        r.count = count;
+    r.status = itemStatusOf(vura::readField(line, StatusCode));
+    r.itemChanges = {
+        {field::IvStat, r.status},
+        {field::IvIssueDate, QDate::fromString(vura::readField(line, IssueDate), QStringLiteral("yyyyMMdd"))},
+        {field::IvReasonCode, textOrNull(vura::readField(line, ReasonCode))}};
+    r.hostClerk = vura::readField(line, HostClerk);
+    return r;
+}
+
+// Keeps the group's count its items held by the dealer; a line over the whole group
+// that puts its items on hand puts the group on hand.
+void updateGroup(DataModule& dm, const FoundItem& item, const BatchRecord& r)
+{
+    QVariantMap changes{{field::IvAvailable, itemsHeldByDealer(dm.connection(), item.groupId)}};
+    if (r.status == item_status::OnHand && r.firstSerial == item.groupBeg && r.lastSerial == item.groupEnd)
+        changes.insert(field::IvStat, item_status::OnHand);
+    dm.groups().update(item.groupId, changes);
+}
+
+// Applies one line; returns the text for the exceptions log, empty when the line
+// was applied in full.
+QString applyLine(DataModule& dm, const QString& line)
+{
+    const BatchRecord r = readRecord(line);
+    const std::optional<FoundItem> item = findItem(dm.connection(), r.firstSerial);
+    if (!item)
+        return line;
+    const auto items = itemsFrom(dm.connection(), item->groupId, item->detailId, r.count);
+    bool statusChanged = false;
+    for (const auto& [key, status] : items) {
+        dm.groupItemsDateStamped().update(key, r.itemChanges);
+        statusChanged = statusChanged || status != r.status;
+    }
+    if (statusChanged)
+        updateGroup(dm, *item, r);
+    // The host clerk goes into the first item, with a save that stamps only the date.
+    if (r.status != item->status && item->clerk != r.hostClerk)
+        dm.groupItemsDateStamped().update(item->detailId, {{field::IvClerk, textOrNull(r.hostClerk)}});
+    if (items.size() < r.count)
+        return QStringLiteral("%1 (the group ended %2 item(s) short)").arg(line).arg(r.count - items.size());
+    return {};
+}
+
+void report(const std::function<void(const QString&)>& status, const QString& text)
+{
+    if (status)
+        status(text);
+}
+
+BatchOutcome refuse(Prompter& prompter, const QString& path, BatchOutcome outcome, const QString& reason)
+{
+    outcome.result = BatchOutcome::Result::Refused;
+    outcome.reason = reason;
+    outcome.keptAs = setAsideHostFile(path, QStringLiteral("rejected"));
+    prompter.error(QStringLiteral("%1 was not applied: %2. Nothing was changed; the file is kept as %3.")
+                       .arg(inventoryBatchFileName(), reason, outcome.keptAs));
+    return outcome;
+}
+
+} // namespace
+
+QString inventoryBatchFileName()
+{
+    return QStringLiteral("INVBatch.dv");
+}
+
+std::unique_ptr<LogFile> openBatchExceptionLog(const QString& logsFolder)
+{
+    auto log = std::make_unique<LogFile>(logsFolder);
+    log->setFileName(QStringLiteral("IvUpdateExceptions.log"));
+    log->setFolder(logsFolder);
+    log->setTimeStamped(false);
+    return log;
+}
+
+BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFile& exceptions,
+                                 const QString& reportsFolder, const BatchProgress& progress)
+{
+    BatchOutcome outcome;
+    const QString path = hostFilePath(reportsFolder, inventoryBatchFileName());
+    if (!QFile::exists(path))
+        return outcome;
+    const BatchFile batch = readBatch(path);
+    outcome.lines = batch.lines.size();
+    if (!batch.problem.isEmpty())
+        return refuse(prompter, path, outcome, batch.problem);
+    const HostFileStamp stamp = stampOf(inventoryBatchFileName(), batch.contents);
+    if (isHandledHostFile(dm.connection(), stamp)) {
+        outcome.result = BatchOutcome::Result::AlreadyApplied;
+        outcome.keptAs = setAsideHostFile(path);
+        return outcome;
+    }
+    report(progress.status, QStringLiteral("Updating Inventory Status"));
+    QStringList notApplied;
+    dm.runCommand([&] {
+        for (int i = 0; i < batch.lines.size(); ++i) {
+            const QString problem = applyLine(dm, batch.lines[i]);
+            if (!problem.isEmpty())
+                notApplied.append(problem);
+            if (progress.position)
+                progress.position(i, batch.lines.size() - 1);
+        }
+        recordHandledHostFile(dm.connection(), stamp, QStringLiteral("batch"));
+    });
+    // The changes are committed: the file steps follow, and doing them again does no harm.
+    outcome.result = BatchOutcome::Result::Applied;
+    outcome.notApplied = notApplied.size();
+    for (const QString& text : notApplied)
+        exceptions.add(text);
+    outcome.keptAs = setAsideHostFile(path);
+    report(progress.status, QStringLiteral("Update Complete"));
+    if (!notApplied.isEmpty())
+        prompter.warning(QStringLiteral("%1 of the %2 lines of %3 could not be applied in full; they are "
+                                        "listed in %4.")
+                             .arg(notApplied.size())
+                             .arg(batch.lines.size())
+                             .arg(inventoryBatchFileName(), exceptions.filePath()));
+    return outcome;
+}
+
+} // namespace dv

@@ -1,0 +1,306 @@
+#include "core/log_file.h"
+#include "database/field_names.h"
+#include "dealers/dealer_group_commands.h"
+#include "dealers/shipping_fixture.h"
+#include "host/inventory_batch.h"
+#include "host/vura_record.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace dv;
+using namespace dv::test;
+
+namespace {
+
+// One batch record: issue date, item count, first and last serial, status, host clerk.
+QString batchLine(const QString& serial, const QString& status, const QString& count = QStringLiteral("1"),
+                  const QString& last = QString(), const QString& date = QStringLiteral("20260310"))
+{
+    QString line = vura::blankRecord();
+    vura::writeField(line, 0, date);
+    vura::writeField(line, 4, count);
+    vura::writeField(line, 6, serial);
+    vura::writeField(line, 7, last);
+    vura::writeField(line, 8, status);
+    vura::writeField(line, 13, QStringLiteral("4"));
+    vura::writeField(line, 14, QStringLiteral("HOSTCLK1"));
+    return line;
+}
+
+QString serialAt(int position)
+{
+    return QStringLiteral("AB%1").arg(position + 1, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+class TestInventoryBatch : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ShippingFixture> m_fix;
+    std::unique_ptr<LogFile> m_exceptions;
+    int m_group = 0; // ten decals AB0001 - AB0010 shipped to Bayside
+
+    ShippingFixture& f() { return *m_fix; }
+    DataModule& dm() { return *m_fix->dm; }
+    QString reports() const { return m_fix->environment.reportsFolder(); }
+    QString batchPath() const { return reports() + inventoryBatchFileName(); }
+    QList<int> groupItems() const { return m_fix->keys("IvDetail", "IvGroupID = ?", {m_group}); }
+    QString statuses() const { return m_fix->statuses("IvGroupID = ?", {m_group}); }
+    // The group as a text: status and available count, e.g. "G 7".
+    QString groupState() const
+    {
+        const QVariantMap g = m_fix->row("IvGroups", m_group);
+        return g[field::IvStat].toString() + ' ' + g[field::IvAvailable].toString();
+    }
+    // Gives the group's items the statuses of `letters` and the group its held count.
+    void setStatuses(const QString& letters)
+    {
+        const QList<int> items = groupItems();
+        for (int p = 0; p < letters.size(); ++p)
+            dm().groupItems().update(items[p], {{field::IvStat, QString(letters[p])}});
+        dm().groups().update(m_group, {{field::IvAvailable, itemsHeldByDealer(dm().connection(), m_group)}});
+    }
+    void writeBatch(const QStringList& lines)
+    {
+        QDir().mkpath(reports());
+        QFile file(batchPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QString& line : lines)
+            file.write(line.toLatin1() + "\r\n");
+    }
+    BatchOutcome apply(const BatchProgress& progress = {})
+    {
+        return applyInventoryBatch(dm(), f().prompter, *m_exceptions, reports(), progress);
+    }
+    QStringList keptFiles(const QString& pattern) const
+    {
+        return QDir(reports()).entryList({pattern}, QDir::Files);
+    }
+    QStringList exceptionLines() const
+    {
+        QFile file(m_exceptions->filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void init()
+    {
+        m_fix = std::make_unique<ShippingFixture>();
+        m_exceptions = openBatchExceptionLog(f().environment.logsFolder());
+        f().receive("DECAL 2027", "AB0001", 20);
+        m_group = f().ship(f().dealers.bayside, "DECAL 2027", 10).groupId;
+        QVERIFY(m_group != 0);
+        f().prompter.clear();
+    }
+    void cleanup()
+    {
+        m_fix.reset();
+        m_exceptions.reset();
+    }
+
+    void appliesALine_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("line"); // first serial, status, count, last serial
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("groupAfter");
+        QTest::addColumn<bool>("hostClerk"); // the first item takes the host clerk
+        QTest::addColumn<int>("logged");
+        const QString g = QStringLiteral("GGGGGGGGGG");
+        QTest::newRow("I becomes T") << g << "AB0001 I 3"
+                                     << "TTTGGGGGGG"
+                                     << "G 7" << true << 0;
+        QTest::newRow("O becomes S") << g << "AB0002 O 2"
+                                     << "GSSGGGGGGG"
+                                     << "G 10" << true << 0;
+        QTest::newRow("V becomes S") << g << "AB0002 V 2"
+                                     << "GSSGGGGGGG"
+                                     << "G 10" << true << 0;
+        QTest::newRow("D") << g << "AB0001 D 1"
+                           << "DGGGGGGGGG"
+                           << "G 9" << true << 0;
+        QTest::newRow("M") << g << "AB0004 M 2"
+                           << "GGGMMGGGGG"
+                           << "G 8" << true << 0;
+        QTest::newRow("R") << g << "AB0010 R 1"
+                           << "GGGGGGGGGR"
+                           << "G 9" << true << 0;
+        QTest::newRow("T") << g << "AB0001 T 10"
+                           << "TTTTTTTTTT"
+                           << "G 0" << true << 0;
+        QTest::newRow("count blank: one item") << g << "AB0003 D -"
+                                               << "GGDGGGGGGG"
+                                               << "G 9" << true << 0;
+        QTest::newRow("count not a number: one item") << g << "AB0003 D x1"
+                                                      << "GGDGGGGGGG"
+                                                      << "G 9" << true << 0;
+        QTest::newRow("O over the whole group: group S") << g << "AB0001 O 10 AB0010"
+                                                         << "SSSSSSSSSS"
+                                                         << "S 10" << true << 0;
+        QTest::newRow("O over part: group as it was") << g << "AB0001 O 10 AB0009"
+                                                      << "SSSSSSSSSS"
+                                                      << "G 10" << true << 0;
+        QTest::newRow("S on S and G items: no count") << "SSGGGGGGGM"
+                                                      << "AB0001 S 3"
+                                                      << "SSSGGGGGGM"
+                                                      << "G 9" << false << 0;
+        QTest::newRow("same status: no group, no host clerk") << "DDDGGGGGGG"
+                                                              << "AB0001 D 3"
+                                                              << "DDDGGGGGGG"
+                                                              << "G 7" << false << 0;
+        QTest::newRow("mixed range counts the items that changed") << "GMGSGDGGGG"
+                                                                   << "AB0001 I 4"
+                                                                   << "TTTTGDGGGG"
+                                                                   << "G 5" << true << 0;
+        QTest::newRow("group ends short: logged") << g << "AB0009 D 5"
+                                                  << "GGGGGGGGDD"
+                                                  << "G 8" << true << 1;
+    }
+    void appliesALine()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, line);
+        QFETCH(QString, after);
+        QFETCH(QString, groupAfter);
+        QFETCH(bool, hostClerk);
+        QFETCH(int, logged);
+        setStatuses(before);
+        const QStringList parts = line.split(' ');
+        const QString count = parts[2] == QLatin1String("-") ? QString() : parts[2];
+        const QString firstItemClerk =
+            f().row("IvDetail", groupItems()[parts[0].right(4).toInt() - 1])[field::IvClerk].toString();
+        const QString groupModified = f().row("IvGroups", m_group)[field::IvModDate].toString();
+        const int historyBefore = f().rows("IvHistry");
+        writeBatch({batchLine(parts[0], parts[1], count, parts.value(3))});
+
+        const BatchOutcome outcome = apply();
+        QCOMPARE(int(outcome.result), int(BatchOutcome::Result::Applied));
+        QCOMPARE(statuses(), after);
+        QCOMPARE(groupState(), groupAfter);
+        int changed = 0;
+        for (int i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i];
+        QCOMPARE(f().rows("IvHistry") - historyBefore, changed);
+        const QVariantMap first = f().row("IvDetail", groupItems()[parts[0].right(4).toInt() - 1]);
+        QCOMPARE(first[field::IvClerk].toString(), hostClerk ? QStringLiteral("HOSTCLK1") : firstItemClerk);
+        QCOMPARE(first[field::IvIssueDate].toString(), QStringLiteral("2026-03-10"));
+        QCOMPARE(first[field::IvReasonCode].toString(), QStringLiteral("4"));
+        if (changed == 0)
+            QCOMPARE(f().row("IvGroups", m_group)[field::IvModDate].toString(), groupModified);
+        QCOMPARE(outcome.notApplied, logged);
+        QCOMPARE(exceptionLines().size(), logged);
+        QCOMPARE(f().prompter.shown.size(), logged); // one summary, only when something was logged
+        QVERIFY(!QFile::exists(batchPath()));
+        QCOMPARE(keptFiles("INVBatch.dv.*~").size(), 1);
+    }
+
+    void refusedWholeWhenALineFailsItsCheck_data()
+    {
+        QTest::addColumn<QString>("badLine");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no serial") << batchLine(QString(), "D") << "line 500 has no serial";
+        QTest::newRow("not a date") << batchLine("AB0001", "D", "1", QString(), "20261399")
+                                    << "line 500 holds \"20261399\" as its date";
+    }
+    void refusedWholeWhenALineFailsItsCheck()
+    {
+        QFETCH(QString, badLine);
+        QFETCH(QString, reason);
+        QStringList lines;
+        for (int i = 0; i < 600; ++i)
+            lines.append(batchLine(serialAt(i % 10), "D"));
+        const QString goodLine = lines[499];
+        lines[499] = badLine;
+        writeBatch(lines);
+        const int historyBefore = f().rows("IvHistry");
+
+        const BatchOutcome refused = apply();
+        QCOMPARE(int(refused.result), int(BatchOutcome::Result::Refused));
+        QCOMPARE(statuses(), QStringLiteral("GGGGGGGGGG"));
+        QCOMPARE(groupState(), QStringLiteral("G 10"));
+        QCOMPARE(f().rows("IvHistry"), historyBefore);
+        QCOMPARE(f().rows("HostFiles"), 0);
+        QVERIFY(!QFile::exists(batchPath()));
+        QCOMPARE(keptFiles("INVBatch.dv.*.rejected~").size(), 1);
+        QCOMPARE(f().prompter.shown.size(), 1);
+        QVERIFY2(f().prompter.last().startsWith("error: INVBatch.dv was not applied: " + reason),
+                 qPrintable(f().prompter.last()));
+
+        // The mended batch of the same name is applied whole.
+        lines[499] = goodLine;
+        writeBatch(lines);
+        QCOMPARE(int(apply().result), int(BatchOutcome::Result::Applied));
+        QCOMPARE(statuses(), QStringLiteral("DDDDDDDDDD"));
+        QCOMPARE(groupState(), QStringLiteral("G 0"));
+    }
+
+    void aBatchIsAppliedOnce()
+    {
+        const QStringList lines{batchLine("AB0001", "I", "3")};
+        writeBatch(lines);
+        QCOMPARE(int(apply().result), int(BatchOutcome::Result::Applied));
+        QCOMPARE(
+            f().rows("HostFiles", "HostFileName = ? AND FileKind = ?", {inventoryBatchFileName(), "batch"}),
+            1);
+        // The dealer screen puts an item back; the same batch coming again must not undo that.
+        setStatuses("GTT");
+        const int historyBefore = f().rows("IvHistry");
+        writeBatch(lines);
+
+        const BatchOutcome again = apply();
+        QCOMPARE(int(again.result), int(BatchOutcome::Result::AlreadyApplied));
+        QCOMPARE(statuses(), QStringLiteral("GTTGGGGGGG"));
+        QCOMPARE(groupState(), QStringLiteral("G 8"));
+        QCOMPARE(f().rows("IvHistry"), historyBefore);
+        QCOMPARE(f().rows("HostFiles"), 1);
+        QVERIFY(!QFile::exists(batchPath()));
+        QCOMPARE(keptFiles("INVBatch.dv.*~").size(), 2);
+    }
+
+    void linesThatCannotBeAppliedAreLoggedWithOneSummary()
+    {
+        // A vault item with a dealer's serial: the item at the dealer is the one meant.
+        dm().items().insert({{field::IvSerial, "AB0001"}, {field::IvStat, "A"}});
+        // Two items of the dealer with one serial: which one is meant cannot be told.
+        dm().items().insert({{field::IvSerial, "AB0005"},
+                             {field::IvStat, "G"},
+                             {field::IvGroupID, m_group},
+                             {field::IvDealerID, f().dealers.bayside}});
+        const QStringList lines{batchLine("ZZ9999", "D"), batchLine("AB0001", "D"), batchLine("AB0005", "D"),
+                                batchLine("ab0002", "D")};
+        writeBatch(lines);
+        QStringList statusTexts;
+        QList<int> positions;
+        const BatchProgress progress{
+            [&](const QString& text) { statusTexts.append(text); },
+            [&](int position, int maximum) { positions.append(position * 10 + maximum); }};
+
+        const BatchOutcome outcome = apply(progress);
+        QCOMPARE(outcome.notApplied, 3);
+        QCOMPARE(statuses(), QStringLiteral("DGGGGGGGGGG"));
+        QCOMPARE(exceptionLines(), (QStringList{lines[0], lines[2], lines[3]}));
+        QCOMPARE(m_exceptions->filePath(), f().environment.logsFolder() + "IvUpdateExceptions.log");
+        QCOMPARE(f().prompter.shown.size(), 1);
+        QCOMPARE(f().prompter.last(),
+                 "warning: 3 of the 4 lines of INVBatch.dv could not be applied in full; "
+                 "they are listed in " +
+                     m_exceptions->filePath() + '.');
+        QCOMPARE(statusTexts, (QStringList{"Updating Inventory Status", "Update Complete"}));
+        QCOMPARE(positions, (QList<int>{3, 13, 23, 33}));
+    }
+
+    void noFileDoesNothing()
+    {
+        QCOMPARE(int(apply().result), int(BatchOutcome::Result::NoFile));
+        QVERIFY(f().prompter.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestInventoryBatch)
+#include "tst_inventory_batch.moc"
