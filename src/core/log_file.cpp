@@ -22,6 +22,14 @@ LogFile::LogFile(const QString& programDirectory)
 {
 }
 
+std::unique_ptr<LogFile> LogFile::inFolder(const QString& folder, const QString& fileName, bool timeStamped)
+{
+    auto log = std::make_unique<LogFile>(folder);
+    log->setFileName(fileName);
+    log->setTimeStamped(timeStamped);
+    return log;
+}
+
 QString LogFile::filePath() const
 {
     return withTrailingSlash(m_folder) + m_fileName;

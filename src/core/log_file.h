@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace dv {
 
@@ -12,6 +13,9 @@ class LogFile
 public:
     // Defaults: the program file's name with ".LOG", in the program directory, time-stamped.
     explicit LogFile(const QString& programDirectory);
+    // The log `fileName` in `folder` (the logs folder, for the program's own logs).
+    static std::unique_ptr<LogFile> inFolder(const QString& folder, const QString& fileName,
+                                             bool timeStamped);
 
     void setFileName(const QString& name) { m_fileName = name; }
     void setFolder(const QString& folder) { m_folder = folder; }

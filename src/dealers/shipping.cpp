@@ -195,11 +195,7 @@ ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detai
 
 std::unique_ptr<LogFile> openDetailErrorLog(const QString& logsFolder)
 {
-    auto log = std::make_unique<LogFile>(logsFolder);
-    log->setFileName(QStringLiteral("DetailErr.log"));
-    log->setFolder(logsFolder);
-    log->setTimeStamped(true);
-    return log;
+    return LogFile::inFolder(logsFolder, QStringLiteral("DetailErr.log"), true);
 }
 
 } // namespace dv

@@ -232,11 +232,7 @@ QString inventoryBatchFileName()
 
 std::unique_ptr<LogFile> openBatchExceptionLog(const QString& logsFolder)
 {
-    auto log = std::make_unique<LogFile>(logsFolder);
-    log->setFileName(QStringLiteral("IvUpdateExceptions.log"));
-    log->setFolder(logsFolder);
-    log->setTimeStamped(false);
-    return log;
+    return LogFile::inFolder(logsFolder, QStringLiteral("IvUpdateExceptions.log"), false);
 }
 
 BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFile& exceptions,
