@@ -163,7 +163,8 @@ bool DataModule::openInventoryTables()
                       {QStringLiteral("IvDetail"), {QStringLiteral("items")}},
                       {QStringLiteral("IvHistry"), {QStringLiteral("itemHistory")}},
                       {QStringLiteral("IvOrders"), {QStringLiteral("orderLines")}},
-                      {QStringLiteral("HostFiles"), {}}});
+                      {QStringLiteral("HostFiles"), {}},
+                      {QStringLiteral("OrderImports"), {}}});
 }
 
 bool DataModule::openDocTrackingTable()

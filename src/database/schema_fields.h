@@ -263,5 +263,17 @@ DV_FIELD(FileHash, Char, 64)
 DV_FIELD(FileKind, Char, 10)
 DV_FIELD(HandledAt, Timestamp, 0)
 
+// Not one of the agency's stored tables: the program's own record of the order files
+// it has imported, each by its name, size and SHA-256, and how many of its lines from
+// the front were imported, so that a file whose rewrite a crash left undone is cut
+// back to its remaining lines and no line is imported twice.
+DV_TABLE(OrderImports, OrderImportIdCode)
+DV_FIELD(OrderImportIdCode, AutoInc, 0)
+DV_FIELD_AGAIN(HostFileName, Char, 32)
+DV_FIELD_AGAIN(FileSize, Integer, 0)
+DV_FIELD_AGAIN(FileHash, Char, 64)
+DV_FIELD(ImportedLines, Integer, 0)
+DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
+
 #undef DV_SERIES_FIELDS
 // clang-format on
