@@ -180,7 +180,7 @@ ShippingTemplate shippingTemplate(const DbConnection& db, int templateId)
                     .arg(vaultTable("IvTplate")),
                 {templateId});
     if (!q.next())
-        throw Error(QStringLiteral("Can't locate inventory"));
+        throw Error(cantLocateInventoryText());
     const auto text = [&q](int column) {
         return q.value(column).isNull() ? QString() : q.value(column).toString();
     };

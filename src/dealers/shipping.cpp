@@ -98,6 +98,11 @@ QString titlesCannotBeShippedText()
     return QStringLiteral("Titles cannot be shipped to dealers");
 }
 
+QString cantLocateInventoryText()
+{
+    return QStringLiteral("Can't locate inventory");
+}
+
 QString itemInTheWayText(const ShipmentStart& start, int caseSize)
 {
     return QStringLiteral("Item %1 is %2: ship at most %3 from this series.")

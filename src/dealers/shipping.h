@@ -55,6 +55,7 @@ QString shipmentEndSerial(const DbConnection& db, const ShippingTemplate& tpl, c
 QString noInventoryText(const QString& description);
 QString quantityRangeText(int limit); // "Quanity Must Be Between \r1 and " + limit
 QString titlesCannotBeShippedText();  // "Titles cannot be shipped to dealers"
+QString cantLocateInventoryText();    // "Can't locate inventory"
 
 // What a shipment did.
 struct ShipmentOutcome

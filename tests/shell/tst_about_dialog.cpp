@@ -11,7 +11,7 @@
 
 using namespace dv;
 
-class TestAboutBox : public QObject
+class TestAboutDialog : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private Q_SLOTS:
     void showsTheProductTextsAndScrollingLines();
 };
 
-void TestAboutBox::showsTheProductTextsAndScrollingLines_data()
+void TestAboutDialog::showsTheProductTextsAndScrollingLines_data()
 {
     QTest::addColumn<QByteArray>("poweredBy"); // empty: no file
     QTest::addColumn<QStringList>("lines");
@@ -29,7 +29,7 @@ void TestAboutBox::showsTheProductTextsAndScrollingLines_data()
                                    << QStringList{"Qt 6", "SQLite", "", "libzip"};
 }
 
-void TestAboutBox::showsTheProductTextsAndScrollingLines()
+void TestAboutDialog::showsTheProductTextsAndScrollingLines()
 {
     QFETCH(QByteArray, poweredBy);
     QFETCH(QStringList, lines);
@@ -58,5 +58,5 @@ void TestAboutBox::showsTheProductTextsAndScrollingLines()
     QCOMPARE(splash.initializingLabel()->text(), QStringLiteral("Initializing"));
 }
 
-QTEST_MAIN(TestAboutBox)
+QTEST_MAIN(TestAboutDialog)
 #include "tst_about_dialog.moc"

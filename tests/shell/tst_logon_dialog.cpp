@@ -7,7 +7,7 @@
 
 using namespace dv;
 
-class TestLoginForm : public QObject
+class TestLogonDialog : public QObject
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ private Q_SLOTS:
     void enterAndEscapeCloseTheDialog();
 };
 
-void TestLoginForm::typedIdIsFilteredAndEnablesLogon_data()
+void TestLogonDialog::typedIdIsFilteredAndEnablesLogon_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
@@ -39,7 +39,7 @@ void TestLoginForm::typedIdIsFilteredAndEnablesLogon_data()
                              << "" << false;
 }
 
-void TestLoginForm::typedIdIsFilteredAndEnablesLogon()
+void TestLogonDialog::typedIdIsFilteredAndEnablesLogon()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
@@ -55,7 +55,7 @@ void TestLoginForm::typedIdIsFilteredAndEnablesLogon()
     QCOMPARE(form.cancelButton()->isDefault(), !logon);
 }
 
-void TestLoginForm::enterAndEscapeCloseTheDialog_data()
+void TestLogonDialog::enterAndEscapeCloseTheDialog_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
@@ -65,7 +65,7 @@ void TestLoginForm::enterAndEscapeCloseTheDialog_data()
     QTest::newRow("Escape cancels") << "ab" << int(Qt::Key_Escape) << int(QDialog::Rejected);
 }
 
-void TestLoginForm::enterAndEscapeCloseTheDialog()
+void TestLogonDialog::enterAndEscapeCloseTheDialog()
 {
     QFETCH(QString, typed);
     QFETCH(int, key);
@@ -80,5 +80,5 @@ void TestLoginForm::enterAndEscapeCloseTheDialog()
     QVERIFY(!form.isVisible());
 }
 
-QTEST_MAIN(TestLoginForm)
+QTEST_MAIN(TestLogonDialog)
 #include "tst_logon_dialog.moc"

@@ -10,7 +10,7 @@
 
 using namespace dv;
 
-class TestPasswordDlg : public QObject
+class TestPasswordDialog : public QObject
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ QString code(int number)
 }
 } // namespace
 
-void TestPasswordDlg::passwordDecidesWhoIsSignedIn_data()
+void TestPasswordDialog::passwordDecidesWhoIsSignedIn_data()
 {
     QTest::addColumn<QString>("userId");
     QTest::addColumn<QString>("password"); // "day", "supervisor", "yesterday" or a literal
@@ -50,7 +50,7 @@ void TestPasswordDlg::passwordDecidesWhoIsSignedIn_data()
                                                       << "day" << false << "MARY";
 }
 
-void TestPasswordDlg::passwordDecidesWhoIsSignedIn()
+void TestPasswordDialog::passwordDecidesWhoIsSignedIn()
 {
     QFETCH(QString, userId);
     QFETCH(QString, password);
@@ -88,7 +88,7 @@ void TestPasswordDlg::passwordDecidesWhoIsSignedIn()
     }
 }
 
-void TestPasswordDlg::okNeedsBothBoxesAndEnterMovesOn()
+void TestPasswordDialog::okNeedsBothBoxesAndEnterMovesOn()
 {
     test::SessionFixture fixture;
     AccessCode access(*fixture.ctx.site);
@@ -112,7 +112,7 @@ void TestPasswordDlg::okNeedsBothBoxesAndEnterMovesOn()
     QCOMPARE(dialog.passwordBox()->echoMode(), QLineEdit::Password);
 }
 
-void TestPasswordDlg::triesAfterThreeWrongCodesMustWait()
+void TestPasswordDialog::triesAfterThreeWrongCodesMustWait()
 {
     test::SessionFixture fixture;
     ScopedFixedClock clock(QDateTime(today, QTime(9, 0)));
@@ -155,5 +155,5 @@ void TestPasswordDlg::triesAfterThreeWrongCodesMustWait()
     QVERIFY2(!log.contains(wrong), qPrintable(log));
 }
 
-QTEST_MAIN(TestPasswordDlg)
+QTEST_MAIN(TestPasswordDialog)
 #include "tst_password_dialog.moc"

@@ -325,7 +325,7 @@ void AssignInventoryDialog::orderSelected()
 {
     const int templateId = selectedTemplateId();
     if (templateId == 0 || !m_dm.templates().locate(templateId)) {
-        m_ctx.prompter->error(QStringLiteral("Can't locate inventory"));
+        m_ctx.prompter->error(cantLocateInventoryText());
         return;
     }
     const ShippingTemplate tpl = shippingTemplate(m_dm.connection(), templateId);

@@ -17,7 +17,7 @@
 using namespace dv;
 using namespace dv::test;
 
-class TestInvNewForm : public QObject
+class TestNewVaultInventoryDialog : public QObject
 {
     Q_OBJECT
 
@@ -284,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInvNewForm)
+QTEST_MAIN(TestNewVaultInventoryDialog)
 #include "tst_new_vault_inventory_dialog.moc"

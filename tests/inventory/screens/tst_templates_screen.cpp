@@ -13,7 +13,7 @@
 using namespace dv;
 using namespace dv::test;
 
-class TestTemplateScreen : public QObject
+class TestTemplatesScreen : public QObject
 {
     Q_OBJECT
 
@@ -414,5 +414,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTemplateScreen)
+QTEST_MAIN(TestTemplatesScreen)
 #include "tst_templates_screen.moc"

@@ -48,7 +48,7 @@ void click(ViewGrid* grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModi
 
 } // namespace
 
-class TestInvListForm : public QObject
+class TestVaultListWindow : public QObject
 {
     Q_OBJECT
 
@@ -390,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInvListForm)
+QTEST_MAIN(TestVaultListWindow)
 #include "tst_vault_list_window.moc"
