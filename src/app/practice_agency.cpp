@@ -16,6 +16,7 @@
 #include "dealers/dealer_commands.h"
 #include "dealers/dealer_group_commands.h"
 #include "dealers/shipping.h"
+#include "doctrack/tracking_record.h"
 #include "inventory/agency_commands.h"
 #include "inventory/receiving.h"
 #include "inventory/serial_advance.h"
@@ -86,6 +87,7 @@ public:
         retireTemplates();
         shipToDealers();
         changeDealerItems();
+        enterTrackingRecords();
         // Stock that further commands keep (orders from the host, title series, tracking
         // records) is entered here, after what it builds on, in the same way.
         // Nobody is left signed in: the clerk signs in with an ID of their own.
@@ -288,6 +290,30 @@ private:
         for (int key : std::as_const(m_toRetire))
             if (confirmRetire(m_prompter, true))
                 setTemplateRetired(*m_dm, key, true);
+    }
+
+    // The dealers' incomplete transactions, as the Document Tracking screen saves them.
+    void enterTrackingRecords()
+    {
+        if (!m_dm->openDocTrackingTable())
+            throw Error(QStringLiteral("The tracking table of the practice agency could not be opened."));
+        TrackingRecordEdit record(*m_dm);
+        for (const TrackingEntry& entry : trackingRecords()) {
+            workAs(entry.daysAgo, entry.clerk);
+            record.startNew(m_dealerIds.at(entry.dealer));
+            const QDate transaction = m_today.addDays(-entry.transactionDaysAgo);
+            QVariantMap values{{field::TransactionNumber, entry.transactionNumber},
+                               {field::TransactionDate, transaction},
+                               {field::DueDate, dueDateAfter(transaction, QVariant())},
+                               {field::Status, entry.status},
+                               {field::Void, entry.voidText},
+                               {field::Notes, entry.notes},
+                               {field::DealerNotes, entry.dealerNotes}};
+            for (const QString& flag : entry.flags)
+                values.insert(flag, true);
+            record.save(values);
+        }
+        m_dm->closeDocTrackingTable();
     }
 
     const QDate m_today;

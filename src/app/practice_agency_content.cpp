@@ -248,4 +248,77 @@ QList<ShipmentEntry> shipments(int year)
     };
 }
 
+QList<TrackingEntry> trackingRecords()
+{
+    // The dealers by their place in dealers(): Bayside 0, Harlan Falls 1, Cedar Ridge 4,
+    // Summit Valley 6, Greystone 9.
+    return {
+        {58,
+         kCounterClerk,
+         4,
+         QStringLiteral("R0418827"),
+         60,
+         QStringLiteral("F"),
+         {field::POAMissing, field::LesseeMissing, field::Lessee_NSB},
+         QString(),
+         QStringLiteral("Called the title clerk twice; the power of attorney is still with the lessor."),
+         QString()},
+        {44,
+         kCounterClerk,
+         1,
+         QStringLiteral("R0420154"),
+         46,
+         QStringLiteral("O"),
+         {field::RegCard_NSB_Buyer, field::TranNotReSub},
+         QString(),
+         QString(),
+         QString()},
+        {30,
+         kSupervisor,
+         0,
+         QStringLiteral("R0421390"),
+         31,
+         QStringLiteral("R"),
+         {field::Odom_NSB_Seller},
+         QString(),
+         QString(),
+         QString()},
+        {19,
+         kCounterClerk,
+         0,
+         QStringLiteral("R0422671"),
+         20,
+         QStringLiteral("I"),
+         {field::MCO_NSB_Buyer, field::Title_NSB_Seller, field::TaxStampMissing, field::PrepStamp},
+         QString(),
+         QString(),
+         QStringLiteral("The buyer's signature on the MCO must match the name on the title application.")},
+        {5,
+         kCounterClerk,
+         6,
+         QStringLiteral("R0423508"),
+         6,
+         QStringLiteral("I"),
+         {field::RegCardSSN, field::Assign_NSB_Buyer, field::PrepDate, field::PrepStaple},
+         QStringLiteral("VOID written across the assignment; a new form is needed"),
+         QStringLiteral("Dealer says the co-buyer is out of state until the end of the month."),
+         QStringLiteral(
+             "The registration card was sent back without the buyer's Social Security Number. Please "
+             "have the buyer complete it and sign the reassignment on a new form; the voided form "
+             "must be returned with the work.\n"
+             "Work for this dealer has been rejected three times this quarter for the same reasons. "
+             "Please review the document preparation requirements below with your title clerks.")},
+        {2,
+         kStockClerk,
+         9,
+         QStringLiteral("R0423912"),
+         3,
+         QStringLiteral("I"),
+         {field::TranNotSub},
+         QString(),
+         QString(),
+         QString()},
+    };
+}
+
 } // namespace dv::practice

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace dv::practice {
@@ -82,5 +83,27 @@ struct ShipmentEntry
 };
 // In the order shipped.
 QList<ShipmentEntry> shipments(int year);
+
+// A document-tracking record as the Document Tracking screen saves it: a dealer's
+// transaction (`dealer` indexes dealers()) that came back incomplete, entered
+// `daysAgo` days before today, with its notice level, the defect flags that are
+// set, and its texts. The due date is 14 days after the transaction, as the screen
+// sets it.
+struct TrackingEntry
+{
+    int daysAgo = 0;
+    QString clerk;
+    int dealer = 0;
+    QString transactionNumber;
+    int transactionDaysAgo = 0;
+    QString status;
+    QStringList flags;
+    QString voidText;
+    QString notes;
+    QString dealerNotes;
+};
+// Open records of several dealers, some of them overdue, so that every notice
+// (incomplete work, reminder, overdue reminder, final notice) can be printed.
+QList<TrackingEntry> trackingRecords();
 
 } // namespace dv::practice

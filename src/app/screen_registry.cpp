@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_list_screen.h"
+#include "doctrack/screens/document_tracking_window.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
 #include "inventory/screens/vault_list_window.h"
@@ -25,6 +26,8 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     });
     main.registerDocumentWindow(MainWindow::DealerInventoryList,
                                 [&ctx, &main] { return new DealerInventoryWindow(ctx, &main.commands()); });
+    main.registerDocumentWindow(MainWindow::DocumentTrackingList,
+                                [&ctx] { return new DocumentTrackingWindow(ctx); });
 }
 
 } // namespace dv

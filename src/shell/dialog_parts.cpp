@@ -2,8 +2,14 @@
 
 #include "shell/entry_rules.h"
 
+#include "core/clock.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +35,44 @@ bool growsInHeight(const QLayout* layout)
     }
     return false;
 }
+
+// The blank of a date field: before any date the agency records.
+const QDate kBlankDate(1900, 1, 1);
+
+// A date field that can be blank; see makeDateField().
+class BlankableDateEdit : public QDateEdit
+{
+public:
+    BlankableDateEdit()
+    {
+        setCalendarPopup(true);
+        setMinimumDate(kBlankDate);
+        setSpecialValueText(QStringLiteral(" "));
+        setDate(kBlankDate);
+        calendarWidget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The drop-down shows the field's date; a blank one would open it in 1900.
+        if (watched == calendarWidget() && event->type() == QEvent::Show && date() == minimumDate()) {
+            const QDate today = Clock::currentDateTime().date();
+            calendarWidget()->setCurrentPage(today.year(), today.month());
+        }
+        return QDateEdit::eventFilter(watched, event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+        if (erase && event->modifiers() == Qt::NoModifier && lineEdit()->selectedText() == text() &&
+            date() != minimumDate()) {
+            setDate(minimumDate()); // tells userDateChanged() like any edit of the date
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+};
 
 } // namespace
 
@@ -67,6 +111,14 @@ QPushButton* makeButton(const QString& caption, const QString& hint)
     button->setAutoDefault(false);
     button->setMinimumWidth(88);
     return button;
+}
+
+QDateEdit* makeDateField(const QString& hint)
+{
+    auto* edit = new BlankableDateEdit;
+    edit->setStatusTip(hint);
+    edit->setToolTip(hint);
+    return edit;
 }
 
 QLineEdit* makeTextField(const QString& hint, int characters, TextKind kind)

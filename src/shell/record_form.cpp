@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace dv {
 
@@ -68,14 +69,42 @@ void RecordForm::bind(const QString& field, QCheckBox* box, const QString& check
          }});
 }
 
+void RecordForm::bind(const QString& field, QCheckBox* box)
+{
+    connect(box, &QCheckBox::clicked, this, [this] {
+        if (!m_loading)
+            Q_EMIT edited();
+    });
+    add({field, box, [box](const QVariant& v) { box->setChecked(v.toBool()); },
+         [box]() -> QVariant { return box->isChecked(); }});
+}
+
 void RecordForm::bind(const QString& field, QDateEdit* edit)
 {
     connect(edit, &QDateEdit::userDateChanged, this, [this] {
         if (!m_loading)
             Q_EMIT edited();
     });
-    add({field, edit, [edit](const QVariant& v) { edit->setDate(v.toDate()); },
-         [edit]() -> QVariant { return edit->date(); }});
+    // A field that can be blank shows its special (blank) text at its minimum date.
+    const auto canBeBlank = [edit] { return !edit->specialValueText().isEmpty(); };
+    add({field, edit,
+         [edit, canBeBlank](const QVariant& v) {
+             const QDate date = v.toDate();
+             edit->setDate(!date.isValid() && canBeBlank() ? edit->minimumDate() : date);
+         },
+         [edit, canBeBlank]() -> QVariant {
+             return canBeBlank() && edit->date() == edit->minimumDate() ? QVariant() : QVariant(edit->date());
+         }});
+}
+
+void RecordForm::bind(const QString& field, QPlainTextEdit* edit)
+{
+    connect(edit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            Q_EMIT edited();
+    });
+    add({field, edit, [edit](const QVariant& v) { edit->setPlainText(v.toString()); },
+         [edit]() -> QVariant { return edit->toPlainText(); }});
 }
 
 void RecordForm::load(const QVariantMap& row)

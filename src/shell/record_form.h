@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace dv {
@@ -46,7 +47,13 @@ public:
     // A check box standing for one of two stored texts.
     void bind(const QString& field, QCheckBox* box, const QString& checkedValue,
               const QString& uncheckedValue);
+    // A check box standing for a yes/no field (stored as a boolean).
+    void bind(const QString& field, QCheckBox* box);
+    // A date; in a date field that can be blank (makeDateField) the blank reads as
+    // empty (null), and an empty date shows blank.
     void bind(const QString& field, QDateEdit* edit);
+    // A memo: free text of several lines.
+    void bind(const QString& field, QPlainTextEdit* edit);
 
     void load(const QVariantMap& row);
     QVariantMap values() const;

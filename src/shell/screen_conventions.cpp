@@ -300,8 +300,9 @@ bool ScreenConventions::handleKey(QWidget* widget, int key, Qt::KeyboardModifier
         handleEscape();
         return true;
     }
+    const bool keepsEnter = keepsItsEnter(widget) && !(m_enterLeavesMemos && isMultiLine(widget));
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterMovesFocus && widget != m_screen &&
-        !keepsItsEnter(widget)) {
+        !keepsEnter) {
         moveFocusOn(widget);
         return true;
     }

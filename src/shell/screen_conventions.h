@@ -90,6 +90,9 @@ public:
     void setHelpPage(const QUrl& page, QAbstractButton* helpButton = nullptr);
     // Off for dialogs whose Enter presses the default button.
     void setEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
+    // On for screens whose memos do not take line breaks from Enter: Enter moves on
+    // out of a multi-line box as out of any field (Shift+Enter still breaks the line).
+    void setEnterLeavesMemos(bool on) { m_enterLeavesMemos = on; }
     // Every input field of the screen sets the modified flag when the clerk changes it.
     void watchEdits();
 
@@ -132,6 +135,7 @@ private:
     QString m_statusText;
     QUrl m_helpPage;
     bool m_enterMovesFocus = true;
+    bool m_enterLeavesMemos = false;
     bool m_modified = false;
 };
 

@@ -1,10 +1,13 @@
 #include "database/field_names.h"
+#include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/record_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +20,8 @@ class TestRecordForm : public QObject
 private Q_SLOTS:
     void loadsAndReadsBack();
     void onlyTheClerksChangesCount();
+    void yesNoDatesAndMemos();
+    void aBlankDateIsEmpty();
     void hostFieldsTakePrintableAsciiOnly_data();
     void hostFieldsTakePrintableAsciiOnly();
 };
@@ -64,6 +69,55 @@ void TestRecordForm::onlyTheClerksChangesCount()
     form.load({{field::Name, QStringLiteral("A")}});
     QCOMPARE(spy.count(), 0);
     QTest::keyClicks(&name, QStringLiteral("B"));
+    QCOMPARE(spy.count(), 1);
+}
+
+// A yes/no field reads as a boolean, a memo keeps its lines, a date its day; loading
+// any of them is not the clerk's change, changing it is.
+void TestRecordForm::yesNoDatesAndMemos()
+{
+    QCheckBox flag;
+    QPlainTextEdit memo;
+    QDateEdit date;
+    RecordForm form;
+    form.bind(field::POAMissing, &flag);
+    form.bind(field::DealerNotes, &memo);
+    form.bind(field::TransactionDate, &date);
+    QSignalSpy spy(&form, &RecordForm::edited);
+    form.load({{field::POAMissing, true},
+               {field::DealerNotes, QStringLiteral("first\nsecond")},
+               {field::TransactionDate, QDate(2026, 2, 20)}});
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(form.values(), (QVariantMap{{field::POAMissing, true},
+                                         {field::DealerNotes, QStringLiteral("first\nsecond")},
+                                         {field::TransactionDate, QDate(2026, 2, 20)}}));
+    flag.click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(form.value(field::POAMissing), QVariant(false));
+    memo.setFocus();
+    QTest::keyClicks(&memo, QStringLiteral("x"));
+    QCOMPARE(spy.count(), 2);
+}
+
+// A date field that can be blank shows an empty date blank and reads it back empty.
+void TestRecordForm::aBlankDateIsEmpty()
+{
+    std::unique_ptr<QDateEdit> date(makeDateField(QString()));
+    RecordForm form;
+    form.bind(field::DueDate, date.get());
+    form.load({{field::DueDate, QDate(2026, 3, 6)}});
+    QCOMPARE(form.value(field::DueDate).toDate(), QDate(2026, 3, 6));
+    form.load({});
+    QVERIFY(form.value(field::DueDate).isNull());
+    QCOMPARE(date->text().trimmed(), QString());
+    // Delete with the whole date selected makes it blank again: the clerk's change.
+    form.load({{field::DueDate, QDate(2026, 3, 6)}});
+    QSignalSpy spy(&form, &RecordForm::edited);
+    date->show();
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date.get(), Qt::Key_Delete);
+    QVERIFY(form.value(field::DueDate).isNull());
     QCOMPARE(spy.count(), 1);
 }
 
