@@ -5,6 +5,7 @@
 // when it first painted. The grid must read only the rows it shows.
 // Usage: bench_dealer_inventory [groups] [repetitions]
 #include "bench_data_module.h"
+#include "bench_first_paint.h"
 #include "database/field_names.h"
 #include "database/view_model.h"
 #include "dealers/screens/dealer_inventory_window.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QPixmap>
 #include <QSqlQuery>
 #include <algorithm>
@@ -43,35 +43,6 @@ void fillGroups(DataModule& dm, int dealer, int series, int count)
     t.commit();
 }
 
-// Notes the time and the rows read when a grid first paints.
-class FirstPaint : public QObject
-{
-public:
-    FirstPaint(ViewGrid& grid, const QElapsedTimer& timer) : m_grid(grid), m_timer(timer)
-    {
-        grid.viewport()->installEventFilter(this);
-    }
-    bool painted() const { return m_rows >= 0; }
-    int rows() const { return m_rows; }
-    double ms() const { return m_ms; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !painted()) {
-            m_rows = m_grid.model()->rowCount();
-            m_ms = m_timer.nsecsElapsed() / 1e6;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    ViewGrid& m_grid;
-    const QElapsedTimer& m_timer;
-    int m_rows = -1;
-    double m_ms = 0;
-};
-
 struct Opening
 {
     double ms = 0;
@@ -85,7 +56,7 @@ Opening openWindow(AppContext& ctx)
     QElapsedTimer timer;
     timer.start();
     DealerInventoryWindow form(ctx);
-    FirstPaint firstPaint(*form.groupGrid(), timer);
+    bench::FirstPaint firstPaint(*form.groupGrid(), timer);
     form.show();
     QCoreApplication::processEvents();
     const QPixmap picture = form.grab();
@@ -102,12 +73,6 @@ int readAllGroups(DataModule& dm)
     while (model.canFetchMore())
         model.fetchMore();
     return model.rowCount();
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace
@@ -154,8 +119,8 @@ int main(int argc, char** argv)
         rowsRead = readAllGroups(dm);
         readings.append(timer.nsecsElapsed() / 1e6);
     }
-    const double open = median(openings);
-    const double readAll = median(readings);
+    const double open = bench::median(openings);
+    const double readAll = bench::median(readings);
     std::printf("opening the window until the groups paint: %8.1f ms (median of %d; %d of %d groups read at "
                 "first paint)\n",
                 open, repetitions, rowsAtFirstPaint, groups);
