@@ -7,6 +7,7 @@
 #include "report/screens/report_preview.h"
 #include "shell/view_grid.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -263,6 +264,19 @@ private slots:
         QVERIFY(form().isVisible());
         QCOMPARE(details().transactionId()->text(), QStringLiteral("R0001B"));
         QVERIFY(form().marks().changed());
+    }
+
+    void enteringAnEmptyActionOpensItsList()
+    {
+        m_s->addRecord(m_s->dealers.bayside, "B0001"); // no notice level
+        m_s->open(m_s->dealers.bayside);
+        showDetails();
+        QComboBox* action = details().action();
+        QCOMPARE(action->currentIndex(), -1);
+        action->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(action->view()->isVisible());
+        action->hidePopup();
+        QVERIFY(!form().marks().changed());
     }
 
     void enterMovesOutOfAMemo()
