@@ -4,8 +4,8 @@
 #include "core/errors.h"
 #include "database/data_module.h"
 #include "database/field_names.h"
-#include "database/record_rules.h"
 #include "database/sql_dialect.h"
+#include "dealers/order_lookups.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_names.h"
 #include "host/vura_record.h"
@@ -73,6 +73,9 @@ QString table(const char* name)
 // list the file.
 std::optional<int> importedLines(const DbConnection& db, const HostFileStamp& file)
 {
+    // Before the first sign-in of a new database the list does not exist yet.
+    if (!db.tableExists(QStringLiteral("OrderImports")))
+        return std::nullopt;
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT ImportedLines FROM %1 WHERE HostFileName = ? AND FileSize = ? "
                                "AND FileHash = ? ORDER BY OrderImportIdCode DESC LIMIT 1")
@@ -132,37 +135,6 @@ QVariant textOrNull(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-std::optional<int> dealerOfCode(const DbConnection& db, const QString& zebCode)
-{
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT DealerIdCode FROM %1 WHERE ZEBCode = ? ORDER BY DealerIdCode")
-                    .arg(table("DVDealer")),
-                {zebCode});
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toInt();
-}
-
-struct OrderedTemplate
-{
-    int key = 0;
-    QString description;
-    bool retired = false;
-};
-
-// The non-title template of the tag code.
-std::optional<OrderedTemplate> templateOfCode(const DbConnection& db, const QString& tagCode)
-{
-    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode, IvDescription, IvRetired FROM %1 WHERE "
-                                         "IvTagCode = ? AND (IvTagType IS NULL OR IvTagType <> 'T') "
-                                         "ORDER BY TemplateIdCode")
-                              .arg(table("IvTplate")),
-                          {tagCode});
-    if (!q.next())
-        return std::nullopt;
-    return OrderedTemplate{q.value(0).toInt(), q.value(1).toString(), isRetiredFlag(q.value(2).toString())};
-}
-
 // The ordered quantity: blank, or a whole number of 0 or more.
 std::optional<QVariant> quantityOf(const QString& text)
 {
@@ -184,11 +156,11 @@ QString importLine(DataModule& dm, const QString& line, OrderImportOutcome& outc
     if (line.trimmed().isEmpty())
         return {};
     const QString code = vura::readField(line, DealerCode);
-    const std::optional<int> dealer = dealerOfCode(dm.connection(), code);
+    const std::optional<int> dealer = dealerOfZebCode(dm.connection(), code);
     if (!dealer)
         return QStringLiteral("Invalid CMF:") + code;
     const QString tagCode = vura::readField(line, TagCode);
-    const std::optional<OrderedTemplate> plate = templateOfCode(dm.connection(), tagCode);
+    const std::optional<OrderedTemplate> plate = templateOfTagCode(dm.connection(), tagCode);
     if (!plate)
         return QStringLiteral("Invalid Tag Code:") + tagCode;
     if (plate->retired) {
