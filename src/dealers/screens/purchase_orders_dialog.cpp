@@ -45,7 +45,7 @@ QList<ViewField> lineColumns()
 }
 const QList<int> kLineWidths{14, 5, 5};
 // The purchase-order grid: dealer, POnum, order date, in characters.
-const QList<int> kOrderWidths{20, 8, 9};
+const QList<int> kOrderWidths{24, 8, 9};
 
 // Lets the progress bar and the grids paint while a command runs; the clerk's input waits.
 void letScreenRepaint()
