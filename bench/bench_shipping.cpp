@@ -9,20 +9,22 @@
 //    against a bare prepared UPDATE of the same rows.
 // Usage: bench_shipping [series] [items per series]
 #include "bench_data_module.h"
-#include "core/clock.h"
+#include "bench_vault.h"
 #include "core/log_file.h"
 #include "database/field_names.h"
 #include "dealers/dealer_group_commands.h"
 #include "dealers/shipping.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 using namespace dv;
+using bench::isoToday;
+using bench::millisecondsOf;
+using bench::Timing;
+using bench::timingOf;
 
 namespace {
 
@@ -30,65 +32,6 @@ const QString kClerk = QStringLiteral("BENCH");
 // Shipments of whole series, each by the command and the bare way; the group
 // commands run on all but the first of them. The best run of each counts.
 constexpr int kRounds = 4;
-
-QString today()
-{
-    return Clock::currentDateTime().date().toString(Qt::ISODate);
-}
-
-// Wall-clock and processor time of one run, in milliseconds. The processor time
-// leaves out the waits for the disk and for other programs on a busy machine.
-struct Timing
-{
-    double wall = 1e300;
-    double cpu = 1e300;
-
-    // Keeps the better of this and another run, each figure on its own.
-    void keepBest(const Timing& other)
-    {
-        wall = std::min(wall, other.wall);
-        cpu = std::min(cpu, other.cpu);
-    }
-};
-
-Timing timingOf(const std::function<void()>& run)
-{
-    QElapsedTimer timer;
-    const std::clock_t cpuStart = std::clock();
-    timer.start();
-    run();
-    return {timer.nsecsElapsed() / 1e6, (std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
-}
-
-double millisecondsOf(const std::function<void()>& run)
-{
-    return timingOf(run).wall;
-}
-
-// The vault: `series` series of `perSeries` decals, every item with its history row.
-void fillVault(DbConnection& db, int templateId, int series, int perSeries)
-{
-    Transaction t(db);
-    for (int s = 0; s < series; ++s) {
-        const QString prefix = QString(QChar('A' + s / 26)) + QChar('A' + s % 26);
-        QSqlQuery m =
-            db.exec(QStringLiteral("INSERT INTO \"IvMaster\" (TemplateID, IvSerialBeg, IvSerialEnd, "
-                                   "IvCount, IvAvailable, IvRcvdDate, IvModDate, IvClerk) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {templateId, prefix + QStringLiteral("0000"),
-                     prefix + QString::number(perSeries - 1).rightJustified(4, '0'), perSeries, perSeries,
-                     today(), today(), kClerk});
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
-                           "INSERT INTO \"IvDetail\" (IvMasterID, IvGroupID, IvSerial, IvStat, IvRcvdDate, "
-                           "IvModDate, IvClerk) SELECT ?, -1, ? || printf('%04d', x), 'A', ?, ?, ? FROM n"),
-            {perSeries, m.lastInsertId(), prefix, today(), today(), kClerk});
-    }
-    db.exec(
-        QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvNewStat, IvAction, IvModDate, IvClerk) "
-                       "SELECT DetailIdCode, 'A', 'A', IvModDate || ' 08:00:00', IvClerk FROM \"IvDetail\""));
-    t.commit();
-}
 
 QList<int> keys(const DbConnection& db, const QString& where, const QVariantList& params)
 {
@@ -117,19 +60,19 @@ int bareShipment(DbConnection& db, int masterId, const QList<int>& items, int de
         db.exec(QStringLiteral("INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvCount, "
                                "IvAvailable, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
                                "VALUES (?, ?, 'G', ?, ?, ?, 0, ?, ?)"),
-                {masterId, dealerId, items.size(), items.size(), today(), today(), kClerk});
+                {masterId, dealerId, items.size(), items.size(), isoToday(), isoToday(), kClerk});
     const QVariant groupId = group.lastInsertId();
     QSqlQuery update = db.prepare(QStringLiteral("UPDATE \"IvDetail\" SET IvGroupID = ?, IvDealerID = ?, "
                                                  "IvStat = 'G', IvAssignDate = ?, IvModDate = ?, IvClerk = ? "
                                                  "WHERE DetailIdCode = ?"));
     for (int key : items)
-        bindAll(update, {groupId, dealerId, today(), today(), kClerk, key});
+        bindAll(update, {groupId, dealerId, isoToday(), isoToday(), kClerk, key});
     db.exec(QStringLiteral("UPDATE \"IvMaster\" SET IvAvailable = IvAvailable - ? WHERE MasterIdCode = ?"),
             {items.size(), masterId});
     db.exec(
         QStringLiteral("INSERT INTO \"IvOrders\" (DealerID, POnum, IvMasterID, IvGroupID, OrderQty, ShipQty, "
                        "ShipDate) VALUES (?, '9999999', ?, ?, ?, ?, ?)"),
-        {dealerId, masterId, groupId, items.size(), items.size(), today()});
+        {dealerId, masterId, groupId, items.size(), items.size(), isoToday()});
     t.commit();
     return groupId.toInt();
 }
@@ -143,10 +86,10 @@ void bareGroupUpdate(DbConnection& db, int groupId, const QList<int>& items, con
         QStringLiteral("UPDATE \"IvDetail\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE DetailIdCode = ?")
             .arg(field));
     for (int key : items)
-        bindAll(update, {value, today(), kClerk, key});
+        bindAll(update, {value, isoToday(), kClerk, key});
     db.exec(QStringLiteral("UPDATE \"IvGroups\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE GroupIdCode = ?")
                 .arg(field == field::IvStat ? field : field::IvDealerID),
-            {value, today(), kClerk, groupId});
+            {value, isoToday(), kClerk, groupId});
     t.commit();
 }
 
@@ -161,25 +104,20 @@ void printRatio(const char* what, const Timing& command, const Timing& bare)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int seriesCount = argc > 1 ? std::atoi(argv[1]) : 100;
-    const int perSeries = argc > 2 ? std::atoi(argv[2]) : 10000;
+    const auto [seriesCount, perSeries] = bench::VaultSize::fromArguments(argc, argv);
 
     bench::BenchDataModule bench(kClerk);
     DataModule& dm = bench.dm;
     DbConnection& db = dm.connection();
-    const int templateId = dm.allTemplates().insert({{field::IvDescription, "DECAL 2027"},
-                                                     {field::IvTagType, "D"},
-                                                     {field::IvType, "D"},
-                                                     {field::IvTagCode, "DC27"},
-                                                     {field::IvBeginTemplate, "aa9999"},
-                                                     {field::IvEndTemplate, "aa9999"}});
+    const int templateId = bench::addDecalTemplate(dm);
     const int dealer =
         dm.dealers().insert({{field::Name, "BAYSIDE FORD LINCOLN"}, {field::ZEBCode, "D1042"}});
     const int otherDealer =
         dm.dealers().insert({{field::Name, "HARLAN FALLS CHEVROLET"}, {field::ZEBCode, "D2217"}});
     std::unique_ptr<LogFile> detailLog = openDetailErrorLog(bench.environment.logsFolder());
 
-    const double filled = millisecondsOf([&] { fillVault(db, templateId, seriesCount, perSeries); });
+    const double filled =
+        millisecondsOf([&] { bench::fillVault(db, templateId, seriesCount, perSeries, kClerk); });
     std::printf("filled %d series of %d items with history in %.1f s\n", seriesCount, perSeries,
                 filled / 1000);
     // The first 60 items went to a dealer before.

@@ -3,11 +3,14 @@
 #include "core/app_context.h"
 #include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_list_screen.h"
+#include "dealers/screens/purchase_orders_dialog.h"
 #include "doctrack/screens/document_tracking_window.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
 #include "inventory/screens/vault_list_window.h"
 #include "shell/main_window.h"
+
+#include <QApplication>
 
 namespace dv {
 
@@ -17,6 +20,11 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::AgencyInformation, [&] { openAgencyScreen(ctx, &main); });
     main.commands().setHandler(Command::Dealers, [&] { DealerListScreen(ctx, &main).exec(); });
     main.commands().setHandler(Command::InventoryTemplates, [&] { openTemplateScreen(ctx, &main); });
+    // Opened from Assign New Dealer Inventory, over it.
+    main.commands().setHandler(Command::PurchaseOrders, [&] {
+        QWidget* over = QApplication::activeModalWidget();
+        PurchaseOrdersDialog(ctx, over ? over : &main).exec();
+    });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

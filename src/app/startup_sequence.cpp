@@ -14,6 +14,7 @@
 #include "core/site_settings.h"
 #include "core/string_resources.h"
 #include "database/data_module.h"
+#include "dealers/order_import.h"
 #include "shell/about_dialog.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,7 @@ StartupSequence::StartupSequence(const QString& programDirectory, const QString&
     createEnvironment(programDirectory, applicationDataDirectory);
     m_strings->load(programDirectory);
     createDataModule();
+    finishOrderImport();
     m_owned->autoBackup = std::make_unique<StandInAutomaticBackup>(*m_ctx.config);
     m_ctx.autoBackup = m_owned->autoBackup.get();
     m_ctx.activityLog =
@@ -151,6 +153,12 @@ void StartupSequence::createDataModule()
         shutdown();
         throw;
     }
+}
+
+void StartupSequence::finishOrderImport()
+{
+    m_ctx.errors->run(
+        [this] { finishPendingOrderImport(*m_ctx.dataModule, m_ctx.environment->reportsFolder()); });
 }
 
 std::unique_ptr<QWidget> StartupSequence::takeSplash()

@@ -17,6 +17,7 @@ class StringResources;
 // Start-up, in this order: the folder layout (AppEnvironment) and the global
 // accessors (ProductTexts), the error log and the count of wrong passwords, a check
 // that the configuration file can be used; the string resources; the data module; the
+// rewrite of the host's order file that an import cut short left undone; the
 // automatic-backup settings; the activity log and the error log in the logs folder; the
 // splash window; the help (compiled in); the host link's terminal.
 // Shutdown, in this order: the data module, the automatic-backup settings, ProductTexts,
@@ -45,6 +46,9 @@ private:
     // ctx.dataModule and ctx.tables; a failure is reported and ends the start-up. A
     // database file that cannot be used is reported with what to do about it.
     void createDataModule();
+    // Finishes the rewrite of the order file after an import the program was stopped
+    // in; a failure is reported through the error handler and the start-up goes on.
+    void finishOrderImport();
 
     AppContext m_ctx;
     std::unique_ptr<StringResources> m_strings;

@@ -4,14 +4,15 @@
 #include "core/errors.h"
 #include "database/data_module.h"
 #include "database/field_names.h"
-#include "database/record_rules.h"
 #include "database/sql_dialect.h"
+#include "dealers/order_lookups.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_names.h"
 #include "host/vura_record.h"
 
 #include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <optional>
@@ -73,6 +74,9 @@ QString table(const char* name)
 // list the file.
 std::optional<int> importedLines(const DbConnection& db, const HostFileStamp& file)
 {
+    // Before the first sign-in of a new database the list does not exist yet.
+    if (!db.tableExists(QStringLiteral("OrderImports")))
+        return std::nullopt;
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT ImportedLines FROM %1 WHERE HostFileName = ? AND FileSize = ? "
                                "AND FileHash = ? ORDER BY OrderImportIdCode DESC LIMIT 1")
@@ -132,37 +136,6 @@ QVariant textOrNull(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-std::optional<int> dealerOfCode(const DbConnection& db, const QString& zebCode)
-{
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT DealerIdCode FROM %1 WHERE ZEBCode = ? ORDER BY DealerIdCode")
-                    .arg(table("DVDealer")),
-                {zebCode});
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toInt();
-}
-
-struct OrderedTemplate
-{
-    int key = 0;
-    QString description;
-    bool retired = false;
-};
-
-// The non-title template of the tag code.
-std::optional<OrderedTemplate> templateOfCode(const DbConnection& db, const QString& tagCode)
-{
-    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode, IvDescription, IvRetired FROM %1 WHERE "
-                                         "IvTagCode = ? AND (IvTagType IS NULL OR IvTagType <> 'T') "
-                                         "ORDER BY TemplateIdCode")
-                              .arg(table("IvTplate")),
-                          {tagCode});
-    if (!q.next())
-        return std::nullopt;
-    return OrderedTemplate{q.value(0).toInt(), q.value(1).toString(), isRetiredFlag(q.value(2).toString())};
-}
-
 // The ordered quantity: blank, or a whole number of 0 or more.
 std::optional<QVariant> quantityOf(const QString& text)
 {
@@ -177,18 +150,39 @@ std::optional<QVariant> quantityOf(const QString& text)
 
 const QString addFailure = QStringLiteral("Add to IvOrders failure");
 
-// Imports one line into `outcome`; returns why the import stops here, empty when it
-// goes on.
-QString importLine(DataModule& dm, const QString& line, OrderImportOutcome& outcome)
+// The dealers and templates of the codes met so far in one import: an order file
+// names the same few codes on thousands of lines.
+struct CodeLookups
+{
+    QHash<QString, std::optional<int>> dealers;
+    QHash<QString, std::optional<OrderedTemplate>> templates;
+
+    template <typename T, typename Find>
+    static const T& find(QHash<QString, T>& found, const QString& code, Find&& lookUp)
+    {
+        auto it = found.find(code);
+        if (it == found.end())
+            it = found.insert(code, lookUp());
+        return *it;
+    }
+};
+
+// Reads one line into the order lines `rows` to add and `outcome`; returns why the
+// import stops here, empty when it goes on.
+QString importLine(DataModule& dm, const QString& line, CodeLookups& lookups, QList<QVariantMap>& rows,
+                   OrderImportOutcome& outcome)
 {
     if (line.trimmed().isEmpty())
         return {};
+    const DbConnection& db = dm.connection();
     const QString code = vura::readField(line, DealerCode);
-    const std::optional<int> dealer = dealerOfCode(dm.connection(), code);
+    const std::optional<int> dealer =
+        CodeLookups::find(lookups.dealers, code, [&] { return dealerOfZebCode(db, code); });
     if (!dealer)
         return QStringLiteral("Invalid CMF:") + code;
     const QString tagCode = vura::readField(line, TagCode);
-    const std::optional<OrderedTemplate> plate = templateOfCode(dm.connection(), tagCode);
+    const std::optional<OrderedTemplate> plate =
+        CodeLookups::find(lookups.templates, tagCode, [&] { return templateOfTagCode(db, tagCode); });
     if (!plate)
         return QStringLiteral("Invalid Tag Code:") + tagCode;
     if (plate->retired) {
@@ -199,16 +193,16 @@ QString importLine(DataModule& dm, const QString& line, OrderImportOutcome& outc
     const QDate orderDate = QDate::fromString(vura::readField(line, OrderDay), QStringLiteral("yyyyMMdd"));
     if (!quantity || !orderDate.isValid())
         return addFailure;
-    dm.orderLines().insert({{field::DealerID, *dealer},
-                            {field::IvTemplateID, plate->key},
-                            {field::IvDescription, textOrNull(plate->description)},
-                            {field::POnum, textOrNull(vura::readField(line, PurchaseOrder))},
-                            {field::OrderDate, orderDate},
-                            {field::OrderQty, *quantity},
-                            {field::IvTagCode, textOrNull(tagCode)},
-                            {field::CMF, textOrNull(code)},
-                            {field::ClerkID, textOrNull(vura::readField(line, HostClerk))},
-                            {field::RAVDealerID, textOrNull(vura::readField(line, StateDealerId))}});
+    rows.append({{field::DealerID, *dealer},
+                 {field::IvTemplateID, plate->key},
+                 {field::IvDescription, textOrNull(plate->description)},
+                 {field::POnum, textOrNull(vura::readField(line, PurchaseOrder))},
+                 {field::OrderDate, orderDate},
+                 {field::OrderQty, *quantity},
+                 {field::IvTagCode, textOrNull(tagCode)},
+                 {field::CMF, textOrNull(code)},
+                 {field::ClerkID, textOrNull(vura::readField(line, HostClerk))},
+                 {field::RAVDealerID, textOrNull(vura::readField(line, StateDealerId))}});
     ++outcome.imported;
     return {};
 }
@@ -248,13 +242,17 @@ OrderImportOutcome importNewOrders(DataModule& dm, const QString& reportsFolder,
     outcome.lines = lines.size();
     int handled = 0;
     dm.runCommand([&] {
+        CodeLookups lookups;
+        QList<QVariantMap> rows;
         for (; handled < lines.size(); ++handled) {
-            outcome.error = importLine(dm, lines[handled].text, outcome);
+            outcome.error = importLine(dm, lines[handled].text, lookups, rows, outcome);
             if (!outcome.error.isEmpty())
                 break;
             if (progress)
                 progress(handled + 1, lines.size());
         }
+        // Saved together: the view then reads its rows again once, not once a line.
+        dm.orderLines().insertMany(rows);
         if (handled > 0)
             recordImport(dm.connection(), stampOf(orderFileName(), contents), handled);
     });

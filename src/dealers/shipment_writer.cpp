@@ -136,7 +136,7 @@ int recordOrderLine(DataModule& dm, const ShipmentPlan& plan, int groupId)
     return lines.insert(line);
 }
 
-ShipmentOutcome writeShipment(DataModule& dm, const ShipmentPlan& plan)
+ShipmentOutcome writeShipment(DataModule& dm, const ShipmentPlan& plan, const ShipmentFollowUp& followUp)
 {
     return dm.runCommand([&] {
         ShipmentOutcome outcome;
@@ -150,6 +150,8 @@ ShipmentOutcome writeShipment(DataModule& dm, const ShipmentPlan& plan)
             outcome.lastSerial = plan.lastSerial;
         }
         outcome.orderLineId = recordOrderLine(dm, plan, outcome.groupId);
+        if (followUp)
+            followUp(outcome);
         return outcome;
     });
 }

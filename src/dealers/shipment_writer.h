@@ -39,9 +39,11 @@ public:
 };
 
 // Writes a shipment in one transaction: the dealer group, the items shipped to it
-// (stamped, with their history), the series' available count and the order line.
-// Throws ItemsRunOut, or dv::Error for a failure of the tables, with nothing written.
-ShipmentOutcome writeShipment(DataModule& dm, const ShipmentPlan& plan);
+// (stamped, with their history), the series' available count, the order line and
+// then what `followUp` writes. Throws ItemsRunOut, or dv::Error for a failure of the
+// tables or of the follow-up, with nothing written.
+ShipmentOutcome writeShipment(DataModule& dm, const ShipmentPlan& plan,
+                              const ShipmentFollowUp& followUp = {});
 
 // The steps of writeShipment, each within the caller's transaction.
 int createDealerGroup(DataModule& dm, const ShipmentPlan& plan);

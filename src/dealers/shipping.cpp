@@ -66,10 +66,10 @@ void rereadShippingViews(DataModule& dm)
 // Writes the plan; when the items run out, nothing is written, the detail error
 // log gets the line and the clerk is asked to call support.
 ShipmentOutcome write(DataModule& dm, Prompter& prompter, LogFile& detailLog, const ShipmentPlan& plan,
-                      const QString& supportPhone)
+                      const QString& supportPhone, const ShipmentFollowUp& followUp = {})
 {
     try {
-        return writeShipment(dm, plan);
+        return writeShipment(dm, plan, followUp);
     } catch (const ItemsRunOut& e) {
         rereadShippingViews(dm);
         detailLog.add(e.message());
@@ -169,7 +169,7 @@ ShipmentOutcome shipManualOrder(DataModule& dm, Prompter& prompter, LogFile& det
 }
 
 ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detailLog, int orderLineId,
-                              const QString& supportPhone)
+                              const QString& supportPhone, const ShipmentFollowUp& followUp)
 {
     const DbConnection& db = dm.connection();
     QSqlQuery q = db.exec(QStringLiteral("SELECT DealerID, IvTemplateID, OrderQty FROM %1 WHERE IdCode = ?")
@@ -195,7 +195,7 @@ ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detai
     if (plan.orderQty > plan.start.limit && runStopsAtItem(plan.start))
         detailLog.add(itemLogLine(db, plan.start.blockingDetailId));
     plan.lastSerial = shipmentEndSerial(db, plan.tpl, plan.start, plan.quantity);
-    return write(dm, prompter, detailLog, plan, supportPhone);
+    return write(dm, prompter, detailLog, plan, supportPhone, followUp);
 }
 
 std::unique_ptr<LogFile> openDetailErrorLog(const QString& logsFolder)

@@ -3,6 +3,7 @@
 #include "core/site_settings.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace dv {
@@ -75,10 +76,15 @@ struct ShipmentOutcome
 ShipmentOutcome shipManualOrder(DataModule& dm, Prompter& prompter, LogFile& detailLog, int dealerId,
                                 int templateId, int quantityUnits,
                                 const QString& supportPhone = SiteSettings::defaultSupportPhone());
+// More writes that belong to a shipment's transaction, run after its order line is
+// written; when they throw, the shipment is rolled back with them.
+using ShipmentFollowUp = std::function<void(const ShipmentOutcome&)>;
 // Processing one order line: ships min(OrderQty, limit), back-orders the rest (BackOrderQty), all
-// in one transaction; an item in the way of the order gets a line in the detail error log.
+// in one transaction together with `followUp`; an item in the way of the order gets a line in the
+// detail error log.
 ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detailLog, int orderLineId,
-                              const QString& supportPhone = SiteSettings::defaultSupportPhone());
+                              const QString& supportPhone = SiteSettings::defaultSupportPhone(),
+                              const ShipmentFollowUp& followUp = {});
 
 // Why a manual order of `quantityUnits` cannot ship from `start`: no stock (limit below 1), more
 // than the run when an item stands in the way, or outside 1 to the limit.

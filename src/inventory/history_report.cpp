@@ -2,8 +2,7 @@
 
 #include "core/vocabularies.h"
 #include "database/data_module.h"
-#include "report/report_fonts.h"
-
+#include "inventory/column_report.h"
 #include "inventory/vault_sql.h"
 
 #include <QSqlQuery>
@@ -18,17 +17,13 @@ namespace {
 const QString kLocation = QStringLiteral("Location");
 
 // The report's columns: heading, field, left edge and width in points.
-struct Column
-{
-    const char* heading;
-    QString field;
-    qreal x;
-    qreal width;
-};
-const Column kColumns[] = {
-    {"Action", field::ActionStr, 0, 80},        {"Clerk ID", field::IvClerk, 82, 56},
-    {"Location", kLocation, 140, 170},          {"Date/Time", field::IvModDate, 312, 100},
-    {"Old Status", field::OldStatStr, 414, 63}, {"New Status", field::StatStr, 478, 62}};
+const QList<ReportColumn> kColumns{
+    {QStringLiteral("Action"), field::ActionStr, 0, 80},
+    {QStringLiteral("Clerk ID"), field::IvClerk, 82, 56},
+    {QStringLiteral("Location"), kLocation, 140, 170},
+    {QStringLiteral("Date/Time"), field::IvModDate, 312, 100, ReportColumn::Kind::Date},
+    {QStringLiteral("Old Status"), field::OldStatStr, 414, 63},
+    {QStringLiteral("New Status"), field::StatStr, 478, 62}};
 
 } // namespace
 
@@ -71,24 +66,8 @@ QList<QVariantMap> itemHistoryRows(const DbConnection& db, int detailId)
 
 Report historyReport(const QString& title, QList<QVariantMap> rows)
 {
-    Report r;
-    r.name = title;
-    r.rows = std::make_shared<RowList>(std::move(rows));
-    const qreal w = r.width();
-    r.title.setHeight(34).add(Item::text(title).at(0, 0, w, 24).font(sansFont(14, true)).center());
-    r.columnHeader.setHeight(20).add(Item::line(0, 17, w, 17));
-    Band& detail = r.addDetail(15);
-    for (const Column& c : kColumns) {
-        r.columnHeader.add(
-            Item::text(QString::fromLatin1(c.heading)).at(c.x, 2, c.width, 14).font(sansFont(10, true)));
-        Item item = c.field == field::IvModDate ? Item::date(c.field) : Item::field(c.field);
-        detail.add(item.at(c.x, 1, c.width, 13).font(sansFont(9)));
-    }
-    r.pageFooter.setHeight(16)
-        .add(Item::line(0, 1, w, 1))
-        .add(Item::format(QStringLiteral("Printed {date} {time}")).at(0, 3, 250, 12).font(sansFont(8)))
-        .add(Item::format(QStringLiteral("Page {page}")).at(w - 150, 3, 150, 12).font(sansFont(8)).right());
-    return r;
+    return columnReport(title, kColumns, std::make_shared<RowList>(std::move(rows)),
+                        QStringLiteral("Printed {date} {time}"));
 }
 
 } // namespace dv

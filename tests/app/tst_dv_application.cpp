@@ -9,11 +9,13 @@
 #include "database/data_module.h"
 #include "database/field_names.h"
 #include "database/table_setup.h"
+#include "dealers/order_import.h"
 #include "shell/about_dialog.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "support/unprivileged.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void unusableDatabaseEndsTheStartWithAdvice_data();
     void unusableDatabaseEndsTheStartWithAdvice();
     void keptTemplatesAreShownAndLogged();
+    void orderImportCutShortIsFinishedAtStart_data();
+    void orderImportCutShortIsFinishedAtStart();
     void captionsGetNothingAdded();
     void creditLinesShipBesideTheProgram();
 };
@@ -204,6 +208,46 @@ void TestDvApplication::keptTemplatesAreShownAndLogged()
         const QByteArray log = fileContent(ctx.errorLog->filePath());
         QVERIFY2(log.contains(ErrorHandler::quoted(QString(message).replace('\r', ' ')).toUtf8()),
                  log.constData());
+    }
+    releaseConfigStore();
+}
+
+void TestDvApplication::orderImportCutShortIsFinishedAtStart_data()
+{
+    QTest::addColumn<QString>("left");     // what the reports folder holds: "remainder", "file" or "folder"
+    QTest::addColumn<QByteArray>("after"); // DVINVOrder after the start
+    QTest::addColumn<bool>("reported");
+    const QByteArray lines = "line 3\r\nline 4\r\n";
+    // The rest of the file written, not yet under its name: it takes the name.
+    QTest::newRow("remainder not renamed") << "remainder" << lines << false;
+    // A new database does not know the file yet: it waits for the import.
+    QTest::newRow("order file before the first sign-in") << "file" << lines << false;
+    // A failure is reported and the program starts all the same.
+    QTest::newRow("order file that cannot be read") << "folder" << QByteArray() << true;
+}
+
+void TestDvApplication::orderImportCutShortIsFinishedAtStart()
+{
+    QFETCH(QString, left);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, reported);
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    const QString orderFile = home.path() + QStringLiteral("Reports/") + orderFileName();
+    QVERIFY(QDir().mkpath(home.path() + QStringLiteral("Reports")));
+    if (left == "folder")
+        QVERIFY(QDir().mkpath(orderFile));
+    else
+        writeFile(left == "remainder" ? orderFile + QStringLiteral(".remaining") : orderFile, after);
+    {
+        StartupSequence startup(QCoreApplication::applicationDirPath() + QLatin1Char('/'), home.path(),
+                                prompter, false);
+        QVERIFY(startup.context().dataModule);
+        QCOMPARE(fileContent(orderFile), after);
+        QVERIFY(!QFile::exists(orderFile + QStringLiteral(".remaining")));
+        QCOMPARE(prompter.shown.size(), reported ? 1 : 0);
+        if (reported)
+            QVERIFY2(prompter.shown.first().startsWith("error: "), qPrintable(prompter.shown.first()));
     }
     releaseConfigStore();
 }

@@ -1,41 +1,13 @@
 #include "database/field_names.h"
 #include "dealers/dealer_fixture.h"
 #include "dealers/order_import.h"
-#include "host/vura_record.h"
+#include "dealers/order_records.h"
 
 #include <QDir>
 #include <QtTest>
 
 using namespace dv;
 using namespace dv::test;
-
-namespace {
-
-// One order record: dealer code, tag code, quantity, order date and purchase order.
-QByteArray orderLine(const QString& dealerCode, const QString& tagCode, const QString& quantity,
-                     const QString& date = QStringLiteral("20260305"),
-                     const QString& po = QStringLiteral("P000417"))
-{
-    QString line = vura::blankRecord();
-    vura::writeField(line, 2, dealerCode);
-    vura::writeField(line, 3, tagCode);
-    vura::writeField(line, 4, quantity);
-    vura::writeField(line, 9, QStringLiteral("DL-0048812"));
-    vura::writeField(line, 10, QStringLiteral("HCLK7"));
-    vura::writeField(line, 11, po);
-    vura::writeField(line, 12, date);
-    return line.toLatin1() + "\r\n";
-}
-
-QByteArray joined(const QList<QByteArray>& lines)
-{
-    QByteArray all;
-    for (const QByteArray& line : lines)
-        all += line;
-    return all;
-}
-
-} // namespace
 
 class TestOrderImport : public QObject
 {

@@ -2,26 +2,13 @@
 #include "inventory/vault_series.h"
 #include "report/page_painter.h"
 #include "report/report_layout.h"
+#include "support/pdf_text.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace dv;
 using namespace dv::test;
-
-namespace {
-
-QString pdfText(const QString& path)
-{
-    QProcess process;
-    process.start("pdftotext", {"-layout", path, "-"});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-} // namespace
 
 class TestHistoryReport : public QObject
 {

@@ -11,6 +11,7 @@
 #include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "dealers/screens/dealer_choice.h"
+#include "dealers/screens/quantity_box.h"
 #include "dealers/shipping.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
@@ -41,44 +42,6 @@ namespace {
 const char* const kViewProperty = "inventoryView";
 constexpr int kTemplateIdRole = Qt::UserRole;
 constexpr int kTagTypeRole = Qt::UserRole + 1;
-
-// The quantity entry: any whole number can be typed (an order beyond the limit is
-// refused with the range message and set back), while its arrows stay between 1
-// and the limit.
-class QuantityBox : public QSpinBox
-{
-public:
-    QuantityBox()
-    {
-        setRange(0, std::numeric_limits<int>::max());
-        setValue(1);
-        setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 36);
-    }
-
-    int limit() const { return m_limit; }
-    void setLimit(int limit) { m_limit = limit; }
-
-    void stepBy(int steps) override
-    {
-        const qint64 next = qint64(value()) + steps;
-        setValue(int(std::clamp<qint64>(next, 1, std::max(1, m_limit))));
-        selectAll();
-    }
-
-protected:
-    StepEnabled stepEnabled() const override
-    {
-        StepEnabled enabled = StepNone;
-        if (value() > 1)
-            enabled |= StepDownEnabled;
-        if (value() < m_limit)
-            enabled |= StepUpEnabled;
-        return enabled;
-    }
-
-private:
-    int m_limit = 0;
-};
 
 QLineEdit* serialPanel()
 {
@@ -147,7 +110,9 @@ void AssignInventoryDialog::buildControls()
             rereadTemplates();
     });
 
-    auto* quantity = new QuantityBox;
+    // Any whole number can be typed (an order beyond the limit is refused with the
+    // range message and set back), while the arrows stay between 1 and the limit.
+    auto* quantity = new QuantityBox(1);
     m_quantity = quantity;
     m_quantity->setStatusTip(QStringLiteral("Use up & down arrows to change order quantity"));
     m_quantity->setToolTip(m_quantity->statusTip());
