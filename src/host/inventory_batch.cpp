@@ -66,17 +66,12 @@ QString lineProblem(const QString& line, int number)
 BatchFile readBatch(const QString& path)
 {
     BatchFile batch;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        batch.problem = QStringLiteral("the file could not be read (%1)").arg(file.errorString());
+    HostFileContents file = readHostFile(path);
+    if (!file.readWhole()) {
+        batch.problem = QStringLiteral("the file could not be read whole (%1)").arg(file.problem);
         return batch;
     }
-    const qint64 size = file.size();
-    batch.contents = file.readAll();
-    if (file.error() != QFileDevice::NoError || batch.contents.size() != size) {
-        batch.problem = QStringLiteral("the file could not be read whole (%1)").arg(file.errorString());
-        return batch;
-    }
+    batch.contents = std::move(file.bytes);
     batch.lines = recordLines(batch.contents);
     for (int i = 0; i < batch.lines.size() && batch.problem.isEmpty(); ++i)
         batch.problem = lineProblem(batch.lines[i], i + 1);
