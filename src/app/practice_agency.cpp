@@ -141,7 +141,7 @@ private:
             workAs(int(199 - i), kCounterClerk);
             RecordEdit dealer(m_dm->dealers());
             dealer.startNew(newDealerValues(*m_dm));
-            const DealerSaveOutcome saved = saveDealer(m_prompter, dealer, entries[i].dealer);
+            const DealerSaveOutcome saved = saveDealer(*m_dm, m_prompter, dealer, entries[i].dealer);
             m_dealerIds.append(saved.dealerId);
             RecordEdit contact(m_dm->contacts());
             for (const QVariantMap& values : entries[i].contacts) {
