@@ -9,6 +9,8 @@
 //    against a bare prepared UPDATE of the same rows.
 // Usage: bench_shipping [series] [items per series]
 #include "bench_data_module.h"
+#include "bench_timing.h"
+#include "bench_vault.h"
 #include "core/clock.h"
 #include "core/log_file.h"
 #include "database/field_names.h"
@@ -23,6 +25,7 @@
 #include <functional>
 
 using namespace dv;
+using namespace dv::bench;
 
 namespace {
 
@@ -30,65 +33,6 @@ const QString kClerk = QStringLiteral("BENCH");
 // Shipments of whole series, each by the command and the bare way; the group
 // commands run on all but the first of them. The best run of each counts.
 constexpr int kRounds = 4;
-
-QString today()
-{
-    return Clock::currentDateTime().date().toString(Qt::ISODate);
-}
-
-// Wall-clock and processor time of one run, in milliseconds. The processor time
-// leaves out the waits for the disk and for other programs on a busy machine.
-struct Timing
-{
-    double wall = 1e300;
-    double cpu = 1e300;
-
-    // Keeps the better of this and another run, each figure on its own.
-    void keepBest(const Timing& other)
-    {
-        wall = std::min(wall, other.wall);
-        cpu = std::min(cpu, other.cpu);
-    }
-};
-
-Timing timingOf(const std::function<void()>& run)
-{
-    QElapsedTimer timer;
-    const std::clock_t cpuStart = std::clock();
-    timer.start();
-    run();
-    return {timer.nsecsElapsed() / 1e6, (std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
-}
-
-double millisecondsOf(const std::function<void()>& run)
-{
-    return timingOf(run).wall;
-}
-
-// The vault: `series` series of `perSeries` decals, every item with its history row.
-void fillVault(DbConnection& db, int templateId, int series, int perSeries)
-{
-    Transaction t(db);
-    for (int s = 0; s < series; ++s) {
-        const QString prefix = QString(QChar('A' + s / 26)) + QChar('A' + s % 26);
-        QSqlQuery m =
-            db.exec(QStringLiteral("INSERT INTO \"IvMaster\" (TemplateID, IvSerialBeg, IvSerialEnd, "
-                                   "IvCount, IvAvailable, IvRcvdDate, IvModDate, IvClerk) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {templateId, prefix + QStringLiteral("0000"),
-                     prefix + QString::number(perSeries - 1).rightJustified(4, '0'), perSeries, perSeries,
-                     today(), today(), kClerk});
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
-                           "INSERT INTO \"IvDetail\" (IvMasterID, IvGroupID, IvSerial, IvStat, IvRcvdDate, "
-                           "IvModDate, IvClerk) SELECT ?, -1, ? || printf('%04d', x), 'A', ?, ?, ? FROM n"),
-            {perSeries, m.lastInsertId(), prefix, today(), today(), kClerk});
-    }
-    db.exec(
-        QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvNewStat, IvAction, IvModDate, IvClerk) "
-                       "SELECT DetailIdCode, 'A', 'A', IvModDate || ' 08:00:00', IvClerk FROM \"IvDetail\""));
-    t.commit();
-}
 
 QList<int> keys(const DbConnection& db, const QString& where, const QVariantList& params)
 {
@@ -99,13 +43,6 @@ QList<int> keys(const DbConnection& db, const QString& where, const QVariantList
     while (q.next())
         out.append(q.value(0).toInt());
     return out;
-}
-
-void bindAll(QSqlQuery& q, const QVariantList& values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    DbConnection::run(q);
 }
 
 // The bare shipment: the group, every item by a prepared UPDATE, the series' count
@@ -150,12 +87,6 @@ void bareGroupUpdate(DbConnection& db, int groupId, const QList<int>& items, con
     t.commit();
 }
 
-void printRatio(const char* what, const Timing& command, const Timing& bare)
-{
-    std::printf("%-42s wall %7.1f / %7.1f ms = %5.2f   cpu %7.1f / %7.1f ms = %5.2f\n", what, command.wall,
-                bare.wall, command.wall / bare.wall, command.cpu, bare.cpu, command.cpu / bare.cpu);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,19 +98,15 @@ int main(int argc, char** argv)
     bench::BenchDataModule bench(kClerk);
     DataModule& dm = bench.dm;
     DbConnection& db = dm.connection();
-    const int templateId = dm.allTemplates().insert({{field::IvDescription, "DECAL 2027"},
-                                                     {field::IvTagType, "D"},
-                                                     {field::IvType, "D"},
-                                                     {field::IvTagCode, "DC27"},
-                                                     {field::IvBeginTemplate, "aa9999"},
-                                                     {field::IvEndTemplate, "aa9999"}});
+    const int templateId = addVaultTemplate(dm);
     const int dealer =
         dm.dealers().insert({{field::Name, "BAYSIDE FORD LINCOLN"}, {field::ZEBCode, "D1042"}});
     const int otherDealer =
         dm.dealers().insert({{field::Name, "HARLAN FALLS CHEVROLET"}, {field::ZEBCode, "D2217"}});
     std::unique_ptr<LogFile> detailLog = openDetailErrorLog(bench.environment.logsFolder());
 
-    const double filled = millisecondsOf([&] { fillVault(db, templateId, seriesCount, perSeries); });
+    const double filled =
+        millisecondsOf([&] { bench::fillVault(db, templateId, seriesCount, perSeries, kClerk); });
     std::printf("filled %d series of %d items with history in %.1f s\n", seriesCount, perSeries,
                 filled / 1000);
     // The first 60 items went to a dealer before.

@@ -6,7 +6,10 @@
 #include "host/vura_record.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace dv;
 using namespace dv::test;
@@ -27,6 +30,38 @@ QString batchLine(const QString& serial, const QString& status, const QString& c
     vura::writeField(line, 14, QStringLiteral("HOSTCLK1"));
     return line;
 }
+
+// Every statement the database runs while it lives, with its values in place.
+class StatementTrace
+{
+public:
+    explicit StatementTrace(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_db = *static_cast<sqlite3* const*>(handle.constData());
+        if (m_db)
+            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementTrace::traced, this);
+    }
+    ~StatementTrace()
+    {
+        if (m_db)
+            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    }
+    bool tracing() const { return m_db != nullptr; }
+    QStringList statements;
+
+private:
+    static int traced(unsigned, void* context, void* statement, void*)
+    {
+        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement))) {
+            static_cast<StatementTrace*>(context)->statements.append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+        }
+        return 0;
+    }
+    sqlite3* m_db = nullptr;
+};
 
 QString serialAt(int position)
 {
@@ -293,6 +328,40 @@ private slots:
                      m_exceptions->filePath() + '.');
         QCOMPARE(statusTexts, (QStringList{"Updating Inventory Status", "Update Complete"}));
         QCOMPARE(positions, (QList<int>{3, 13, 23, 33}));
+    }
+
+    // However big the vault, a line costs look-ups by index: no statement the batch
+    // runs reads the whole item table (nor all of its index).
+    void noStatementReadsTheWholeItemTable()
+    {
+        writeBatch({batchLine("AB0001", "O", "10", "AB0010"), batchLine("AB0003", "I", "2"),
+                    batchLine("AB0009", "D", "5"), batchLine("ZZ9999", "D")});
+        QStringList statements;
+        {
+            StatementTrace trace(dm().connection().database());
+            QVERIFY(trace.tracing());
+            QCOMPARE(int(apply().result), int(BatchOutcome::Result::Applied));
+            statements = trace.statements;
+        }
+        QCOMPARE(statuses(), QStringLiteral("SSTTSSSSDD"));
+        // The item table and the name a statement gives it ("IvDetail" d).
+        const QRegularExpression itemTable(QStringLiteral("\"IvDetail\"(?:\\s+(?!WHERE|SET)(\\w+))?"));
+        int itemStatements = 0;
+        for (const QString& sql : std::as_const(statements)) {
+            const QRegularExpressionMatch table = itemTable.match(sql);
+            if (!table.hasMatch() || sql.startsWith(QStringLiteral("INSERT")))
+                continue;
+            ++itemStatements;
+            const QStringList names{QStringLiteral("IvDetail"), table.captured(1)};
+            QSqlQuery plan = dm().connection().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            while (plan.next()) {
+                // "SCAN d" reads the table, "SCAN d USING INDEX ..." all of an index.
+                const QStringList step = plan.value(3).toString().split(QLatin1Char(' '));
+                QVERIFY2(step.value(0) != QLatin1String("SCAN") || !names.contains(step.value(1)),
+                         qPrintable(plan.value(3).toString() + " in " + sql));
+            }
+        }
+        QVERIFY(itemStatements >= 8);
     }
 
     void noFileDoesNothing()
