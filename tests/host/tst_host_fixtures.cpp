@@ -1,9 +1,6 @@
-#include "core/log_file.h"
-#include "database/field_names.h"
+#include "batch_fixture.h"
 #include "dealers/order_import.h"
-#include "dealers/shipping_fixture.h"
 #include "host/dealer_update.h"
-#include "host/inventory_batch.h"
 #include "host/vura_record.h"
 
 #include <QDir>
@@ -19,12 +16,10 @@ class TestHostFixtures : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ShippingFixture> m_fix;
-    std::unique_ptr<LogFile> m_exceptions;
-    int m_group = 0; // ten decals AB0001 - AB0010 shipped to Bayside
+    std::unique_ptr<BatchFixture> m_fix;
 
-    ShippingFixture& f() { return *m_fix; }
-    QString reports() const { return m_fix->environment.reportsFolder(); }
+    BatchFixture& f() { return *m_fix; }
+    QString reports() const { return m_fix->reports(); }
     // Puts fixture `name` into the reports folder under the name the host gives it.
     void place(const QString& name, const QString& hostName)
     {
@@ -40,32 +35,15 @@ private:
             qFatal("no fixture %s", qPrintable(name));
         return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
-    QString groupState() const
-    {
-        const QVariantMap g = m_fix->row("IvGroups", m_group);
-        return g[field::IvStat].toString() + ' ' + g[field::IvAvailable].toString();
-    }
-    QString statuses() const { return m_fix->statuses("IvGroupID = ?", {m_group}); }
     BatchOutcome applyBatch(const QString& fixture)
     {
         place(fixture, inventoryBatchFileName());
-        return applyInventoryBatch(*f().dm, f().prompter, *m_exceptions, reports());
+        return f().apply();
     }
 
 private slots:
-    void init()
-    {
-        m_fix = std::make_unique<ShippingFixture>();
-        m_exceptions = openBatchExceptionLog(f().environment.logsFolder());
-        f().receive("DECAL 2027", "AB0001", 20);
-        m_group = f().ship(f().dealers.bayside, "DECAL 2027", 10).groupId;
-        f().prompter.clear();
-    }
-    void cleanup()
-    {
-        m_fix.reset();
-        m_exceptions.reset();
-    }
+    void init() { m_fix = std::make_unique<BatchFixture>(); }
+    void cleanup() { m_fix.reset(); }
 
     // Every record line is one Vura record of 144 characters.
     void recordsHaveTheirLength_data()
@@ -89,9 +67,9 @@ private slots:
         QCOMPARE(int(outcome.result), int(BatchOutcome::Result::Applied));
         QCOMPARE(outcome.lines, 9);
         QCOMPARE(outcome.notApplied, 0);
-        QCOMPARE(statuses(), QStringLiteral("TSSDMRSTTT"));
-        QCOMPARE(groupState(), QStringLiteral("G 3"));
-        const QList<int> items = f().keys("IvDetail", "IvGroupID = ?", {m_group});
+        QCOMPARE(f().groupStatuses(), QStringLiteral("TSSDMRSTTT"));
+        QCOMPARE(f().groupState(), QStringLiteral("G 3"));
+        const QList<int> items = f().groupItems();
         QCOMPARE(f().row("IvDetail", items[2])[field::IvClerk].toString(), QStringLiteral("HOSTCLK2"));
         QCOMPARE(f().row("IvDetail", items[8])[field::IvIssueDate].toString(), QStringLiteral("2026-03-11"));
         QCOMPARE(f().row("IvDetail", items[8])[field::IvReasonCode].toString(), QStringLiteral("2"));
@@ -105,12 +83,9 @@ private slots:
         const BatchOutcome outcome = applyBatch("INVBatch.odd");
         QCOMPARE(int(outcome.result), int(BatchOutcome::Result::Applied));
         QCOMPARE(outcome.notApplied, 1);
-        QCOMPARE(statuses(), QStringLiteral("DGTGGGGGGG"));
-        QCOMPARE(groupState(), QStringLiteral("G 8"));
-        QFile log(m_exceptions->filePath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(log.readAll()).trimmed(),
-                 linesOf("INVBatch.odd")[1] + " (no status letter)");
+        QCOMPARE(f().groupStatuses(), QStringLiteral("DGTGGGGGGG"));
+        QCOMPARE(f().groupState(), QStringLiteral("G 8"));
+        QCOMPARE(f().exceptionLines(), QStringList{linesOf("INVBatch.odd")[1] + " (no status letter)"});
     }
 
     void anOrderFile()
@@ -148,7 +123,7 @@ private slots:
     void aDealerFile()
     {
         place("DVDealer.txt", kDealerFileName);
-        const DealerUpdateResult result = applyDealerUpdateFile(*f().dm, reports(), *m_exceptions, false);
+        const DealerUpdateResult result = applyDealerUpdateFile(*f().dm, reports(), *f().exceptions, false);
         QCOMPARE(result.added, 1);
         QCOMPARE(f().rows("DVDealer"), 4);
         QCOMPARE(f().dealerField(f().dealers.bayside, field::MailAddress1).toString(),

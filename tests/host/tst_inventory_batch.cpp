@@ -1,8 +1,5 @@
-#include "core/log_file.h"
-#include "database/field_names.h"
+#include "batch_fixture.h"
 #include "dealers/dealer_group_commands.h"
-#include "dealers/shipping_fixture.h"
-#include "host/inventory_batch.h"
 #include "host/vura_record.h"
 
 #include <QDir>
@@ -75,29 +72,23 @@ class TestInventoryBatch : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ShippingFixture> m_fix;
-    std::unique_ptr<LogFile> m_exceptions;
-    int m_group = 0; // ten decals AB0001 - AB0010 shipped to Bayside
+    std::unique_ptr<BatchFixture> m_fix;
 
-    ShippingFixture& f() { return *m_fix; }
+    BatchFixture& f() { return *m_fix; }
     DataModule& dm() { return *m_fix->dm; }
-    QString reports() const { return m_fix->environment.reportsFolder(); }
+    QString reports() const { return m_fix->reports(); }
     QString batchPath() const { return reports() + inventoryBatchFileName(); }
-    QList<int> groupItems() const { return m_fix->keys("IvDetail", "IvGroupID = ?", {m_group}); }
-    QString statuses() const { return m_fix->statuses("IvGroupID = ?", {m_group}); }
-    // The group as a text: status and available count, e.g. "G 7".
-    QString groupState() const
-    {
-        const QVariantMap g = m_fix->row("IvGroups", m_group);
-        return g[field::IvStat].toString() + ' ' + g[field::IvAvailable].toString();
-    }
+    QList<int> groupItems() const { return m_fix->groupItems(); }
+    QString statuses() const { return m_fix->groupStatuses(); }
+    QString groupState() const { return m_fix->groupState(); }
     // Gives the group's items the statuses of `letters` and the group its held count.
     void setStatuses(const QString& letters)
     {
         const QList<int> items = groupItems();
         for (int p = 0; p < letters.size(); ++p)
             dm().groupItems().update(items[p], {{field::IvStat, QString(letters[p])}});
-        dm().groups().update(m_group, {{field::IvAvailable, itemsHeldByDealer(dm().connection(), m_group)}});
+        dm().groups().update(m_fix->group,
+                             {{field::IvAvailable, itemsHeldByDealer(dm().connection(), m_fix->group)}});
     }
     void writeBatch(const QStringList& lines)
     {
@@ -107,37 +98,16 @@ private:
         for (const QString& line : lines)
             file.write(line.toLatin1() + "\r\n");
     }
-    BatchOutcome apply(const BatchProgress& progress = {})
-    {
-        return applyInventoryBatch(dm(), f().prompter, *m_exceptions, reports(), progress);
-    }
+    BatchOutcome apply(const BatchProgress& progress = {}) { return m_fix->apply(progress); }
     QStringList keptFiles(const QString& pattern) const
     {
         return QDir(reports()).entryList({pattern}, QDir::Files);
     }
-    QStringList exceptionLines() const
-    {
-        QFile file(m_exceptions->filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
-    }
+    QStringList exceptionLines() const { return m_fix->exceptionLines(); }
 
 private slots:
-    void init()
-    {
-        m_fix = std::make_unique<ShippingFixture>();
-        m_exceptions = openBatchExceptionLog(f().environment.logsFolder());
-        f().receive("DECAL 2027", "AB0001", 20);
-        m_group = f().ship(f().dealers.bayside, "DECAL 2027", 10).groupId;
-        QVERIFY(m_group != 0);
-        f().prompter.clear();
-    }
-    void cleanup()
-    {
-        m_fix.reset();
-        m_exceptions.reset();
-    }
+    void init() { m_fix = std::make_unique<BatchFixture>(); }
+    void cleanup() { m_fix.reset(); }
 
     void appliesALine_data()
     {
@@ -210,7 +180,7 @@ private slots:
         const QString count = parts[2] == QLatin1String("-") ? QString() : parts[2];
         const QString firstItemClerk =
             f().row("IvDetail", groupItems()[parts[0].right(4).toInt() - 1])[field::IvClerk].toString();
-        const QString groupModified = f().row("IvGroups", m_group)[field::IvModDate].toString();
+        const QString groupModified = f().row("IvGroups", m_fix->group)[field::IvModDate].toString();
         const int historyBefore = f().rows("IvHistry");
         writeBatch({batchLine(parts[0], parts[1], count, parts.value(3))});
 
@@ -227,7 +197,7 @@ private slots:
         QCOMPARE(first[field::IvIssueDate].toString(), QStringLiteral("2026-03-10"));
         QCOMPARE(first[field::IvReasonCode].toString(), QStringLiteral("4"));
         if (changed == 0)
-            QCOMPARE(f().row("IvGroups", m_group)[field::IvModDate].toString(), groupModified);
+            QCOMPARE(f().row("IvGroups", m_fix->group)[field::IvModDate].toString(), groupModified);
         QCOMPARE(outcome.notApplied, logged);
         QCOMPARE(exceptionLines().size(), logged);
         QCOMPARE(f().prompter.shown.size(), logged); // one summary, only when something was logged
@@ -305,7 +275,7 @@ private slots:
         // Two items of the dealer with one serial: which one is meant cannot be told.
         dm().items().insert({{field::IvSerial, "AB0005"},
                              {field::IvStat, "G"},
-                             {field::IvGroupID, m_group},
+                             {field::IvGroupID, m_fix->group},
                              {field::IvDealerID, f().dealers.bayside}});
         const QStringList lines{batchLine("ZZ9999", "D"), batchLine("AB0001", "D"), batchLine("AB0005", "D"),
                                 batchLine("ab0002", "D")};
@@ -320,12 +290,12 @@ private slots:
         QCOMPARE(outcome.notApplied, 3);
         QCOMPARE(statuses(), QStringLiteral("DGGGGGGGGGG"));
         QCOMPARE(exceptionLines(), (QStringList{lines[0], lines[2], lines[3]}));
-        QCOMPARE(m_exceptions->filePath(), f().environment.logsFolder() + "IvUpdateExceptions.log");
+        QCOMPARE(m_fix->exceptions->filePath(), f().environment.logsFolder() + "IvUpdateExceptions.log");
         QCOMPARE(f().prompter.shown.size(), 1);
         QCOMPARE(f().prompter.last(),
                  "warning: 3 of the 4 lines of INVBatch.dv could not be applied in full; "
                  "they are listed in " +
-                     m_exceptions->filePath() + '.');
+                     m_fix->exceptions->filePath() + '.');
         QCOMPARE(statusTexts, (QStringList{"Updating Inventory Status", "Update Complete"}));
         QCOMPARE(positions, (QList<int>{3, 13, 23, 33}));
     }
