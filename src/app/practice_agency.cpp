@@ -2,6 +2,7 @@
 #include "database/field_names.h"
 
 #include "app/practice_agency_content.h"
+#include "app/practice_host_files.h"
 #include "core/app_environment.h"
 #include "core/clock.h"
 #include "core/config_keys.h"
@@ -88,6 +89,8 @@ public:
         changeDealerItems();
         // Stock that further commands keep (orders from the host, title series, tracking
         // records) is entered here, after what it builds on, in the same way.
+        // What the host has sent since and waits in the reports folder.
+        writePracticeHostFiles(*m_dm, m_environment.reportsFolder(), m_today);
         // Nobody is left signed in: the clerk signs in with an ID of their own.
         config_keys::setUserId(m_config, QString());
     }
