@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     bench::BenchDataModule bench(kClerk);
     DataModule& dm = bench.dm;
     DbConnection& db = dm.connection();
-    const int templateId = bench::addDecalTemplate(dm);
+    const int templateId = bench::addVaultTemplate(dm);
     const QStringList dealers = dealerCodes(dm, 20);
     std::unique_ptr<LogFile> detailLog = openDetailErrorLog(bench.environment.logsFolder());
 

@@ -9,7 +9,9 @@
 //    against a bare prepared UPDATE of the same rows.
 // Usage: bench_shipping [series] [items per series]
 #include "bench_data_module.h"
+#include "bench_timing.h"
 #include "bench_vault.h"
+#include "core/clock.h"
 #include "core/log_file.h"
 #include "database/field_names.h"
 #include "dealers/dealer_group_commands.h"
@@ -21,10 +23,7 @@
 #include <functional>
 
 using namespace dv;
-using bench::isoToday;
-using bench::millisecondsOf;
-using bench::Timing;
-using bench::timingOf;
+using namespace dv::bench;
 
 namespace {
 
@@ -44,13 +43,6 @@ QList<int> keys(const DbConnection& db, const QString& where, const QVariantList
     return out;
 }
 
-void bindAll(QSqlQuery& q, const QVariantList& values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    DbConnection::run(q);
-}
-
 // The bare shipment: the group, every item by a prepared UPDATE, the series' count
 // and the order line, in one transaction.
 int bareShipment(DbConnection& db, int masterId, const QList<int>& items, int dealerId)
@@ -60,19 +52,19 @@ int bareShipment(DbConnection& db, int masterId, const QList<int>& items, int de
         db.exec(QStringLiteral("INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvCount, "
                                "IvAvailable, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
                                "VALUES (?, ?, 'G', ?, ?, ?, 0, ?, ?)"),
-                {masterId, dealerId, items.size(), items.size(), isoToday(), isoToday(), kClerk});
+                {masterId, dealerId, items.size(), items.size(), today(), today(), kClerk});
     const QVariant groupId = group.lastInsertId();
     QSqlQuery update = db.prepare(QStringLiteral("UPDATE \"IvDetail\" SET IvGroupID = ?, IvDealerID = ?, "
                                                  "IvStat = 'G', IvAssignDate = ?, IvModDate = ?, IvClerk = ? "
                                                  "WHERE DetailIdCode = ?"));
     for (int key : items)
-        bindAll(update, {groupId, dealerId, isoToday(), isoToday(), kClerk, key});
+        bindAll(update, {groupId, dealerId, today(), today(), kClerk, key});
     db.exec(QStringLiteral("UPDATE \"IvMaster\" SET IvAvailable = IvAvailable - ? WHERE MasterIdCode = ?"),
             {items.size(), masterId});
     db.exec(
         QStringLiteral("INSERT INTO \"IvOrders\" (DealerID, POnum, IvMasterID, IvGroupID, OrderQty, ShipQty, "
                        "ShipDate) VALUES (?, '9999999', ?, ?, ?, ?, ?)"),
-        {dealerId, masterId, groupId, items.size(), items.size(), isoToday()});
+        {dealerId, masterId, groupId, items.size(), items.size(), today()});
     t.commit();
     return groupId.toInt();
 }
@@ -86,17 +78,11 @@ void bareGroupUpdate(DbConnection& db, int groupId, const QList<int>& items, con
         QStringLiteral("UPDATE \"IvDetail\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE DetailIdCode = ?")
             .arg(field));
     for (int key : items)
-        bindAll(update, {value, isoToday(), kClerk, key});
+        bindAll(update, {value, today(), kClerk, key});
     db.exec(QStringLiteral("UPDATE \"IvGroups\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE GroupIdCode = ?")
                 .arg(field == field::IvStat ? field : field::IvDealerID),
-            {value, isoToday(), kClerk, groupId});
+            {value, today(), kClerk, groupId});
     t.commit();
-}
-
-void printRatio(const char* what, const Timing& command, const Timing& bare)
-{
-    std::printf("%-42s wall %7.1f / %7.1f ms = %5.2f   cpu %7.1f / %7.1f ms = %5.2f\n", what, command.wall,
-                bare.wall, command.wall / bare.wall, command.cpu, bare.cpu, command.cpu / bare.cpu);
 }
 
 } // namespace
@@ -109,7 +95,7 @@ int main(int argc, char** argv)
     bench::BenchDataModule bench(kClerk);
     DataModule& dm = bench.dm;
     DbConnection& db = dm.connection();
-    const int templateId = bench::addDecalTemplate(dm);
+    const int templateId = addVaultTemplate(dm);
     const int dealer =
         dm.dealers().insert({{field::Name, "BAYSIDE FORD LINCOLN"}, {field::ZEBCode, "D1042"}});
     const int otherDealer =

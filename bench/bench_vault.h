@@ -1,52 +1,49 @@
 #pragma once
 
-// What the benchmarks on a big vault share: timing a run, and filling the vault.
+#include "bench_timing.h"
 #include "core/clock.h"
 #include "database/data_module.h"
 #include "database/db_connection.h"
 #include "database/field_names.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <algorithm>
+#include <QString>
 #include <cstdlib>
-#include <ctime>
-#include <functional>
 
 namespace dv::bench {
 
-inline QString isoToday()
+// The big vault the benchmarks share: `series` series of `perSeries` decals of one
+// template, serials "AA0000" on (two letters for the series, four digits for the
+// item), every item in the vault ("A") with its history row, written by bare SQL in
+// one transaction. Item keys follow the serials: series s, item x has key
+// s * perSeries + x + 1.
+
+inline QString today()
 {
     return Clock::currentDateTime().date().toString(Qt::ISODate);
 }
 
-// Wall-clock and processor time of one run, in milliseconds. The processor time
-// leaves out the waits for the disk and for other programs on a busy machine.
-struct Timing
+// The two letters of series `s` (0-based).
+inline QString seriesPrefix(int s)
 {
-    double wall = 1e300;
-    double cpu = 1e300;
-
-    // Keeps the better of this and another run, each figure on its own.
-    void keepBest(const Timing& other)
-    {
-        wall = std::min(wall, other.wall);
-        cpu = std::min(cpu, other.cpu);
-    }
-};
-
-inline Timing timingOf(const std::function<void()>& run)
-{
-    QElapsedTimer timer;
-    const std::clock_t cpuStart = std::clock();
-    timer.start();
-    run();
-    return {timer.nsecsElapsed() / 1e6, (std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC};
+    return QString(QChar('A' + s / 26)) + QChar('A' + s % 26);
 }
 
-inline double millisecondsOf(const std::function<void()>& run)
+// The serial of item `x` (0-based) of series `s`.
+inline QString vaultSerial(int s, int x)
 {
-    return timingOf(run).wall;
+    return seriesPrefix(s) + QString::number(x).rightJustified(4, QLatin1Char('0'));
+}
+
+// The template of the vault's decals; returns its key.
+inline int addVaultTemplate(DataModule& dm)
+{
+    return dm.allTemplates().insert({{field::IvDescription, "DECAL 2027"},
+                                     {field::IvTagType, "D"},
+                                     {field::IvType, "D"},
+                                     {field::IvTagCode, "DC27"},
+                                     {field::IvBeginTemplate, "aa9999"},
+                                     {field::IvEndTemplate, "aa9999"}});
 }
 
 // The vault's size from the command line: [series] [items per series], 100 series of
@@ -67,37 +64,29 @@ struct VaultSize
     }
 };
 
-// The template of the vault's decals: tracked item by item, serials "aa9999", tag code "DC27".
-inline int addDecalTemplate(DataModule& dm)
+// Binds `values` in order to a prepared statement and runs it.
+inline void bindAll(QSqlQuery& q, const QVariantList& values)
 {
-    return dm.allTemplates().insert({{field::IvDescription, "DECAL 2027"},
-                                     {field::IvTagType, "D"},
-                                     {field::IvType, "D"},
-                                     {field::IvTagCode, "DC27"},
-                                     {field::IvBeginTemplate, "aa9999"},
-                                     {field::IvEndTemplate, "aa9999"}});
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    DbConnection::run(q);
 }
 
-// The vault: `series` series of `perSeries` items of the template (serials of two
-// letters and four digits), every item Available with its history row.
 inline void fillVault(DbConnection& db, int templateId, int series, int perSeries, const QString& clerk)
 {
     Transaction t(db);
-    const QString today = isoToday();
     for (int s = 0; s < series; ++s) {
-        const QString prefix = QString(QChar('A' + s / 26)) + QChar('A' + s % 26);
         QSqlQuery m =
             db.exec(QStringLiteral("INSERT INTO \"IvMaster\" (TemplateID, IvSerialBeg, IvSerialEnd, "
                                    "IvCount, IvAvailable, IvRcvdDate, IvModDate, IvClerk) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {templateId, prefix + QStringLiteral("0000"),
-                     prefix + QString::number(perSeries - 1).rightJustified(4, '0'), perSeries, perSeries,
-                     today, today, clerk});
+                    {templateId, vaultSerial(s, 0), vaultSerial(s, perSeries - 1), perSeries, perSeries,
+                     today(), today(), clerk});
         db.exec(
             QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
                            "INSERT INTO \"IvDetail\" (IvMasterID, IvGroupID, IvSerial, IvStat, IvRcvdDate, "
                            "IvModDate, IvClerk) SELECT ?, -1, ? || printf('%04d', x), 'A', ?, ?, ? FROM n"),
-            {perSeries, m.lastInsertId(), prefix, today, today, clerk});
+            {perSeries, m.lastInsertId(), seriesPrefix(s), today(), today(), clerk});
     }
     db.exec(
         QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvNewStat, IvAction, IvModDate, IvClerk) "

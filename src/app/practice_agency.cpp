@@ -2,6 +2,7 @@
 #include "database/field_names.h"
 
 #include "app/practice_agency_content.h"
+#include "app/practice_host_files.h"
 #include "core/app_environment.h"
 #include "core/clock.h"
 #include "core/config_keys.h"
@@ -90,6 +91,8 @@ public:
         enterTrackingRecords();
         // Stock that further commands keep (orders from the host, title series, tracking
         // records) is entered here, after what it builds on, in the same way.
+        // What the host has sent since and waits in the reports folder.
+        writePracticeHostFiles(*m_dm, m_environment.reportsFolder(), m_today);
         // Nobody is left signed in: the clerk signs in with an ID of their own.
         config_keys::setUserId(m_config, QString());
     }
@@ -143,7 +146,7 @@ private:
             workAs(int(199 - i), kCounterClerk);
             RecordEdit dealer(m_dm->dealers());
             dealer.startNew(newDealerValues(*m_dm));
-            const DealerSaveOutcome saved = saveDealer(m_prompter, dealer, entries[i].dealer);
+            const DealerSaveOutcome saved = saveDealer(*m_dm, m_prompter, dealer, entries[i].dealer);
             m_dealerIds.append(saved.dealerId);
             RecordEdit contact(m_dm->contacts());
             for (const QVariantMap& values : entries[i].contacts) {

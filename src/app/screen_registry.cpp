@@ -1,10 +1,12 @@
 #include "app/screen_registry.h"
 
 #include "core/app_context.h"
+#include "core/app_environment.h"
 #include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_list_screen.h"
 #include "dealers/screens/purchase_orders_dialog.h"
 #include "doctrack/screens/document_tracking_window.h"
+#include "host/screens/host_report_command.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
 #include "inventory/screens/vault_list_window.h"
@@ -24,6 +26,9 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::PurchaseOrders, [&] {
         QWidget* over = QApplication::activeModalWidget();
         PurchaseOrdersDialog(ctx, over ? over : &main).exec();
+    });
+    main.commands().setHandler(Command::HostReports, [&] {
+        printHostReport(*ctx.prompter, ctx.environment->reportsFolder(), &main);
     });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();

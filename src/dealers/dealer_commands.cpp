@@ -5,6 +5,7 @@
 #include "database/data_module.h"
 #include "database/record_edit.h"
 #include "database/sql_dialect.h"
+#include "dealers/dealer_names.h"
 
 #include <QSqlQuery>
 
@@ -19,11 +20,29 @@ DealerField missingDealerField(const QVariantMap& entries)
     return DealerField::None;
 }
 
-DealerSaveOutcome saveDealer(Prompter& prompter, RecordEdit& dealer, const QVariantMap& entries)
+QString zebCodeTakenMessage(const QString& zebCode, const QString& dealerName)
+{
+    return QStringLiteral("ZEB Code %1 is already used by %2.").arg(zebCode, dealerName);
+}
+
+DealerSaveOutcome saveDealer(DataModule& dm, Prompter& prompter, RecordEdit& dealer,
+                             const QVariantMap& entries)
 {
     if (const DealerField missing = missingDealerField(entries); missing != DealerField::None) {
         prompter.error(kDealerRequiredMessage);
         return {0, missing};
+    }
+    // Only a code entered or changed is checked, so that dealers that came to share
+    // a code before can still be edited otherwise.
+    const QString zebCode = entries.value(field::ZEBCode).toString().trimmed();
+    const bool adds = dealer.addsRow();
+    if (adds || dealer.view().value(field::ZEBCode).toString().trimmed() != zebCode) {
+        const DealerName other =
+            dealerWithZebCode(dm.connection(), zebCode, adds ? 0 : dealer.view().currentKey());
+        if (other.dealerId != 0) {
+            prompter.error(zebCodeTakenMessage(zebCode, other.name));
+            return {0, DealerField::ZEBCode};
+        }
     }
     return {dealer.save(entries), DealerField::None};
 }

@@ -34,8 +34,15 @@ struct DealerSaveOutcome
 
 // Saves the dealer being edited (the data module's current dealer, or a new one):
 // refuses with the required-fields message and writes nothing when the name or
-// the ZEB code is missing. The saved dealer becomes the current dealer.
-DealerSaveOutcome saveDealer(Prompter& prompter, RecordEdit& dealer, const QVariantMap& entries);
+// the ZEB code is missing, or when a ZEB code entered or changed is another
+// dealer's (kZebCodeTakenMessage): the host names dealers by that code. A dealer
+// that already shares its code can still be saved while the code stays as it is.
+// The saved dealer becomes the current dealer.
+DealerSaveOutcome saveDealer(DataModule& dm, Prompter& prompter, RecordEdit& dealer,
+                             const QVariantMap& entries);
+
+// "ZEB Code <code> is already used by <dealer name>."
+QString zebCodeTakenMessage(const QString& zebCode, const QString& dealerName);
 
 // The values a new dealer starts with: the agency's own ID as its vault and
 // today as its install date.

@@ -16,4 +16,13 @@ QList<DealerName> dealerNames(const DbConnection& db, DealerOrder order)
     return out;
 }
 
+DealerName dealerWithZebCode(const DbConnection& db, const QString& zebCode, int exceptDealerId)
+{
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT DealerIdCode, Name FROM \"DVDealer\" WHERE UPPER(TRIM(ZEBCode)) = "
+                               "UPPER(TRIM(?)) AND DealerIdCode <> ? ORDER BY Name, DealerIdCode"),
+                {zebCode, exceptDealerId});
+    return q.next() ? DealerName{q.value(0).toInt(), q.value(1).toString()} : DealerName{};
+}
+
 } // namespace dv

@@ -18,4 +18,9 @@ struct DealerName
 enum class DealerOrder { ByName, ByIdCode };
 QList<DealerName> dealerNames(const DbConnection& db, DealerOrder order);
 
+// A dealer other than `exceptDealerId` whose ZEBCode is `zebCode` (blanks at either end
+// and the case of letters aside: the host could not tell such codes apart); the first
+// by name when several are. None: a DealerName with dealerId 0.
+DealerName dealerWithZebCode(const DbConnection& db, const QString& zebCode, int exceptDealerId);
+
 } // namespace dv

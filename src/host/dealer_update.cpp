@@ -74,15 +74,10 @@ DealerLine checkedLine(int lineNumber, const QString& text)
 
 QString readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Cannot read %1: %2. No dealer was changed.").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(
-            QStringLiteral("Cannot read %1: %2. No dealer was changed.").arg(path, file.errorString()));
-    return QString::fromLatin1(bytes);
+    const HostFileContents contents = readHostFile(path);
+    if (!contents.readWhole())
+        throw Error(QStringLiteral("Cannot read %1: %2. No dealer was changed.").arg(path, contents.problem));
+    return QString::fromLatin1(contents.bytes);
 }
 
 // A stored dealer as the update compares it: its key, code, name and stored values.

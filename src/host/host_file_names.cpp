@@ -60,4 +60,22 @@ QString setAsideHostFile(const QString& path, const QString& mark)
     }
 }
 
+HostFileContents readHostFile(const QString& path)
+{
+    HostFileContents contents;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.problem = file.errorString();
+        return contents;
+    }
+    const qint64 size = file.size();
+    contents.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        contents.problem = file.errorString();
+    else if (contents.bytes.size() != size)
+        contents.problem =
+            QStringLiteral("%1 of its %2 bytes were read").arg(contents.bytes.size()).arg(size);
+    return contents;
+}
+
 } // namespace dv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace dv {
@@ -17,5 +18,16 @@ QString hostFilePath(const QString& reportsFolder, const QString& hostName);
 // and so on follow the time. Returns the new path; throws dv::Error with the system's
 // reason when the file cannot be renamed, leaving it under its old name.
 QString setAsideHostFile(const QString& path, const QString& mark = {});
+
+// The whole of a file the host sent. A file that cannot be opened, or not read to its
+// end, gives the system's reason in `problem`; its bytes are then not to be used.
+struct HostFileContents
+{
+    QByteArray bytes;
+    QString problem;
+
+    bool readWhole() const { return problem.isEmpty(); }
+};
+HostFileContents readHostFile(const QString& path);
 
 } // namespace dv

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <optional>
 
@@ -66,31 +67,16 @@ QString lineProblem(const QString& line, int number)
 BatchFile readBatch(const QString& path)
 {
     BatchFile batch;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        batch.problem = QStringLiteral("the file could not be read (%1)").arg(file.errorString());
+    HostFileContents file = readHostFile(path);
+    if (!file.readWhole()) {
+        batch.problem = QStringLiteral("the file could not be read whole (%1)").arg(file.problem);
         return batch;
     }
-    const qint64 size = file.size();
-    batch.contents = file.readAll();
-    if (file.error() != QFileDevice::NoError || batch.contents.size() != size) {
-        batch.problem = QStringLiteral("the file could not be read whole (%1)").arg(file.errorString());
-        return batch;
-    }
+    batch.contents = std::move(file.bytes);
     batch.lines = recordLines(batch.contents);
     for (int i = 0; i < batch.lines.size() && batch.problem.isEmpty(); ++i)
         batch.problem = lineProblem(batch.lines[i], i + 1);
     return batch;
-}
-
-// The host's status letter as the items take it: I becomes T, O and V become S.
-QString itemStatusOf(const QString& hostStatus)
-{
-    if (hostStatus == QLatin1String("I"))
-        return QStringLiteral("T");
-    if (hostStatus == QLatin1String("O") || hostStatus == QLatin1String("V"))
-        return item_status::OnHand;
-    return hostStatus;
 }
 
 // The item a line names, traced to its dealer and its group at that dealer.
@@ -103,41 +89,6 @@ struct FoundItem
     QString groupBeg;
     QString groupEnd;
 };
-
-// The item of the serial (case counts) that is at a dealer, with its group of that
-// dealer. A serial in two templates is taken only when exactly one of its items is at
-// a dealer; none or several is a failed look-up.
-std::optional<FoundItem> findItem(const DbConnection& db, const QString& serial)
-{
-    QSqlQuery q =
-        db.exec(QStringLiteral(
-                    "SELECT d.DetailIdCode, d.IvGroupID, d.IvStat, d.IvClerk, g.IvSerialBeg, g.IvSerialEnd "
-                    "FROM %1 d JOIN %2 g ON g.GroupIdCode = d.IvGroupID AND g.IvDealerID = d.IvDealerID "
-                    "JOIN %3 r ON r.DealerIdCode = d.IvDealerID WHERE d.IvSerial = ?")
-                    .arg(vaultTable("IvDetail"), vaultTable("IvGroups"), vaultTable("DVDealer")),
-                {serial});
-    std::optional<FoundItem> found;
-    while (q.next()) {
-        if (found)
-            return std::nullopt;
-        found = FoundItem{q.value(0).toInt(),    q.value(1).toInt(),    q.value(2).toString(),
-                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
-    }
-    return found;
-}
-
-// The group's items from `detailId` on, in the group's order, at most `count`.
-QList<QPair<int, QString>> itemsFrom(const DbConnection& db, int groupId, int detailId, int count)
-{
-    QSqlQuery q = db.exec(QStringLiteral("SELECT DetailIdCode, IvStat FROM %1 WHERE IvGroupID = ? AND "
-                                         "DetailIdCode >= ? ORDER BY IvGroupID, DetailIdCode LIMIT ?")
-                              .arg(vaultTable("IvDetail")),
-                          {groupId, detailId, count});
-    QList<QPair<int, QString>> items;
-    while (q.next())
-        items.append({q.value(0).toInt(), q.value(1).toString()});
-    return items;
-}
 
 QVariant textOrNull(const QString& text)
 {
@@ -164,7 +115,7 @@ BatchRecord readRecord(const QString& line)
     const int count = vura::readField(line, ItemCount).toInt(&validCount);
     if (validCount && count > 0)
         r.count = count;
-    r.status = itemStatusOf(vura::readField(line, StatusCode));
+    r.status = itemStatusForHostStatus(vura::readField(line, StatusCode));
     r.itemChanges = {
         {field::IvStat, r.status},
         {field::IvIssueDate, QDate::fromString(vura::readField(line, IssueDate), QStringLiteral("yyyyMMdd"))},
@@ -173,39 +124,119 @@ BatchRecord readRecord(const QString& line)
     return r;
 }
 
-// Keeps the group's count its items held by the dealer; a line over the whole group
-// that puts its items on hand puts the group on hand.
-void updateGroup(DataModule& dm, const FoundItem& item, const BatchRecord& r)
+// Applies the lines of one batch within its transaction, in file order: the look-ups
+// are prepared once for all lines, and each group whose items changed has its count
+// brought up to date once, after the last line.
+class BatchApplier
 {
-    QVariantMap changes{{field::IvAvailable, itemsHeldByDealer(dm.connection(), item.groupId)}};
-    if (r.status == item_status::OnHand && r.firstSerial == item.groupBeg && r.lastSerial == item.groupEnd)
-        changes.insert(field::IvStat, item_status::OnHand);
-    dm.groups().update(item.groupId, changes);
-}
-
-// Applies one line; returns the text for the exceptions log, empty when the line
-// was applied in full.
-QString applyLine(DataModule& dm, const QString& line)
-{
-    const BatchRecord r = readRecord(line);
-    const std::optional<FoundItem> item = findItem(dm.connection(), r.firstSerial);
-    if (!item)
-        return line;
-    const auto items = itemsFrom(dm.connection(), item->groupId, item->detailId, r.count);
-    bool statusChanged = false;
-    for (const auto& [key, status] : items) {
-        dm.groupItemsDateStamped().update(key, r.itemChanges);
-        statusChanged = statusChanged || status != r.status;
+public:
+    explicit BatchApplier(DataModule& dm)
+        : m_dm(dm),
+          m_find(dm.connection().prepare(
+              QStringLiteral("SELECT d.DetailIdCode, d.IvGroupID, d.IvStat, d.IvClerk, g.IvSerialBeg, "
+                             "g.IvSerialEnd FROM %1 d JOIN %2 g ON g.GroupIdCode = d.IvGroupID AND "
+                             "g.IvDealerID = d.IvDealerID JOIN %3 r ON r.DealerIdCode = d.IvDealerID "
+                             "WHERE d.IvSerial = ?")
+                  .arg(vaultTable("IvDetail"), vaultTable("IvGroups"), vaultTable("DVDealer")))),
+          m_items(dm.connection().prepare(
+              QStringLiteral("SELECT DetailIdCode, IvStat FROM %1 WHERE IvGroupID = ? AND DetailIdCode >= ? "
+                             "ORDER BY IvGroupID, DetailIdCode LIMIT ?")
+                  .arg(vaultTable("IvDetail"))))
+    {
     }
-    if (statusChanged)
-        updateGroup(dm, *item, r);
-    // The host clerk goes into the first item, with a save that stamps only the date.
-    if (r.status != item->status && item->clerk != r.hostClerk)
-        dm.groupItemsDateStamped().update(item->detailId, {{field::IvClerk, textOrNull(r.hostClerk)}});
-    if (items.size() < r.count)
-        return QStringLiteral("%1 (the group ended %2 item(s) short)").arg(line).arg(r.count - items.size());
-    return {};
-}
+
+    // Applies one line; returns the text for the exceptions log, empty when the line
+    // was applied in full.
+    QString apply(const QString& line)
+    {
+        const BatchRecord r = readRecord(line);
+        // A line cut short before its status letter would blank the items' status.
+        if (r.status.isEmpty())
+            return QStringLiteral("%1 (no status letter)").arg(line);
+        const std::optional<FoundItem> item = findItem(r.firstSerial);
+        if (!item)
+            return line;
+        const auto items = itemsFrom(item->groupId, item->detailId, r.count);
+        QList<int> keys;
+        keys.reserve(items.size());
+        bool statusChanged = false;
+        for (const auto& [key, status] : items) {
+            keys.append(key);
+            statusChanged = statusChanged || status != r.status;
+        }
+        // Every item of the line takes the same values: one save through the record rules.
+        m_dm.groupItemsDateStamped().updateMany(keys, r.itemChanges);
+        if (statusChanged) {
+            bool& wholeGroupOnHand = m_changedGroups[item->groupId];
+            wholeGroupOnHand =
+                wholeGroupOnHand || (r.status == item_status::OnHand && r.firstSerial == item->groupBeg &&
+                                     r.lastSerial == item->groupEnd);
+        }
+        // The host clerk goes into the first item, with a save that stamps only the date.
+        if (r.status != item->status && item->clerk != r.hostClerk)
+            m_dm.groupItemsDateStamped().update(item->detailId, {{field::IvClerk, textOrNull(r.hostClerk)}});
+        if (items.size() < r.count)
+            return QStringLiteral("%1 (the group ended %2 item(s) short)")
+                .arg(line)
+                .arg(r.count - items.size());
+        return {};
+    }
+
+    // Keeps each changed group's count its items held by the dealer; a line over a
+    // whole group that put its items on hand puts the group on hand. Groups that take
+    // the same values are saved together.
+    void finishGroups()
+    {
+        QMap<QPair<int, bool>, QList<int>> groupsByChanges;
+        for (auto it = m_changedGroups.cbegin(); it != m_changedGroups.cend(); ++it)
+            groupsByChanges[{itemsHeldByDealer(m_dm.connection(), it.key()), it.value()}].append(it.key());
+        for (auto it = groupsByChanges.cbegin(); it != groupsByChanges.cend(); ++it) {
+            QVariantMap changes{{field::IvAvailable, it.key().first}};
+            if (it.key().second)
+                changes.insert(field::IvStat, item_status::OnHand);
+            m_dm.groups().updateMany(it.value(), changes);
+        }
+        m_changedGroups.clear();
+    }
+
+private:
+    // The item of the serial (case counts) that is at a dealer, with its group of that
+    // dealer. A serial in two templates is taken only when exactly one of its items is
+    // at a dealer; none or several is a failed look-up.
+    std::optional<FoundItem> findItem(const QString& serial)
+    {
+        m_find.bindValue(0, serial);
+        DbConnection::run(m_find);
+        std::optional<FoundItem> found;
+        while (m_find.next()) {
+            if (found)
+                return std::nullopt;
+            found =
+                FoundItem{m_find.value(0).toInt(),    m_find.value(1).toInt(),    m_find.value(2).toString(),
+                          m_find.value(3).toString(), m_find.value(4).toString(), m_find.value(5).toString()};
+        }
+        return found;
+    }
+
+    // The group's items from `detailId` on, in the group's order, at most `count`.
+    QList<QPair<int, QString>> itemsFrom(int groupId, int detailId, int count)
+    {
+        m_items.bindValue(0, groupId);
+        m_items.bindValue(1, detailId);
+        m_items.bindValue(2, count);
+        DbConnection::run(m_items);
+        QList<QPair<int, QString>> items;
+        while (m_items.next())
+            items.append({m_items.value(0).toInt(), m_items.value(1).toString()});
+        return items;
+    }
+
+    DataModule& m_dm;
+    QSqlQuery m_find;
+    QSqlQuery m_items;
+    // The groups whose items changed; true for a group a line put on hand whole.
+    QMap<int, bool> m_changedGroups;
+};
 
 void report(const std::function<void(const QString&)>& status, const QString& text)
 {
@@ -224,6 +255,15 @@ BatchOutcome refuse(Prompter& prompter, const QString& path, BatchOutcome outcom
 }
 
 } // namespace
+
+QString itemStatusForHostStatus(const QString& hostStatus)
+{
+    if (hostStatus == QLatin1String("I"))
+        return QStringLiteral("T");
+    if (hostStatus == QLatin1String("O") || hostStatus == QLatin1String("V"))
+        return item_status::OnHand;
+    return hostStatus;
+}
 
 QString inventoryBatchFileName()
 {
@@ -254,14 +294,25 @@ BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFi
     }
     report(progress.status, QStringLiteral("Updating Inventory Status"));
     QStringList notApplied;
+    // The batch's own view of the items stays closed while it writes: an open view
+    // would read its rows again after every line.
+    TableCursor& itemWrites = dm.groupItemsDateStamped();
+    const bool itemViewOpen = itemWrites.isOpen();
+    itemWrites.close();
+    const auto reopen = qScopeGuard([&] {
+        if (itemViewOpen)
+            itemWrites.open();
+    });
     dm.runCommand([&] {
+        BatchApplier applier(dm);
         for (int i = 0; i < batch.lines.size(); ++i) {
-            const QString problem = applyLine(dm, batch.lines[i]);
+            const QString problem = applier.apply(batch.lines[i]);
             if (!problem.isEmpty())
                 notApplied.append(problem);
             if (progress.position)
                 progress.position(i, batch.lines.size() - 1);
         }
+        applier.finishGroups();
         recordHandledHostFile(dm.connection(), stamp, QStringLiteral("batch"));
     });
     // The changes are committed: the file steps follow, and doing them again does no harm.

@@ -34,6 +34,10 @@ struct BatchOutcome
     QString keptAs;     // the path the file was set aside under
 };
 
+// The status a batch line's host status letter gives its items: I becomes T, O and V
+// become S, any other letter stays as it is.
+QString itemStatusForHostStatus(const QString& hostStatus);
+
 // The name the host gives the batch: "INVBatch.dv".
 QString inventoryBatchFileName();
 // "IvUpdateExceptions.log" in the logs folder, lines as they stand (no time stamp).

@@ -6,7 +6,12 @@
 #include "core/config_keys.h"
 #include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/log_file.h"
 #include "database/data_module.h"
+#include "dealers/order_import.h"
+#include "host/dealer_update.h"
+#include "host/host_report.h"
+#include "host/inventory_batch.h"
 #include "program_process.h"
 #include "support/scripted_prompter.h"
 
@@ -295,6 +300,41 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
 
     // Nobody is signed in.
     QCOMPARE(config_keys::userId(agency.config), QString());
+
+    // The host's files wait in the reports folder and take as the host meant them:
+    // every batch line applies (the groups still hold their counts), every order line
+    // imports, one of them for more motorcycle plates than the vault holds, the dealer
+    // file adds its new dealer, and the host reports fill one and two sheets.
+    const QString reports = agency.environment.reportsFolder();
+    config_keys::setUserId(agency.config, practice::kCounterClerk);
+    const std::unique_ptr<LogFile> log = openBatchExceptionLog(agency.environment.logsFolder());
+    const BatchOutcome batch = applyInventoryBatch(agency.dm, agency.prompter, *log, reports);
+    QCOMPARE(int(batch.result), int(BatchOutcome::Result::Applied));
+    QCOMPARE(batch.lines, 16);
+    QCOMPARE(batch.notApplied, 0);
+    QCOMPARE(agency.count(QStringLiteral(
+                 "SELECT COUNT(*) FROM \"IvGroups\" g WHERE g.IvAvailable IS NOT (SELECT COUNT(*) FROM "
+                 "\"IvDetail\" d WHERE d.IvGroupID = g.GroupIdCode AND d.IvStat IN ('G', 'S')) AND EXISTS "
+                 "(SELECT 1 FROM \"IvDetail\" d WHERE d.IvGroupID = g.GroupIdCode)")),
+             0);
+    const int ordersBefore = agency.rows("IvOrders");
+    const OrderImportOutcome orders = importNewOrders(agency.dm, reports);
+    QCOMPARE(orders.error, QString());
+    QCOMPARE(orders.imported, 8);
+    QCOMPARE(agency.rows("IvOrders"), ordersBefore + 8);
+    QVERIFY(
+        agency.count(QStringLiteral("SELECT MAX(o.OrderQty) FROM \"IvOrders\" o WHERE o.IvTagCode = 'MCY'")) >
+        agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvDetail\" d JOIN \"IvMaster\" m ON "
+                                    "m.MasterIdCode = d.IvMasterID JOIN \"IvTplate\" t ON t.TemplateIdCode = "
+                                    "m.TemplateID WHERE t.IvTagCode = 'MCY' AND d.IvStat = 'A'")));
+    const DealerUpdateResult dealers = applyDealerUpdateFile(agency.dm, reports, *log, false);
+    QCOMPARE(dealers.added, 1);
+    QCOMPARE(agency.rows("DVDealer"), practice::dealers().size() + 1);
+    QList<int> reportSheets;
+    for (const QFileInfo& file :
+         QDir(reports).entryInfoList({QStringLiteral("dvreports.*")}, QDir::Files, QDir::Name))
+        reportSheets.append(readHostReport(file.filePath()).sheets.last() + 1);
+    QCOMPARE(reportSheets, (QList<int>{1, 2}));
 }
 
 void TestPracticeAgency::twoFoldersGiveTwoWorkingAgencies()

@@ -53,7 +53,7 @@ private slots:
         RecordEdit edit(dm().dealers());
         edit.startNew(newDealerValues(dm()));
         const DealerSaveOutcome outcome =
-            saveDealer(m_fx->prompter, edit, {{field::Name, "ACE AUTO"}, {field::ZEBCode, " "}});
+            saveDealer(dm(), m_fx->prompter, edit, {{field::Name, "ACE AUTO"}, {field::ZEBCode, " "}});
         QVERIFY(!outcome.saved());
         QCOMPARE(outcome.focus, DealerField::ZEBCode);
         QCOMPARE(
@@ -69,7 +69,7 @@ private slots:
         RecordEdit edit(dm().dealers());
         edit.startNew(newDealerValues(dm()));
         const DealerSaveOutcome outcome = saveDealer(
-            m_fx->prompter, edit, {{field::Name, "CEDAR RIDGE AUTO MALL"}, {field::ZEBCode, "D4410"}});
+            dm(), m_fx->prompter, edit, {{field::Name, "CEDAR RIDGE AUTO MALL"}, {field::ZEBCode, "D4410"}});
         QVERIFY(outcome.saved());
         QCOMPARE(dealerRows(), 4);
         QCOMPARE(m_fx->dealerField(outcome.dealerId, field::VaultID).toInt(), m_fx->agencyId);
@@ -84,13 +84,71 @@ private slots:
         dm().dealers().locate(m_fx->dealers.harlan);
         RecordEdit edit(dm().dealers());
         const DealerSaveOutcome outcome = saveDealer(
-            m_fx->prompter, edit,
+            dm(), m_fx->prompter, edit,
             {{field::Name, "HARLAN FALLS CHEVROLET"}, {field::ZEBCode, "D2217"}, {field::Route, "3"}});
         QCOMPARE(outcome.dealerId, m_fx->dealers.harlan);
         QCOMPARE(dealerRows(), 3);
         QCOMPARE(m_fx->dealerField(m_fx->dealers.harlan, field::Route).toString(), QStringLiteral("3"));
         QCOMPARE(m_fx->dealerField(m_fx->dealers.harlan, field::City).toString(),
                  QStringLiteral("HARLAN FALLS"));
+    }
+
+    // The host names dealers by their ZEB code: a code entered or changed must be no
+    // other dealer's. "shared": New Arden already has Harlan Falls' code.
+    void aZebCodeNamesOneDealer_data()
+    {
+        QTest::addColumn<QString>("dealer"); // "new", "harlan"
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QString>("zebCode");
+        QTest::addColumn<QString>("takenBy"); // empty: saved
+        QTest::newRow("new dealer, Bayside's code") << "new" << false << "D1042"
+                                                    << "BAYSIDE FORD LINCOLN";
+        QTest::newRow("new dealer, Bayside's code in lower case with blanks") << "new" << false << " d1042 "
+                                                                              << "BAYSIDE FORD LINCOLN";
+        QTest::newRow("new dealer, a free code") << "new" << false << "D4410"
+                                                 << "";
+        QTest::newRow("changed to New Arden's code") << "harlan" << false << "D3308"
+                                                     << "NEW ARDEN MOTOR SALES";
+        QTest::newRow("changed to a free code") << "harlan" << false << "D9001"
+                                                << "";
+        QTest::newRow("own code kept") << "harlan" << false << "D2217"
+                                       << "";
+        QTest::newRow("own code kept while shared") << "harlan" << true << "D2217"
+                                                    << "";
+        QTest::newRow("new dealer, a shared code: the first by name") << "new" << true << "D2217"
+                                                                      << "HARLAN FALLS CHEVROLET";
+    }
+    void aZebCodeNamesOneDealer()
+    {
+        QFETCH(QString, dealer);
+        QFETCH(bool, shared);
+        QFETCH(QString, zebCode);
+        QFETCH(QString, takenBy);
+        if (shared)
+            dm().dealers().update(m_fx->dealers.arden, {{field::ZEBCode, "D2217"}});
+        RecordEdit edit(dm().dealers());
+        if (dealer == QLatin1String("new"))
+            edit.startNew(newDealerValues(dm()));
+        else
+            dm().dealers().locate(m_fx->dealers.harlan);
+        const QString name = dealer == QLatin1String("new") ? QStringLiteral("CEDAR RIDGE AUTO MALL")
+                                                            : QStringLiteral("HARLAN FALLS CHEVROLET");
+        const DealerSaveOutcome outcome =
+            saveDealer(dm(), m_fx->prompter, edit,
+                       {{field::Name, name}, {field::ZEBCode, zebCode}, {field::Route, "4"}});
+
+        if (takenBy.isEmpty()) {
+            QVERIFY(outcome.saved());
+            QVERIFY(m_fx->prompter.shown.isEmpty());
+            QCOMPARE(m_fx->dealerField(outcome.dealerId, field::Route).toString(), QStringLiteral("4"));
+            return;
+        }
+        QVERIFY(!outcome.saved());
+        QCOMPARE(outcome.focus, DealerField::ZEBCode);
+        QCOMPARE(m_fx->prompter.shown, QStringList{"error: ZEB Code " + zebCode.trimmed() +
+                                                   " is already used by " + takenBy + "."});
+        QCOMPARE(dealerRows(), 3);
+        QCOMPARE(m_fx->rows(QStringLiteral("DVDealer"), QStringLiteral("Route = '4'")), 0);
     }
 
     // A dealer with groups keeps them whatever their status, also when its only

@@ -1,12 +1,12 @@
-#include "core/log_file.h"
-#include "database/field_names.h"
+#include "batch_fixture.h"
 #include "dealers/dealer_group_commands.h"
-#include "dealers/shipping_fixture.h"
-#include "host/inventory_batch.h"
 #include "host/vura_record.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace dv;
 using namespace dv::test;
@@ -28,6 +28,38 @@ QString batchLine(const QString& serial, const QString& status, const QString& c
     return line;
 }
 
+// Every statement the database runs while it lives, with its values in place.
+class StatementTrace
+{
+public:
+    explicit StatementTrace(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_db = *static_cast<sqlite3* const*>(handle.constData());
+        if (m_db)
+            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementTrace::traced, this);
+    }
+    ~StatementTrace()
+    {
+        if (m_db)
+            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    }
+    bool tracing() const { return m_db != nullptr; }
+    QStringList statements;
+
+private:
+    static int traced(unsigned, void* context, void* statement, void*)
+    {
+        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement))) {
+            static_cast<StatementTrace*>(context)->statements.append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+        }
+        return 0;
+    }
+    sqlite3* m_db = nullptr;
+};
+
 QString serialAt(int position)
 {
     return QStringLiteral("AB%1").arg(position + 1, 4, 10, QLatin1Char('0'));
@@ -40,29 +72,23 @@ class TestInventoryBatch : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ShippingFixture> m_fix;
-    std::unique_ptr<LogFile> m_exceptions;
-    int m_group = 0; // ten decals AB0001 - AB0010 shipped to Bayside
+    std::unique_ptr<BatchFixture> m_fix;
 
-    ShippingFixture& f() { return *m_fix; }
+    BatchFixture& f() { return *m_fix; }
     DataModule& dm() { return *m_fix->dm; }
-    QString reports() const { return m_fix->environment.reportsFolder(); }
+    QString reports() const { return m_fix->reports(); }
     QString batchPath() const { return reports() + inventoryBatchFileName(); }
-    QList<int> groupItems() const { return m_fix->keys("IvDetail", "IvGroupID = ?", {m_group}); }
-    QString statuses() const { return m_fix->statuses("IvGroupID = ?", {m_group}); }
-    // The group as a text: status and available count, e.g. "G 7".
-    QString groupState() const
-    {
-        const QVariantMap g = m_fix->row("IvGroups", m_group);
-        return g[field::IvStat].toString() + ' ' + g[field::IvAvailable].toString();
-    }
+    QList<int> groupItems() const { return m_fix->groupItems(); }
+    QString statuses() const { return m_fix->groupStatuses(); }
+    QString groupState() const { return m_fix->groupState(); }
     // Gives the group's items the statuses of `letters` and the group its held count.
     void setStatuses(const QString& letters)
     {
         const QList<int> items = groupItems();
         for (int p = 0; p < letters.size(); ++p)
             dm().groupItems().update(items[p], {{field::IvStat, QString(letters[p])}});
-        dm().groups().update(m_group, {{field::IvAvailable, itemsHeldByDealer(dm().connection(), m_group)}});
+        dm().groups().update(m_fix->group,
+                             {{field::IvAvailable, itemsHeldByDealer(dm().connection(), m_fix->group)}});
     }
     void writeBatch(const QStringList& lines)
     {
@@ -72,37 +98,16 @@ private:
         for (const QString& line : lines)
             file.write(line.toLatin1() + "\r\n");
     }
-    BatchOutcome apply(const BatchProgress& progress = {})
-    {
-        return applyInventoryBatch(dm(), f().prompter, *m_exceptions, reports(), progress);
-    }
+    BatchOutcome apply(const BatchProgress& progress = {}) { return m_fix->apply(progress); }
     QStringList keptFiles(const QString& pattern) const
     {
         return QDir(reports()).entryList({pattern}, QDir::Files);
     }
-    QStringList exceptionLines() const
-    {
-        QFile file(m_exceptions->filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
-    }
+    QStringList exceptionLines() const { return m_fix->exceptionLines(); }
 
 private slots:
-    void init()
-    {
-        m_fix = std::make_unique<ShippingFixture>();
-        m_exceptions = openBatchExceptionLog(f().environment.logsFolder());
-        f().receive("DECAL 2027", "AB0001", 20);
-        m_group = f().ship(f().dealers.bayside, "DECAL 2027", 10).groupId;
-        QVERIFY(m_group != 0);
-        f().prompter.clear();
-    }
-    void cleanup()
-    {
-        m_fix.reset();
-        m_exceptions.reset();
-    }
+    void init() { m_fix = std::make_unique<BatchFixture>(); }
+    void cleanup() { m_fix.reset(); }
 
     void appliesALine_data()
     {
@@ -175,7 +180,7 @@ private slots:
         const QString count = parts[2] == QLatin1String("-") ? QString() : parts[2];
         const QString firstItemClerk =
             f().row("IvDetail", groupItems()[parts[0].right(4).toInt() - 1])[field::IvClerk].toString();
-        const QString groupModified = f().row("IvGroups", m_group)[field::IvModDate].toString();
+        const QString groupModified = f().row("IvGroups", m_fix->group)[field::IvModDate].toString();
         const int historyBefore = f().rows("IvHistry");
         writeBatch({batchLine(parts[0], parts[1], count, parts.value(3))});
 
@@ -192,7 +197,7 @@ private slots:
         QCOMPARE(first[field::IvIssueDate].toString(), QStringLiteral("2026-03-10"));
         QCOMPARE(first[field::IvReasonCode].toString(), QStringLiteral("4"));
         if (changed == 0)
-            QCOMPARE(f().row("IvGroups", m_group)[field::IvModDate].toString(), groupModified);
+            QCOMPARE(f().row("IvGroups", m_fix->group)[field::IvModDate].toString(), groupModified);
         QCOMPARE(outcome.notApplied, logged);
         QCOMPARE(exceptionLines().size(), logged);
         QCOMPARE(f().prompter.shown.size(), logged); // one summary, only when something was logged
@@ -270,7 +275,7 @@ private slots:
         // Two items of the dealer with one serial: which one is meant cannot be told.
         dm().items().insert({{field::IvSerial, "AB0005"},
                              {field::IvStat, "G"},
-                             {field::IvGroupID, m_group},
+                             {field::IvGroupID, m_fix->group},
                              {field::IvDealerID, f().dealers.bayside}});
         const QStringList lines{batchLine("ZZ9999", "D"), batchLine("AB0001", "D"), batchLine("AB0005", "D"),
                                 batchLine("ab0002", "D")};
@@ -285,14 +290,48 @@ private slots:
         QCOMPARE(outcome.notApplied, 3);
         QCOMPARE(statuses(), QStringLiteral("DGGGGGGGGGG"));
         QCOMPARE(exceptionLines(), (QStringList{lines[0], lines[2], lines[3]}));
-        QCOMPARE(m_exceptions->filePath(), f().environment.logsFolder() + "IvUpdateExceptions.log");
+        QCOMPARE(m_fix->exceptions->filePath(), f().environment.logsFolder() + "IvUpdateExceptions.log");
         QCOMPARE(f().prompter.shown.size(), 1);
         QCOMPARE(f().prompter.last(),
                  "warning: 3 of the 4 lines of INVBatch.dv could not be applied in full; "
                  "they are listed in " +
-                     m_exceptions->filePath() + '.');
+                     m_fix->exceptions->filePath() + '.');
         QCOMPARE(statusTexts, (QStringList{"Updating Inventory Status", "Update Complete"}));
         QCOMPARE(positions, (QList<int>{3, 13, 23, 33}));
+    }
+
+    // However big the vault, a line costs look-ups by index: no statement the batch
+    // runs reads the whole item table (nor all of its index).
+    void noStatementReadsTheWholeItemTable()
+    {
+        writeBatch({batchLine("AB0001", "O", "10", "AB0010"), batchLine("AB0003", "I", "2"),
+                    batchLine("AB0009", "D", "5"), batchLine("ZZ9999", "D")});
+        QStringList statements;
+        {
+            StatementTrace trace(dm().connection().database());
+            QVERIFY(trace.tracing());
+            QCOMPARE(int(apply().result), int(BatchOutcome::Result::Applied));
+            statements = trace.statements;
+        }
+        QCOMPARE(statuses(), QStringLiteral("SSTTSSSSDD"));
+        // The item table and the name a statement gives it ("IvDetail" d).
+        const QRegularExpression itemTable(QStringLiteral("\"IvDetail\"(?:\\s+(?!WHERE|SET)(\\w+))?"));
+        int itemStatements = 0;
+        for (const QString& sql : std::as_const(statements)) {
+            const QRegularExpressionMatch table = itemTable.match(sql);
+            if (!table.hasMatch() || sql.startsWith(QStringLiteral("INSERT")))
+                continue;
+            ++itemStatements;
+            const QStringList names{QStringLiteral("IvDetail"), table.captured(1)};
+            QSqlQuery plan = dm().connection().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            while (plan.next()) {
+                // "SCAN d" reads the table, "SCAN d USING INDEX ..." all of an index.
+                const QStringList step = plan.value(3).toString().split(QLatin1Char(' '));
+                QVERIFY2(step.value(0) != QLatin1String("SCAN") || !names.contains(step.value(1)),
+                         qPrintable(plan.value(3).toString() + " in " + sql));
+            }
+        }
+        QVERIFY(itemStatements >= 8);
     }
 
     void noFileDoesNothing()

@@ -99,7 +99,7 @@ QGroupBox* DealerEditScreen::addressBox(const QString& title, const AddressField
 
 bool DealerEditScreen::saveEntries(const QVariantMap& entries)
 {
-    const DealerSaveOutcome outcome = saveDealer(*m_ctx.prompter, m_record, entries);
+    const DealerSaveOutcome outcome = saveDealer(*m_ctx.dataModule, *m_ctx.prompter, m_record, entries);
     if (outcome.focus != DealerField::None)
         fieldWidget(outcome.focus == DealerField::Name ? field::Name : field::ZEBCode)->setFocus();
     return outcome.saved();

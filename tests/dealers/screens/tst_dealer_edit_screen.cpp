@@ -183,6 +183,29 @@ private slots:
         QCOMPARE(m_s->rows("DVDealer"), 1);
     }
 
+    // A ZEB code another dealer has is refused and the clerk goes back to it; the
+    // entries stay on the screen.
+    void aZebCodeInUseSendsTheClerkBackToIt()
+    {
+        m_s->open(m_s->dealers.harlan);
+        m_s->type(zebCode(), "d1042");
+        m_s->type(m_s->field("Inventory routing 0-4"), "2");
+        m_s->click("Save current changes");
+        QCOMPARE(m_s->prompter.shown,
+                 QStringList{"error: ZEB Code D1042 is already used by BAYSIDE FORD LINCOLN."});
+        QCOMPARE(QApplication::focusWidget(), zebCode());
+        QCOMPARE(zebCode()->text(), QStringLiteral("D1042"));
+        QCOMPARE(buttonStates(), kEditing);
+        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, field::ZEBCode).toString(), QStringLiteral("D2217"));
+        saveScreenshot(*m_s->form, "dealer_edit_zeb_code_in_use");
+
+        m_s->type(zebCode(), "d2218");
+        m_s->click("Save current changes");
+        QCOMPARE(m_s->prompter.shown.size(), 1);
+        QCOMPARE(m_s->dealerField(m_s->dealers.harlan, field::ZEBCode).toString(), QStringLiteral("D2218"));
+        QCOMPARE(buttonStates(), kBrowsing);
+    }
+
     void aNameOfBlanksSendsTheClerkToName()
     {
         m_s->open(m_s->dealers.harlan);
