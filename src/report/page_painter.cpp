@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "report/page_model.h"
+#include "report/page_stream.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -82,11 +83,11 @@ void paintElement(QPainter& painter, const Element& e, qreal pixelsPerPoint)
     }
 }
 
-QPageLayout layoutFor(const Document& document)
+QPageLayout layoutFor(const PageSetup& setup)
 {
-    const QPageSize size(document.setup.paper == Paper::Legal ? QPageSize::Legal : QPageSize::Letter);
+    const QPageSize size(setup.paper == Paper::Legal ? QPageSize::Legal : QPageSize::Letter);
     const auto orientation =
-        document.setup.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        setup.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     QPageLayout layout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     layout.setMode(QPageLayout::FullPageMode); // a printer's own minimum margins must not move the origin
     return layout;
@@ -105,26 +106,44 @@ void paintPage(QPainter& painter, const Page& page, qreal pixelsPerPoint)
 
 bool paintDocument(QPagedPaintDevice& device, const Document& document)
 {
-    device.setPageLayout(layoutFor(document));
+    PageStream pages(document);
+    return paintPages(device, pages);
+}
+
+bool paintPages(QPagedPaintDevice& device, PageStream& pages)
+{
+    device.setPageLayout(layoutFor(pages.setup()));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const qreal pixelsPerPoint = device.logicalDpiX() / pointsPerInch;
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0)
+    for (const Page* page = pages.next(); page; page = pages.next()) {
+        if (pages.pagesHandedOut() > 1)
             device.newPage();
-        paintPage(painter, document.pages.at(i), pixelsPerPoint);
+        paintPage(painter, *page, pixelsPerPoint);
     }
     return painter.end();
 }
 
 void writePdf(const Document& document, const QString& path)
 {
+    PageStream pages(document);
+    writePdf(pages, path);
+}
+
+void writePdf(PageStream& pages, const QString& path)
+{
     QPdfWriter writer(path);
-    writer.setTitle(document.name);
+    writer.setTitle(pages.name());
     writer.setCreator(QStringLiteral("DV Tagdesk"));
-    if (!paintDocument(writer, document))
+    if (!paintPages(writer, pages))
         throw Error(QStringLiteral("Cannot write the PDF file ") + QFileInfo(path).absoluteFilePath());
+}
+
+void writePdf(const Report& report, const QDateTime& printedAt, const QString& path)
+{
+    PageStream pages(report, printedAt);
+    writePdf(pages, path);
 }
 
 } // namespace dv::report
