@@ -29,6 +29,11 @@ qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width)
     return metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
 }
 
+qreal textWidth(const QString& text, const QFont& font)
+{
+    return QFontMetricsF(font, &pointDevice()).horizontalAdvance(text);
+}
+
 Document layoutReport(const Report& report, const QDateTime& printedAt)
 {
     Document document;
