@@ -6,6 +6,7 @@
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
 #include "inventory/screens/vault_list_window.h"
+#include "inventory/screens/vault_reporting_dialog.h"
 #include "shell/main_window.h"
 
 namespace dv {
@@ -16,6 +17,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::AgencyInformation, [&] { openAgencyScreen(ctx, &main); });
     main.commands().setHandler(Command::Dealers, [&] { DealerListScreen(ctx, &main).exec(); });
     main.commands().setHandler(Command::InventoryTemplates, [&] { openTemplateScreen(ctx, &main); });
+    main.commands().setHandler(Command::VaultReports, [&] { VaultReportingDialog(ctx, &main).exec(); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

@@ -40,7 +40,12 @@ class VaultReportsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_vault = std::make_unique<VaultReportFixture>(); }
+    void initTestCase()
+    {
+        m_vault = std::make_unique<VaultReportFixture>();
+        m_vault->openVault();
+        m_vault->addReportSeries();
+    }
     void cleanupTestCase() { m_vault.reset(); }
 
     void levelsOfAShippedSeries()

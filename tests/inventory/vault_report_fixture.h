@@ -16,9 +16,9 @@ struct VaultReportFixture : VaultSeriesFixture
     int dealer = 0;
     int countSheet = 0;
 
-    VaultReportFixture()
+    // Adds the series above to the vault opened with openVault().
+    void addReportSeries()
     {
-        openVault();
         dm->openDealerTables();
         addTemplate("COUNT SHEET", "D", "D", "a9", "a9", "CS");
         addTemplate("DECAL 2028", "D", "D", "aa9999", "aa9999", "DC28");
