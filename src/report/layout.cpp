@@ -161,6 +161,15 @@ qreal Layout::placeFlowing(const Band& band, int row, int scope, bool body)
 
 int Layout::changedLevel(int previous, int row) const
 {
+    // Asked twice for each pair of records: once looking ahead for the footers, once on arrival.
+    if (m_lastChange.previous == previous && m_lastChange.row == row)
+        return m_lastChange.level;
+    m_lastChange = {previous, row, compareKeys(previous, row)};
+    return m_lastChange.level;
+}
+
+int Layout::compareKeys(int previous, int row) const
+{
     for (int level = 0; level < groupCount(); ++level) {
         const Group& group = m_report.groups.at(level);
         if (group.keyFor(contextFor(previous, 0)) != group.keyFor(contextFor(row, 0)))
@@ -220,12 +229,13 @@ void Layout::printFooters(int downToLevel, int row)
 
 void Layout::addToFigures(int row)
 {
-    for (int scope = 0; scope <= groupCount(); ++scope) {
-        const Context context = contextFor(row, scope);
+    if (m_report.aggregates.isEmpty())
+        return;
+    // One record for every scope, holding no copy of the figures it changes.
+    const Context context = contextFor(row, -1);
+    for (QVariantMap& figures : m_figures)
         for (const Aggregate& aggregate : m_report.aggregates)
-            m_figures[scope].insert(aggregate.name(),
-                                    aggregate.add(m_figures[scope].value(aggregate.name()), context));
-    }
+            figures.insert(aggregate.name(), aggregate.add(figures.value(aggregate.name()), context));
 }
 
 qreal Layout::closingFootersHeight(int row) const

@@ -78,7 +78,9 @@ private:
     void placeItem(const Item& item, const Context& context, QPointF origin);
     qreal placeFlowing(const Band& band, int row, int scope, bool body = true);
 
+    // The outermost group level whose key differs between the records; groupCount() when none does.
     int changedLevel(int previous, int row) const;
+    int compareKeys(int previous, int row) const;
     void printHeaders(int fromLevel, int row);
     qreal headingHeight(int fromLevel, int row) const;
     qreal bandsHeight(const QList<Band>& bands, const Context& context) const;
@@ -95,6 +97,13 @@ private:
     std::deque<Page> m_pages;     // held: pages m_pageNumber - size() + 1 .. m_pageNumber
     QList<QVariantMap> m_figures; // per scope: 0 the report, k+1 group k
     QList<Deferred> m_deferred;
+    struct KeyChange
+    {
+        int previous = -1;
+        int row = -1;
+        int level = 0;
+    };
+    mutable KeyChange m_lastChange;
     bool m_started = false;
     bool m_finished = false;
     bool m_noRows = false;
