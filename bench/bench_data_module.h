@@ -13,6 +13,12 @@
 #include "support/temp_home.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace dv::bench {
 
@@ -53,6 +59,83 @@ struct BenchScreenContext
         ctx.errors = &errors;
         ctx.dataModule = &bench.dm;
         ctx.tables = &bench.dm;
+    }
+};
+
+// Item-by-item templates of serials "aa9999" with these descriptions; their keys.
+inline QList<int> addVaultTemplates(DataModule& dm, const QStringList& descriptions)
+{
+    QList<int> keys;
+    for (const QString& description : descriptions)
+        keys.append(dm.allTemplates().insert({{field::IvDescription, description},
+                                              {field::IvTagType, QStringLiteral("D")},
+                                              {field::IvType, QStringLiteral("D")},
+                                              {field::IvBeginTemplate, QStringLiteral("aa9999")},
+                                              {field::IvEndTemplate, QStringLiteral("aa9999")}}));
+    return keys;
+}
+
+// Fills the vault with bare statements, the items Available: `items` items in
+// series of `perSeries` serials "AA000000" on, spread over the templates.
+inline void fillVault(DataModule& dm, const QList<int>& templates, int items, int perSeries,
+                      const QString& clerk)
+{
+    DbConnection& db = dm.connection();
+    Transaction t(db);
+    QSqlQuery series =
+        db.prepare(QStringLiteral("INSERT INTO \"IvMaster\" (TemplateID, IvSerialBeg, IvSerialEnd, IvCount, "
+                                  "IvAvailable, IvRcvdDate, IvModDate, "
+                                  "IvClerk) VALUES (?, ?, ?, ?, ?, '2026-01-05', '2026-01-05', ?)"));
+    QSqlQuery item = db.prepare(QStringLiteral(
+        "INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
+        "VALUES (?, ?, -1, 'A', '2026-01-05', '2026-01-05', ?)"));
+    for (int first = 0, n = 0; first < items; first += perSeries, ++n) {
+        const int count = std::min(perSeries, items - first);
+        const auto serial = [](int i) { return QStringLiteral("AA%1").arg(i, 6, 10, QLatin1Char('0')); };
+        const QVariantList values{
+            templates[n % templates.size()], serial(first), serial(first + count - 1), count, count, clerk};
+        for (int i = 0; i < values.size(); ++i)
+            series.bindValue(i, values[i]);
+        DbConnection::run(series);
+        const QVariant masterId = series.lastInsertId();
+        for (int i = first; i < first + count; ++i) {
+            item.bindValue(0, masterId);
+            item.bindValue(1, serial(i));
+            item.bindValue(2, clerk);
+            DbConnection::run(item);
+        }
+    }
+    t.commit();
+}
+
+// Screens are drawn off screen unless the caller chose a platform.
+inline void drawOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The large vault of the vault benchmarks: `items` items (the first argument,
+// 1,000,000 when none) in series of `perSeries` (the second, 10,000) under four
+// templates, every item Available.
+struct LargeVault
+{
+    const int items;
+    const int perSeries;
+    BenchDataModule bench;
+    const QList<int> templates;
+
+    LargeVault(int argc, char** argv, const QString& clerk)
+        : items(argc > 1 ? std::atoi(argv[1]) : 1000000), perSeries(argc > 2 ? std::atoi(argv[2]) : 10000),
+          bench(clerk),
+          templates(addVaultTemplates(bench.dm, {QStringLiteral("DECAL 2026"), QStringLiteral("DECAL 2027"),
+                                                 QStringLiteral("MOTORCYCLE"), QStringLiteral("TRAILER")}))
+    {
+        QElapsedTimer timer;
+        timer.start();
+        fillVault(bench.dm, templates, items, perSeries, clerk);
+        std::printf("filled %d items in series of %d in %.1f s\n", items, perSeries,
+                    timer.nsecsElapsed() / 1e9);
     }
 };
 

@@ -23,39 +23,6 @@ using namespace dv;
 namespace {
 
 const QString kClerk = QStringLiteral("BENCH");
-const QStringList kTemplates{QStringLiteral("DECAL 2026"), QStringLiteral("DECAL 2027"),
-                             QStringLiteral("MOTORCYCLE"), QStringLiteral("TRAILER")};
-
-// Fills the vault with bare statements: the series spread over the templates.
-void fillVault(DataModule& dm, const QList<int>& templates, int items, int perSeries)
-{
-    DbConnection& db = dm.connection();
-    Transaction t(db);
-    QSqlQuery series =
-        db.prepare(QStringLiteral("INSERT INTO \"IvMaster\" (TemplateID, IvSerialBeg, IvSerialEnd, IvCount, "
-                                  "IvAvailable, IvRcvdDate, IvModDate, "
-                                  "IvClerk) VALUES (?, ?, ?, ?, ?, '2026-01-05', '2026-01-05', ?)"));
-    QSqlQuery item = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
-        "VALUES (?, ?, -1, 'A', '2026-01-05', '2026-01-05', ?)"));
-    for (int first = 0, n = 0; first < items; first += perSeries, ++n) {
-        const int count = std::min(perSeries, items - first);
-        const auto serial = [](int i) { return QStringLiteral("AA%1").arg(i, 6, 10, QLatin1Char('0')); };
-        const QVariantList values{
-            templates[n % templates.size()], serial(first), serial(first + count - 1), count, count, kClerk};
-        for (int i = 0; i < values.size(); ++i)
-            series.bindValue(i, values[i]);
-        DbConnection::run(series);
-        const QVariant masterId = series.lastInsertId();
-        for (int i = first; i < first + count; ++i) {
-            item.bindValue(0, masterId);
-            item.bindValue(1, serial(i));
-            item.bindValue(2, kClerk);
-            DbConnection::run(item);
-        }
-    }
-    t.commit();
-}
 
 // Lets the grids follow the views and read what they show.
 void settle()
@@ -73,25 +40,13 @@ double ms(const QElapsedTimer& timer)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    const int items = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int perSeries = argc > 2 ? std::atoi(argv[2]) : 10000;
-
-    bench::BenchDataModule bench(kClerk);
+    bench::LargeVault vault(argc, argv, kClerk);
+    bench::BenchDataModule& bench = vault.bench;
     DataModule& dm = bench.dm;
-    QList<int> templates;
-    for (const QString& description : kTemplates)
-        templates.append(dm.allTemplates().insert({{field::IvDescription, description},
-                                                   {field::IvTagType, "D"},
-                                                   {field::IvType, "D"},
-                                                   {field::IvBeginTemplate, "aa9999"},
-                                                   {field::IvEndTemplate, "aa9999"}}));
-    QElapsedTimer fill;
-    fill.start();
-    fillVault(dm, templates, items, perSeries);
-    std::printf("filled %d items in series of %d in %.1f s\n", items, perSeries, fill.nsecsElapsed() / 1e9);
+    const QList<int>& templates = vault.templates;
+    const int perSeries = vault.perSeries;
 
     bench::BenchScreenContext screen(bench);
 

@@ -10,6 +10,7 @@
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
 #include "inventory/screens/vault_list_window.h"
+#include "inventory/screens/vault_reporting_dialog.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::HostReports, [&] {
         printHostReport(*ctx.prompter, ctx.environment->reportsFolder(), &main);
     });
+    main.commands().setHandler(Command::VaultReports, [&] { VaultReportingDialog(ctx, &main).exec(); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

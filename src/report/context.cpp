@@ -8,11 +8,11 @@ namespace dv::report {
 
 QVariant Context::value(const QString& field) const
 {
-    const auto known = m_readFields.constFind(field);
-    if (known != m_readFields.constEnd())
-        return *known;
+    for (const auto& [name, known] : m_readFields)
+        if (name == field)
+            return known;
     const QVariant v = (m_rows && m_row >= 0) ? m_rows->value(m_row, field) : QVariant();
-    m_readFields.insert(field, v);
+    m_readFields.append({field, v});
     return v;
 }
 

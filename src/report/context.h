@@ -2,8 +2,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <utility>
 
 namespace dv::report {
 
@@ -53,7 +56,8 @@ private:
     bool m_noRows = false;
     QDateTime m_printedAt;
     QVariantMap m_aggregates;
-    mutable QVariantMap m_readFields;
+    // The fields read so far (a few): a deferred item reads them again.
+    mutable QVarLengthArray<std::pair<QString, QVariant>, 8> m_readFields;
     mutable bool m_usedFinalFigures = false;
 };
 

@@ -15,5 +15,7 @@ Document layoutReport(const Report& report, const QDateTime& printedAt);
 
 // The height in points that `text` needs when broken into lines of `width` points.
 qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width);
+// The width in points of `text` on one line.
+qreal textWidth(const QString& text, const QFont& font);
 
 } // namespace dv::report

@@ -19,6 +19,11 @@ public:
     virtual bool hasRow(int row) const = 0;
     // The value of `field` in row `row`; an unknown field reads as an invalid QVariant.
     virtual QVariant value(int row, const QString& field) const = 0;
+    // Whether the rows can be read again from the first: a preview that goes
+    // back further than the pages it keeps lays the report out again.
+    virtual bool canRewind() const { return false; }
+    // Reads the rows again from the first (row 0 is asked next); only when canRewind().
+    virtual void rewind() const {}
 };
 
 // Rows held in memory, one QVariantMap per record.
@@ -36,6 +41,7 @@ public:
     {
         return hasRow(row) ? m_rows.at(row).value(field) : QVariant();
     }
+    bool canRewind() const override { return true; }
 
 private:
     QList<QVariantMap> m_rows;

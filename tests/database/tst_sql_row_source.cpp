@@ -1,3 +1,4 @@
+#include "database/db_connection.h"
 #include "database/field_names.h"
 #include "database/sql_row_source.h"
 #include "report/report_layout.h"
@@ -5,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace dv;
@@ -20,20 +22,24 @@ private slots:
     void layoutMatchesRowsInMemory_data();
     void layoutMatchesRowsInMemory();
     void readsForwardKeepingThreeRecords();
+    void rewindReadsFromTheFirstAgain_data();
+    void rewindReadsFromTheFirstAgain();
 
 private:
     QSqlQuery query(const QString& sql) const;
+    QTemporaryDir m_dir;
+    std::unique_ptr<DbConnection> m_connection;
     const QList<QVariantMap> m_rows = test::seriesRows({"Decals", "Plates", "Titles"}, 60);
 };
 
 void SqlRowSourceTest::initTestCase()
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
-    db.setDatabaseName(":memory:");
-    QVERIFY(db.open());
+    m_connection = std::make_unique<DbConnection>(m_dir.filePath("rows.db"), makeSqliteDialect());
+    QSqlDatabase db = m_connection->database();
     QSqlQuery create(db);
     QVERIFY(create.exec("CREATE TABLE IvMaster (IvDescription TEXT, IvRcvdDate TEXT, IvSerialBeg TEXT,"
                         " IvSerialEnd TEXT, IvCount INTEGER, IvAvailable INTEGER)"));
+    Transaction transaction(*m_connection);
     QSqlQuery insert(db);
     insert.prepare("INSERT INTO IvMaster VALUES (?, ?, ?, ?, ?, ?)");
     for (const QVariantMap& row : m_rows) {
@@ -42,16 +48,17 @@ void SqlRowSourceTest::initTestCase()
             insert.addBindValue(row.value(name));
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
     }
+    transaction.commit();
 }
 
 void SqlRowSourceTest::cleanupTestCase()
 {
-    QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+    m_connection.reset();
 }
 
 QSqlQuery SqlRowSourceTest::query(const QString& sql) const
 {
-    QSqlQuery q;
+    QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
     if (!q.exec(sql))
         qFatal("%s", qPrintable(q.lastError().text()));
@@ -98,6 +105,37 @@ void SqlRowSourceTest::readsForwardKeepingThreeRecords()
     QVERIFY(source.hasRow(179));
     QVERIFY(!source.hasRow(180));
     QCOMPARE(source.value(179, field::IvSerialBeg).toString(), "K18900");
+}
+
+void SqlRowSourceTest::rewindReadsFromTheFirstAgain_data()
+{
+    QTest::addColumn<bool>("executedByCaller");
+    QTest::newRow("query run by the source") << false;
+    QTest::newRow("query run by the caller") << true;
+}
+
+void SqlRowSourceTest::rewindReadsFromTheFirstAgain()
+{
+    QFETCH(bool, executedByCaller);
+    const QString sql = "SELECT IvSerialBeg FROM IvMaster WHERE IvDescription = ? ORDER BY rowid";
+    std::unique_ptr<SqlRowSource> source;
+    if (executedByCaller) {
+        QSqlQuery q(m_connection->database());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue("Titles");
+        QVERIFY(q.exec());
+        source = std::make_unique<SqlRowSource>(std::move(q));
+    } else {
+        source = std::make_unique<SqlRowSource>(*m_connection, sql, QVariantList{"Titles"});
+    }
+    QVERIFY(source->canRewind());
+    QVERIFY(!source->hasRow(60));
+    QCOMPARE(source->value(59, field::IvSerialBeg).toString(), "K18900");
+    source->rewind();
+    QCOMPARE(source->value(0, field::IvSerialBeg).toString(), "K13000");
+    QVERIFY(source->hasRow(59));
+    QVERIFY(!source->hasRow(60));
 }
 
 QTEST_MAIN(SqlRowSourceTest)

@@ -1,9 +1,10 @@
 #include "report/screens/report_preview.h"
 
 #include "core/clock.h"
+#include "report/page_stream.h"
 #include "report/report.h"
-#include "report/report_layout.h"
 #include "report/screens/preview_page_view.h"
+#include "shell/wait_cursor.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,7 +28,21 @@ ReportPreview::ReportPreview(report::Document document, Prompter& prompter, QWid
       m_view(new PreviewPageView), m_scroll(new QScrollArea(this)), m_pageLabel(new QLabel(this)),
       m_zoom(new QComboBox(this)), m_bar(new QHBoxLayout)
 {
-    setWindowTitle(m_document.name.isEmpty() ? QStringLiteral("Print Preview") : m_document.name);
+    build();
+}
+
+ReportPreview::ReportPreview(const report::Report& report, const QDateTime& printedAt, Prompter& prompter,
+                             QWidget* parent)
+    : QDialog(parent), m_document(report, printedAt), m_printer(prompter, this), m_view(new PreviewPageView),
+      m_scroll(new QScrollArea(this)), m_pageLabel(new QLabel(this)), m_zoom(new QComboBox(this)),
+      m_bar(new QHBoxLayout)
+{
+    build();
+}
+
+void ReportPreview::build()
+{
+    setWindowTitle(m_document.name().isEmpty() ? QStringLiteral("Print Preview") : m_document.name());
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     m_first = addButton(QStringLiteral("|<"), QStringLiteral("first"), QStringLiteral("First page"));
     m_previous = addButton(QStringLiteral("<"), QStringLiteral("previous"), QStringLiteral("Previous page"));
@@ -63,10 +78,16 @@ ReportPreview::ReportPreview(report::Document document, Prompter& prompter, QWid
     connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QPushButton::clicked, this, [this] { showPage(m_document.pageCount() - 1); });
+    connect(m_last, &QPushButton::clicked, this, &ReportPreview::showLastPage);
     connect(m_zoom, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
-    connect(print, &QPushButton::clicked, this, [this] { m_printer.print(m_document); });
-    connect(pdf, &QPushButton::clicked, this, [this] { m_printer.saveAsPdf(m_document); });
+    connect(print, &QPushButton::clicked, this, [this] {
+        m_printer.print(m_document.pagesFromStart());
+        updateControls(); // printing may have reached the end: the count is known
+    });
+    connect(pdf, &QPushButton::clicked, this, [this] {
+        m_printer.saveAsPdf(m_document.pagesFromStart());
+        updateControls();
+    });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(900, 1000);
@@ -86,11 +107,28 @@ QPushButton* ReportPreview::addButton(const QString& text, const QString& name, 
 
 void ReportPreview::showPage(int index)
 {
-    m_page = qBound(0, index, qMax(0, m_document.pageCount() - 1));
-    m_view->setPage(m_document.pageCount() > 0 ? &m_document.pages.at(m_page) : nullptr,
-                    m_document.paperSize());
+    const report::Page* page = nullptr;
+    {
+        WaitCursor wait; // a page far ahead is laid out first
+        m_page = qMax(0, index);
+        page = m_document.page(m_page);
+        if (!page && m_page > 0) { // past the end: the count is now known
+            m_page = qMax(0, m_document.knownPageCount() - 1);
+            page = m_document.page(m_page);
+        }
+    }
+    m_view->setPage(page, m_document.paperSize());
     m_scroll->verticalScrollBar()->setValue(0);
     updateControls();
+}
+
+void ReportPreview::showLastPage()
+{
+    {
+        WaitCursor wait;
+        m_document.pageCount();
+    }
+    showPage(m_document.knownPageCount() - 1);
 }
 
 void ReportPreview::setZoom(const QString& choice)
@@ -101,9 +139,10 @@ void ReportPreview::setZoom(const QString& choice)
 
 QString ReportPreview::pageText() const
 {
-    return QStringLiteral("Page %1 of %2")
-        .arg(m_document.pageCount() > 0 ? m_page + 1 : 0)
-        .arg(m_document.pageCount());
+    const int count = m_document.knownPageCount();
+    if (count < 0)
+        return QStringLiteral("Page %1 of ?").arg(m_page + 1);
+    return QStringLiteral("Page %1 of %2").arg(count > 0 ? m_page + 1 : 0).arg(count);
 }
 
 void ReportPreview::applyZoom()
@@ -139,7 +178,7 @@ void ReportPreview::keyPressEvent(QKeyEvent* event)
         showPage(0);
         break;
     case Qt::Key_End:
-        showPage(m_document.pageCount() - 1);
+        showLastPage();
         break;
     default:
         QDialog::keyPressEvent(event);
@@ -156,7 +195,8 @@ void ReportPreview::updateControls()
 {
     m_pageLabel->setText(pageText());
     const bool notFirst = m_page > 0;
-    const bool notLast = m_page + 1 < m_document.pageCount();
+    const int count = m_document.knownPageCount();
+    const bool notLast = count < 0 || m_page + 1 < count;
     m_first->setEnabled(notFirst);
     m_previous->setEnabled(notFirst);
     m_next->setEnabled(notLast);
@@ -173,13 +213,16 @@ void previewDocument(const report::Document& document, Prompter& prompter, QWidg
 
 void previewReport(const report::Report& report, Prompter& prompter, QWidget* parent)
 {
-    previewDocument(report::layoutReport(report, Clock::currentDateTime()), prompter, parent);
+    ReportPreview preview(report, Clock::currentDateTime(), prompter, parent);
+    if (!preview.hasPages())
+        return;
+    preview.exec();
 }
 
 bool printReport(const report::Report& report, Prompter& prompter, QWidget* parent, int copies)
 {
-    return ReportPrinter(prompter, parent)
-        .print(report::layoutReport(report, Clock::currentDateTime()), copies);
+    report::PageStream pages(report, Clock::currentDateTime());
+    return ReportPrinter(prompter, parent).print(pages, copies);
 }
 
 } // namespace dv

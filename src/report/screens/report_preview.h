@@ -1,11 +1,12 @@
 #pragma once
 
-#include "report/page_model.h"
+#include "report/lazy_document.h"
 #include "report/screens/report_printer.h"
 
 #include <QDialog>
 
 class QComboBox;
+class QDateTime;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -22,19 +23,26 @@ struct Report;
 
 // The report preview: one page at a time with first/previous/next/last and
 // "Page n of m", zoom (fit width, whole page, percentages), Print, Save as PDF
-// and Close; Escape and Alt+X close.
+// and Close; Escape and Alt+X close. A report is laid out as the clerk moves
+// through it: page 1 shows at once, "Page n of ?" until the layout has reached
+// the end, and Last lays out the rest under the wait cursor.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
 
 public:
     ReportPreview(report::Document document, Prompter& prompter, QWidget* parent = nullptr);
+    // Lays the report out as its pages are shown, stamped with `printedAt`.
+    ReportPreview(const report::Report& report, const QDateTime& printedAt, Prompter& prompter,
+                  QWidget* parent = nullptr);
 
     int currentPage() const { return m_page; } // 0-based
     void showPage(int index);
     // Zoom choices as the list shows them: "Fit width", "Whole page", "50%" ... "200%".
     void setZoom(const QString& choice);
     QString pageText() const;
+    // Whether the document has a page at all (a report may have none).
+    bool hasPages() { return m_document.page(0) != nullptr; }
     ReportPrinter& printer() { return m_printer; }
     const PreviewPageView* pageView() const { return m_view; }
 
@@ -44,11 +52,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void build();
     QPushButton* addButton(const QString& text, const QString& name, const QString& hint);
+    void showLastPage();
     void applyZoom();
     void updateControls();
 
-    report::Document m_document;
+    report::LazyDocument m_document;
     ReportPrinter m_printer;
     int m_page = 0;
     PreviewPageView* m_view;
@@ -62,11 +72,13 @@ private:
     QHBoxLayout* m_bar;
 };
 
-// Lays the report out, stamped with the time of printing from dv::Clock, and
-// shows it in the preview (modal). A report without pages shows nothing.
+// Shows the report in the preview (modal), stamped with the time of printing
+// from dv::Clock and laid out as the clerk moves through it. A report without
+// pages shows nothing.
 void previewReport(const report::Report& report, Prompter& prompter, QWidget* parent);
 void previewDocument(const report::Document& document, Prompter& prompter, QWidget* parent);
-// Lays the report out and prints it on the default printer without a preview.
+// Prints the report on the default printer without a preview, each page sent
+// as soon as it is laid out.
 bool printReport(const report::Report& report, Prompter& prompter, QWidget* parent, int copies = 1);
 
 } // namespace dv

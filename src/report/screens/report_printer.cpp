@@ -4,6 +4,8 @@
 #include "core/prompter.h"
 #include "report/page_model.h"
 #include "report/page_painter.h"
+#include "report/page_stream.h"
+#include "shell/wait_cursor.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -43,42 +45,63 @@ QString ReportPrinter::noPrinterText()
 
 bool ReportPrinter::print(const report::Document& document, int copies)
 {
-    if (document.pageCount() == 0)
-        return false;
-    if (!m_hasPrinter())
-        return m_prompter.confirmYes(noPrinterText()) && saveAsPdf(document);
-    return printOnDefaultPrinter(document, copies);
+    report::PageStream pages(document);
+    return print(pages, copies);
 }
 
-bool ReportPrinter::printOnDefaultPrinter(const report::Document& document, int copies)
+bool ReportPrinter::print(report::PageStream& pages, int copies)
+{
+    if (!pages.hasNext())
+        return false;
+    if (!m_hasPrinter())
+        return m_prompter.confirmYes(noPrinterText()) && saveAsPdf(pages);
+    return printOnDefaultPrinter(pages, copies);
+}
+
+bool ReportPrinter::printOnDefaultPrinter(report::PageStream& pages, int copies)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
-    preparePrinter(printer, document, copies);
-    if (report::paintDocument(printer, document))
-        return true;
+    preparePrinter(printer, pages.name(), copies);
+    {
+        WaitCursor wait;
+        if (report::paintPages(printer, pages))
+            return true;
+    }
     m_prompter.error(QStringLiteral("The report could not be printed on ") + printer.printerName());
     return false;
 }
 
 void ReportPrinter::preparePrinter(QPrinter& printer, const report::Document& document, int copies)
 {
+    preparePrinter(printer, document.name, copies);
+}
+
+void ReportPrinter::preparePrinter(QPrinter& printer, const QString& documentName, int copies)
+{
     printer.setFullPage(true);
-    printer.setDocName(document.name);
+    printer.setDocName(documentName);
     printer.setCopyCount(copies);
     printer.setPaperSource(QPrinter::Auto);
 }
 
 bool ReportPrinter::saveAsPdf(const report::Document& document)
 {
+    report::PageStream pages(document);
+    return saveAsPdf(pages);
+}
+
+bool ReportPrinter::saveAsPdf(report::PageStream& pages)
+{
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = m_choosePdfPath(QDir(documents).filePath(pdfFileName(document.name)));
+    QString path = m_choosePdfPath(QDir(documents).filePath(pdfFileName(pages.name())));
     if (path.isEmpty())
         return false;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     try {
-        report::writePdf(document, path);
+        WaitCursor wait;
+        report::writePdf(pages, path);
     } catch (const Error& e) {
         m_prompter.error(e.message());
         return false;

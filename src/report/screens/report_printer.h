@@ -13,7 +13,8 @@ class Prompter;
 
 namespace report {
 struct Document;
-}
+class PageStream;
+} // namespace report
 
 // Sends laid-out reports to the default printer or to a PDF file chosen by the
 // clerk. When the machine has no printer it says so and offers the PDF instead.
@@ -25,8 +26,11 @@ public:
     // Prints `copies` copies on the default printer, from the automatic paper bin.
     // Returns whether something was printed or saved.
     bool print(const report::Document& document, int copies = 1);
+    // The same for pages laid out as they are printed, from the first one handed out next.
+    bool print(report::PageStream& pages, int copies = 1);
     // Asks for a file name and writes the PDF there; false when cancelled or failed.
     bool saveAsPdf(const report::Document& document);
+    bool saveAsPdf(report::PageStream& pages);
 
     // Replace the printer check and the save dialog (tests).
     void setPrinterCheck(std::function<bool()> hasPrinter) { m_hasPrinter = std::move(hasPrinter); }
@@ -38,9 +42,10 @@ public:
     static QString noPrinterText();
     // Sets a printer up for the document: whole sheet, copies, automatic paper bin.
     static void preparePrinter(QPrinter& printer, const report::Document& document, int copies);
+    static void preparePrinter(QPrinter& printer, const QString& documentName, int copies);
 
 private:
-    bool printOnDefaultPrinter(const report::Document& document, int copies);
+    bool printOnDefaultPrinter(report::PageStream& pages, int copies);
 
     Prompter& m_prompter;
     QWidget* m_parent;

@@ -13,15 +13,16 @@
 
 namespace dv::test {
 
-// The small vault with the start-up objects a screen receives.
-struct ScreenContext
+// The small vault (or another fixture made like it) with the start-up objects a
+// screen receives.
+template <typename Vault> struct ScreenContextOf
 {
-    VaultSeriesFixture vault;
+    Vault vault;
     std::unique_ptr<LogFile> errorLog;
     std::unique_ptr<ErrorHandler> errors;
     AppContext ctx;
 
-    ScreenContext()
+    ScreenContextOf()
     {
         vault.openVault();
         errorLog = std::make_unique<LogFile>(vault.home.path());
@@ -35,6 +36,7 @@ struct ScreenContext
         ctx.tables = vault.dm.get();
     }
 };
+using ScreenContext = ScreenContextOf<VaultSeriesFixture>;
 
 // The control of a screen that shows the given long hint.
 template <typename T> T* childWithHint(const QWidget& screen, const QString& statusTip)

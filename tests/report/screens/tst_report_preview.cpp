@@ -37,6 +37,9 @@ class ReportPreviewTest : public QObject
 private slots:
     void navigation_data();
     void navigation();
+    void reportLaidOutAsTheClerkMoves_data();
+    void reportLaidOutAsTheClerkMoves();
+    void savesAReportFromItsFirstPage();
     void zoom_data();
     void zoom();
     void keys_data();
@@ -80,6 +83,53 @@ void ReportPreviewTest::navigation()
     QCOMPARE(button(preview, "previous")->isEnabled(), backEnabled);
     QCOMPARE(button(preview, "next")->isEnabled(), forwardEnabled);
     QCOMPARE(button(preview, "last")->isEnabled(), forwardEnabled);
+}
+
+void ReportPreviewTest::reportLaidOutAsTheClerkMoves_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("forwardEnabled");
+    QTest::newRow("opens on the first") << QStringList() << "Page 1 of ?" << true;
+    QTest::newRow("next") << QStringList{"next"} << "Page 2 of ?" << true;
+    QTest::newRow("last") << QStringList{"last"} << "Page 4 of 4" << false;
+    QTest::newRow("last, first") << QStringList{"last", "first"} << "Page 1 of 4" << true;
+    QTest::newRow("on past the last") << QStringList(5, "next") << "Page 4 of 4" << false;
+}
+
+void ReportPreviewTest::reportLaidOutAsTheClerkMoves()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, label);
+    QFETCH(bool, forwardEnabled);
+    test::ScriptedPrompter prompter;
+    // A description per page: four pages.
+    Report report =
+        test::seriesSummaryReport(test::seriesRows({"Decals", "Motorcycle", "Plates", "Trailer"}, 10));
+    report.pageFooter.items.last() = Item::format("Page {page}").at(0, 0, 100, 12);
+    ReportPreview preview(report, QDateTime(QDate(2026, 3, 14), QTime(9, 26)), prompter);
+    preview.show();
+    for (const QString& name : clicks)
+        if (button(preview, qPrintable(name))->isEnabled())
+            QTest::mouseClick(button(preview, qPrintable(name)), Qt::LeftButton);
+    QCOMPARE(preview.pageText(), label);
+    QCOMPARE(button(preview, "next")->isEnabled(), forwardEnabled);
+    QCOMPARE(button(preview, "last")->isEnabled(), forwardEnabled);
+}
+
+void ReportPreviewTest::savesAReportFromItsFirstPage()
+{
+    test::ScriptedPrompter prompter;
+    const Report report = test::seriesSummaryReport(test::seriesRows({"Plates", "Decals", "Titles"}, 4));
+    ReportPreview preview(report, QDateTime(QDate(2026, 3, 14), QTime(9, 26)), prompter);
+    QTest::mouseClick(button(preview, "next"), Qt::LeftButton);
+    preview.printer().setPdfPathChooser([&](const QString&) { return m_dir.filePath("streamed.pdf"); });
+    QTest::mouseClick(button(preview, "savePdf"), Qt::LeftButton);
+    QProcess info;
+    info.start("pdfinfo", {m_dir.filePath("streamed.pdf")});
+    info.waitForFinished();
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3\\n")));
+    QCOMPARE(preview.pageText(), "Page 2 of 3");
 }
 
 void ReportPreviewTest::zoom_data()
