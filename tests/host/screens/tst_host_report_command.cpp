@@ -67,6 +67,7 @@ private slots:
         const QString pdf = m_dir->filePath(QStringLiteral("bundle.pdf"));
         whenModal<ReportPreview>([&](ReportPreview* preview) {
             caption = preview->windowTitle();
+            preview->findChild<QPushButton*>(QStringLiteral("last"))->click();
             pages = preview->pageText();
             preview->printer().setPdfPathChooser([&](const QString&) { return pdf; });
             saveScreenshot(*preview, QStringLiteral("host_report_preview"));
@@ -75,7 +76,7 @@ private slots:
         });
         previewHostReport(m_prompter, bundleReport(), nullptr);
         QCOMPARE(caption, QStringLiteral("dvreports.0310"));
-        QCOMPARE(pages, QStringLiteral("Page 1 of 2"));
+        QCOMPARE(pages, QStringLiteral("Page 2 of 2"));
         QVERIFY(m_prompter.shown.isEmpty());
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
