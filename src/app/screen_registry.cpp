@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_list_screen.h"
+#include "host/screens/host_file_transfer_screen.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
 #include "inventory/screens/vault_list_window.h"
@@ -16,6 +17,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::AgencyInformation, [&] { openAgencyScreen(ctx, &main); });
     main.commands().setHandler(Command::Dealers, [&] { DealerListScreen(ctx, &main).exec(); });
     main.commands().setHandler(Command::InventoryTemplates, [&] { openTemplateScreen(ctx, &main); });
+    main.commands().setHandler(Command::HostTransfer, [&] { openHostFileTransfer(ctx, &main); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {
