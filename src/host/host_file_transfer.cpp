@@ -109,6 +109,9 @@ void HostFileTransfer::transfer(const std::function<void()>& work)
 
 void HostFileTransfer::open()
 {
+    // Title files received are registered in TitlePrn, made here when missing.
+    if (!m_dm.titlesToPrint().isOpen() && !m_dm.openTitlePrintTables())
+        throw Error(QStringLiteral("The title file table cannot be opened."));
     setOrdersAside();
 }
 
