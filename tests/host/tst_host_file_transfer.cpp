@@ -4,6 +4,7 @@
 #include "host/handled_host_files.h"
 #include "host/host_file_transfer.h"
 #include "host/host_link.h"
+#include "host_test_files.h"
 #include "inventory/vault_fixture.h"
 #include "support/test_servers.h"
 
@@ -20,20 +21,6 @@ namespace {
 
 const QByteArray kOldOrders = "old order 1\r\nold order 2\n";
 const QByteArray kNewOrders = "new order 1\r\n";
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The host link against real servers started on 127.0.0.1: pyftpdlib plain and with
 // TLS (a certificate authority made here), and OpenSSH's server for SFTP.
 #include "host/host_link.h"
+#include "host_test_files.h"
 #include "support/test_servers.h"
 
 #include <QBuffer>
@@ -19,20 +20,6 @@ namespace {
 
 const QString kUser = QStringLiteral("agency");
 const QString kPassword = QStringLiteral("s3cret-pass");
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 HostLinkSettings linkTo(const QString& url, const QString& user = kUser, const QString& password = kPassword)
 {
