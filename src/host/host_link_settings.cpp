@@ -92,16 +92,9 @@ void HostLinkSettingsStore::save(const HostLinkSettings& s)
     m_site.setValue(key::plainFtp, s.plainFtpAllowed ? QStringLiteral("1") : QStringLiteral("0"));
     if (m_useKeyring && storeInKeyring(s.password)) {
         m_site.setValue(key::password, QString());
-        m_passwordPlace = QStringLiteral("the desktop keyring");
         return;
     }
     m_site.setValue(key::password, s.password);
-    m_passwordPlace = QStringLiteral("the site settings file");
-}
-
-void HostLinkSettingsStore::trustHostKey(const QString& fingerprint)
-{
-    m_site.setValue(key::hostKey, fingerprint);
 }
 
 } // namespace dv

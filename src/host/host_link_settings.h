@@ -25,16 +25,10 @@ public:
     // Saves everything; the password goes to the keyring when it takes it (its copy in
     // the site file is then emptied), else to the site file. Throws dv::Error.
     void save(const HostLinkSettings& settings);
-    // Saves the host key the clerk confirmed.
-    void trustHostKey(const QString& fingerprint);
-
-    // Where save() put the password: "the desktop keyring" or "the site settings file".
-    QString passwordPlace() const { return m_passwordPlace; }
 
 private:
     SiteSettings& m_site;
     bool m_useKeyring;
-    QString m_passwordPlace;
 };
 
 // The keyring is used unless the environment variable DV_NO_KEYRING is set (tests,
