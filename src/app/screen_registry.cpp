@@ -6,6 +6,7 @@
 #include "dealers/screens/dealer_list_screen.h"
 #include "dealers/screens/purchase_orders_dialog.h"
 #include "doctrack/screens/document_tracking_window.h"
+#include "host/screens/host_file_transfer_screen.h"
 #include "host/screens/host_report_command.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
@@ -32,6 +33,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
         printHostReport(*ctx.prompter, ctx.environment->reportsFolder(), &main);
     });
     main.commands().setHandler(Command::VaultReports, [&] { VaultReportingDialog(ctx, &main).exec(); });
+    main.commands().setHandler(Command::HostTransfer, [&] { openHostFileTransfer(ctx, &main); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

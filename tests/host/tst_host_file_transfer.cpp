@@ -1,0 +1,303 @@
+// The Get All exchange of the host file transfer, over a host folder reached as a
+// file:// share (the link itself is tested against real servers in tst_host_link).
+#include "host/background_work.h"
+#include "host/handled_host_files.h"
+#include "host/host_file_transfer.h"
+#include "host/host_link.h"
+#include "host_test_files.h"
+#include "inventory/vault_fixture.h"
+#include "support/test_servers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUrl>
+
+using namespace dv;
+using namespace dv::test;
+
+namespace {
+
+const QByteArray kOldOrders = "old order 1\r\nold order 2\n";
+const QByteArray kNewOrders = "new order 1\r\n";
+
+} // namespace
+
+class TestHostFileTransfer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<VaultFixture> m_fx;
+    std::unique_ptr<HostFileTransfer> m_transfer;
+    QStringList m_statuses;
+
+    QString host() const { return m_fx->home.root() + QStringLiteral("/host/"); }
+    QString reports() const { return m_fx->environment.reportsFolder(); }
+    ScriptedPrompter& prompter() { return m_fx->prompter; }
+
+    void getAll()
+    {
+        HostLinkSettings settings;
+        settings.url = QUrl::fromLocalFile(host()).toString();
+        HostLink link(settings);
+        m_transfer->getAll(link);
+    }
+    // The files of the reports folder, the order file set aside left out.
+    QStringList reportFiles() const
+    {
+        QStringList names = QDir(reports()).entryList(QDir::Files, QDir::Name);
+        names.removeIf([](const QString& name) { return name.startsWith("ORD"); });
+        return names;
+    }
+    int titleRows(const QString& name) const
+    {
+        return m_fx->rows(QStringLiteral("TitlePrn"), QStringLiteral("HostFileName = ?"), {name});
+    }
+
+    void open()
+    {
+        m_transfer = std::make_unique<HostFileTransfer>(*m_fx->dm, prompter(), reports(),
+                                                        m_fx->environment.logsFolder());
+        m_transfer->setObserver([this] {
+            if (m_statuses.isEmpty() || m_statuses.last() != m_transfer->status())
+                m_statuses.append(m_transfer->status());
+        });
+        m_transfer->open();
+    }
+
+private slots:
+    void init()
+    {
+        m_fx = std::make_unique<VaultFixture>();
+        m_fx->openVault();
+        QDir().mkpath(host());
+        QDir().mkpath(reports());
+        m_statuses.clear();
+    }
+    void cleanup()
+    {
+        m_transfer.reset();
+        m_fx.reset();
+    }
+
+    void nothingListed()
+    {
+        QDir().mkpath(host() + "Received"); // a folder is not a file to fetch
+        writeFile(reports() + "DVINVShip", "shipment record\r\n");
+        open();
+        getAll();
+        QCOMPARE(m_statuses,
+                 (QStringList{"Checking for files at ZEB", "0 Files Found", "Sending Orders to ZEB",
+                              "Receiving Files", "Processing Complete"}));
+        QVERIFY(m_transfer->filesReceived().isEmpty());
+        QCOMPARE(readFile(host() + "Shipped/DVINVShip"), QByteArray("shipment record\r\n"));
+        QVERIFY(!QFile::exists(reports() + "DVINVShip"));
+        QCOMPARE(QDir(reports()).entryList({"DVINVShip.*~"}, QDir::Files).size(), 1);
+        QVERIFY(prompter().shown.isEmpty());
+    }
+
+    void noShipmentFileSendsNothing()
+    {
+        writeFile(host() + "DVreports.001", "report\r\n");
+        open();
+        getAll();
+        QVERIFY(!QFile::exists(host() + "Shipped"));
+        QVERIFY(prompter().shown.isEmpty());
+        QCOMPARE(m_transfer->filesReceived(), QStringList{"DVreports.001"});
+        QCOMPARE(readFile(reports() + "DVreports.001"), QByteArray("report\r\n"));
+        QVERIFY(QFile::exists(host() + "Received/DVreports.001"));
+    }
+
+    // A shipment file recorded as sent (its rename failed after the send) is not sent again.
+    void sentShipmentIsNotSentTwice()
+    {
+        const QByteArray records = "shipment record\r\n";
+        writeFile(reports() + "DVINVShip", records);
+        recordHandledHostFile(m_fx->dm->connection(), stampOf("DVINVShip", records), "shipment");
+        open();
+        getAll();
+        QVERIFY(!QFile::exists(host() + "Shipped/DVINVShip"));
+        QVERIFY(!QFile::exists(reports() + "DVINVShip"));
+        QCOMPARE(m_statuses.last(), QStringLiteral("Processing Complete"));
+    }
+
+    void answerNoToReplace()
+    {
+        writeFile(reports() + "DVreports.001", "kept\r\n");
+        writeFile(host() + "DVreports.001", "new\r\n");
+        writeFile(host() + "DVreports.002", "other\r\n");
+        open();
+        prompter().setNextAnswer(Prompter::Answer::No);
+        getAll();
+        QCOMPARE(prompter().shown,
+                 QStringList{"confirm: File \"DVreports.001\" exists!\nDo you want to replace it?"});
+        QCOMPARE(m_transfer->filesReceived(), QStringList{"DVreports.002"});
+        QVERIFY(m_transfer->filesAvailable().isEmpty());
+        QCOMPARE(readFile(reports() + "DVreports.001"), QByteArray("kept\r\n"));
+        QCOMPARE(m_transfer->progressPosition(), 2);
+        QCOMPARE(m_transfer->progressMaximum(), 2);
+    }
+
+    void titleFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("upper case") << "DVTITLE.20260301" << true;
+        QTest::newRow("lower case") << "dvtitle.20260302" << true;
+        QTest::newRow("one letter differs") << "DVTITLX.20260303" << false;
+    }
+    void titleFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, registered);
+        writeFile(host() + name, "title\r\n");
+        open();
+        getAll();
+        QCOMPARE(m_transfer->filesReceived(), QStringList{name});
+        QCOMPARE(titleRows(name), registered ? 1 : 0);
+    }
+
+    // The same title file (same name and content) sent again is not registered again;
+    // the same name with new content is.
+    void titleFileHandledOnce()
+    {
+        const QString name = QStringLiteral("DVTITLE.20260301");
+        writeFile(host() + name, "title\r\n");
+        open();
+        getAll();
+        m_fx->dm->connection().exec("UPDATE \"TitlePrn\" SET Printed = 1");
+        writeFile(host() + name, "title\r\n");
+        prompter().setNextAnswer(Prompter::Answer::Yes); // replace the local copy
+        getAll();
+        QCOMPARE(m_fx->rows("TitlePrn", "Printed = 1"), 1);
+        QVERIFY2(prompter().last().contains("handled before"), qPrintable(prompter().last()));
+        writeFile(host() + name, "corrected title\r\n");
+        prompter().setNextAnswer(Prompter::Answer::Yes);
+        getAll();
+        QCOMPARE(m_fx->rows("TitlePrn", "Printed = 1"), 0);
+        QCOMPARE(readFile(reports() + name), QByteArray("corrected title\r\n"));
+    }
+
+    void ordersMergedOnce()
+    {
+        writeFile(reports() + "DVINVOrder", kOldOrders);
+        writeFile(host() + "DVINVOrder", kNewOrders);
+        open();
+        QVERIFY(!QFile::exists(reports() + "DVINVOrder"));
+        getAll();
+        const QByteArray merged = "old order 1\r\nold order 2\r\nnew order 1\r\n";
+        QCOMPARE(readFile(reports() + "DVINVOrder"), merged);
+        QVERIFY(m_transfer->setAsideOrderFile().isEmpty());
+        getAll(); // the host has nothing new; the orders set aside are not merged again
+        QCOMPARE(readFile(reports() + "DVINVOrder"), merged);
+        m_transfer->close();
+        QCOMPARE(readFile(reports() + "DVINVOrder"), merged);
+        QCOMPARE(reportFiles(), QStringList{"DVINVOrder"});
+        QCOMPARE(QDir(reports()).entryList(QDir::Files), QStringList{"DVINVOrder"});
+    }
+
+    // A second Get All of the same opening that brings new orders keeps those merged before.
+    void ordersOfTwoGetAllsBothKept()
+    {
+        writeFile(reports() + "DVINVOrder", kOldOrders);
+        writeFile(host() + "DVINVOrder", kNewOrders);
+        open();
+        getAll();
+        writeFile(host() + "DVINVOrder", "new order 2\r\n");
+        getAll();
+        m_transfer->close();
+        QCOMPARE(readFile(reports() + "DVINVOrder"),
+                 QByteArray("old order 1\r\nold order 2\r\nnew order 1\r\nnew order 2\r\n"));
+        QVERIFY(prompter().shown.isEmpty()); // no replace question for the order file
+    }
+
+    // The same order file from the host again is not taken: it would be imported twice.
+    void orderFileHandledOnce()
+    {
+        writeFile(host() + "DVINVOrder", kNewOrders);
+        open();
+        getAll();
+        QVERIFY(QFile::remove(reports() + "DVINVOrder")); // imported meanwhile
+        writeFile(host() + "DVINVOrder", kNewOrders);
+        getAll();
+        QVERIFY(!QFile::exists(reports() + "DVINVOrder"));
+        QVERIFY(m_transfer->filesReceived() == QStringList{"DVINVOrder"});
+    }
+
+    void closedWithoutGetAll()
+    {
+        writeFile(reports() + "DVINVOrder", kOldOrders);
+        open();
+        QVERIFY(!QFile::exists(reports() + "DVINVOrder"));
+        QVERIFY(QFile::exists(m_transfer->setAsideOrderFile()));
+        m_transfer->close();
+        QCOMPARE(readFile(reports() + "DVINVOrder"), kOldOrders);
+        QCOMPARE(QDir(reports()).entryList(QDir::Files), QStringList{"DVINVOrder"});
+    }
+
+    // A Get All that ends after new orders came but before the merge: closing merges,
+    // so the orders set aside are not lost.
+    void closedAfterAFailedGetAll()
+    {
+        writeFile(reports() + "DVINVOrder", kOldOrders);
+        open();
+        writeFile(reports() + "DVINVOrder", kNewOrders); // as received by the failed Get All
+        m_transfer->close();
+        QCOMPARE(readFile(reports() + "DVINVOrder"),
+                 QByteArray("old order 1\r\nold order 2\r\nnew order 1\r\n"));
+    }
+
+    // The server dies in the middle of a file that replaces an older copy: the older
+    // copy stays as it was and no part of the new one is left.
+    void cutConnectionLeavesNoHalfFile()
+    {
+        writeFile(host() + "DVreports.001", QByteArray(4 * 1024 * 1024, 'x'));
+        writeFile(reports() + "DVreports.001", "old\r\n");
+        FtpTestServer server;
+        if (const QString problem = server.start(host(), "agency", "pw", nullptr, 256 * 1024);
+            !problem.isEmpty())
+            QFAIL(qPrintable(problem));
+        open();
+        TransferControl control;
+        m_transfer->setTransferRunner([&](const std::function<void()>& work) {
+            runInBackground(work, [&] {
+                if (control.bytesDone > 64 * 1024)
+                    server.kill();
+            });
+        });
+        prompter().setNextAnswer(Prompter::Answer::Yes);
+        HostLinkSettings settings;
+        settings.url = server.url();
+        settings.user = "agency";
+        settings.password = "pw";
+        settings.timeoutSeconds = 5;
+        HostLink link(settings, &control);
+        try {
+            m_transfer->getAll(link);
+            QFAIL("the Get All went on after the connection broke off");
+        } catch (const HostLinkError& e) {
+            QCOMPARE(e.cause(), HostLinkError::Cause::Cut);
+        }
+        QCOMPARE(readFile(reports() + "DVreports.001"), QByteArray("old\r\n"));
+        QCOMPARE(QDir(reports()).entryList(QDir::Files), QStringList{"DVreports.001"});
+        QVERIFY(m_transfer->filesReceived().isEmpty());
+    }
+
+    void hostNamesConfined()
+    {
+        writeFile(host() + "..\\x", "escape\r\n");
+        writeFile(host() + "DVreports.001", "report\r\n");
+        open();
+        getAll();
+        QCOMPARE(prompter().shown.size(), 1);
+        QVERIFY2(prompter().shown.first().startsWith("warning: The host file name \"..\\x\""),
+                 qPrintable(prompter().shown.first()));
+        QCOMPARE(m_statuses.at(1), QStringLiteral("1 Files Found"));
+        QCOMPARE(m_transfer->filesReceived(), QStringList{"DVreports.001"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostFileTransfer)
+#include "tst_host_file_transfer.moc"
