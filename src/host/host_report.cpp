@@ -20,6 +20,7 @@ constexpr int kTabStop = 8;
 // The columns a portrait sheet holds in the 12-point face (7.2 points each) between
 // its side margins.
 constexpr int kPortraitColumns = 80;
+constexpr int kLandscapeColumns = 105;
 
 QString withoutTrailingBlanks(const QString& line)
 {
@@ -91,20 +92,26 @@ report::Report hostReport(const QString& name, const HostReportText& text)
     qsizetype widest = 0;
     for (const QString& line : text.lines)
         widest = qMax(widest, line.size());
-    if (widest > kPortraitColumns)
+    const bool landscape = widest > kPortraitColumns;
+    if (landscape)
         r.page.orientation = report::Orientation::Landscape;
+    const int columns = landscape ? kLandscapeColumns : kPortraitColumns;
 
+    // Each line is one printed line, cut by columns (never by the width the screen
+    // measures, which rounds glyphs up): a line wider than the sheet continues below.
     QList<QVariantMap> rows;
     rows.reserve(text.lines.size());
-    for (qsizetype i = 0; i < text.lines.size(); ++i)
-        rows.append({{kLineText, text.lines[i]}, {kSheet, text.sheets.value(i)}});
+    for (qsizetype i = 0; i < text.lines.size(); ++i) {
+        const QString& line = text.lines[i];
+        for (qsizetype from = 0; from == 0 || from < line.size(); from += columns)
+            rows.append({{kLineText, line.mid(from, columns)}, {kSheet, text.sheets.value(i)}});
+    }
     r.rows = std::make_shared<report::RowList>(std::move(rows));
 
     const QFont font = report::monoFont(kPointSize);
     r.addGroup(kSheet).newPage = true;
     const qreal lineHeight = report::wrappedTextHeight(QStringLiteral("X"), font, r.width());
-    r.addDetail(lineHeight)
-        .add(report::Item::field(kLineText).at(0, 0, r.width(), lineHeight).font(font).wrap(true));
+    r.addDetail(lineHeight).add(report::Item::field(kLineText).at(0, 0, r.width(), lineHeight).font(font));
     return r;
 }
 

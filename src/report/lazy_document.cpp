@@ -18,7 +18,7 @@ int LazyDocument::knownPageCount() const
 {
     if (m_count >= 0)
         return m_count;
-    return m_stream->atEnd() ? m_stream->pagesHandedOut() : -1;
+    return m_stream->allHandedOut() ? m_stream->pagesHandedOut() : -1;
 }
 
 const Page* LazyDocument::page(int index)

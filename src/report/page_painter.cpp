@@ -59,7 +59,9 @@ void paintText(QPainter& painter, const Element& e, qreal pixelsPerPoint, TextSt
         state.color = e.color;
         state.penSet = true;
     }
-    const int flags = int(e.alignment) | (e.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    // A single line is never cut at its item's edge: on the screen, glyphs rounded to
+    // whole pixels can make a line a little wider than it was measured when laid out.
+    const int flags = int(e.alignment) | (e.wrap ? Qt::TextWordWrap : Qt::TextSingleLine | Qt::TextDontClip);
     painter.drawText(rect, flags, e.text);
 }
 

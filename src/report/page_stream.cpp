@@ -51,6 +51,15 @@ void PageStream::countTotals()
         m_layout->takePage();
 }
 
+bool PageStream::allHandedOut() const
+{
+    if (m_atEnd)
+        return true;
+    if (m_document)
+        return m_handedOut >= m_document->pageCount();
+    return m_layout->finished() && !m_layout->hasReadyPage() && !m_layout->waitsForTotals();
+}
+
 bool PageStream::hasNext()
 {
     if (m_document)

@@ -49,6 +49,10 @@ public:
     int pagesHandedOut() const { return m_handedOut; }
     // Whether next() has answered that there is no further page.
     bool atEnd() const { return m_atEnd; }
+    // Whether every page has been handed out, known without reading further records:
+    // after next() answered null, or once the layout has used up the records and holds
+    // no page still to hand out.
+    bool allHandedOut() const;
 
     // Whether restart() can start again from the first page.
     bool canRestart() const;

@@ -163,11 +163,11 @@ private slots:
         const report::Document doc =
             laidOut(textOf({QStringLiteral("HEADING"), wide, QStringLiteral("END")}));
         QCOMPARE(doc.setup.orientation, orientation);
-        const report::Element* line = doc.pages[0].findText(wide);
-        QVERIFY(line);
-        const qreal lineHeight = doc.pages[0].elements[0].rect.height();
-        QCOMPARE(qRound(line->rect.height() / lineHeight), printedLines);
-        QVERIFY(doc.pages[0].findText(QStringLiteral("END"))->rect.top() >= line->rect.bottom());
+        // The wide line is cut by columns, its pieces one below the other, in order.
+        const QStringList printed = doc.pages[0].lines();
+        QCOMPARE(printed.size(), printedLines + 2);
+        QCOMPARE(printed.mid(1, printedLines).join(QString()), wide);
+        QCOMPARE(printed.last(), QStringLiteral("END"));
     }
 
     // What the printer and the PDF get: the lines, in Liberation Mono.

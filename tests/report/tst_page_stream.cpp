@@ -108,6 +108,7 @@ private slots:
     void streamedPagesMatchTheWholeLayout_data();
     void streamedPagesMatchTheWholeLayout();
     void restartReadsTheRecordsAgain();
+    void aShortReportKnowsItsCountOnItsFirstPage();
     void lazyDocumentGoesBackAndForth();
     void reportWithoutPages();
 };
@@ -191,6 +192,16 @@ void PageStreamTest::restartReadsTheRecordsAgain()
     QCOMPARE(once.pagesHandedOut(), 1);
 }
 
+void PageStreamTest::aShortReportKnowsItsCountOnItsFirstPage()
+{
+    LazyDocument doc(numberedList(3, "Page {page}"), printedAt);
+    QVERIFY(doc.page(0));
+    QCOMPARE(doc.knownPageCount(), 1);
+    LazyDocument longer(numberedList(1000, "Page {page}"), printedAt);
+    QVERIFY(longer.page(0));
+    QCOMPARE(longer.knownPageCount(), -1);
+}
+
 void PageStreamTest::lazyDocumentGoesBackAndForth()
 {
     Report report = numberedList(1000, "Page {page}");
@@ -201,7 +212,8 @@ void PageStreamTest::lazyDocumentGoesBackAndForth()
         QVERIFY(page);
         QCOMPARE(page->texts(), expected.at(index));
     }
-    QCOMPARE(doc.knownPageCount(), -1); // the last page laid out, not yet a page past it
+    // Laying out the last page used up the records: the count is known without a page past it.
+    QCOMPARE(doc.knownPageCount(), expected.size());
     QVERIFY(!doc.page(int(expected.size())));
     QCOMPARE(doc.knownPageCount(), expected.size());
 

@@ -47,7 +47,9 @@ public:
     const PreviewPageView* pageView() const { return m_view; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The fitted zooms follow the size of the page's viewport, which the layout sets
+    // only after the dialog itself has been resized.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Page Up, Page Down, Home and End turn the pages; Alt+X closes.
     void keyPressEvent(QKeyEvent* event) override;
 
