@@ -6,6 +6,8 @@
 #include "doctrack/screens/document_tracking_window.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
+#include "inventory/screens/title_inventory_dialog.h"
+#include "inventory/screens/titles_screen.h"
 #include "inventory/screens/vault_list_window.h"
 #include "shell/main_window.h"
 
@@ -17,6 +19,8 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::AgencyInformation, [&] { openAgencyScreen(ctx, &main); });
     main.commands().setHandler(Command::Dealers, [&] { DealerListScreen(ctx, &main).exec(); });
     main.commands().setHandler(Command::InventoryTemplates, [&] { openTemplateScreen(ctx, &main); });
+    main.commands().setHandler(Command::TitleInventory, [&] { openTitleInventory(ctx, &main); });
+    main.commands().setHandler(Command::TitlesReport, [&] { openTitlesScreen(ctx, &main); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

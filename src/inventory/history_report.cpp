@@ -17,20 +17,17 @@ namespace {
 // Where the item was: the dealer's name, or the vault.
 const QString kLocation = QStringLiteral("Location");
 
-// The report's columns: heading, field, left edge and width in points.
-struct Column
-{
-    const char* heading;
-    QString field;
-    qreal x;
-    qreal width;
-};
-const Column kColumns[] = {
-    {"Action", field::ActionStr, 0, 80},        {"Clerk ID", field::IvClerk, 82, 56},
-    {"Location", kLocation, 140, 170},          {"Date/Time", field::IvModDate, 312, 100},
-    {"Old Status", field::OldStatStr, 414, 63}, {"New Status", field::StatStr, 478, 62}};
-
 } // namespace
+
+QList<HistoryColumn> itemHistoryColumns()
+{
+    return {{QStringLiteral("Action"), field::ActionStr, 0, 80},
+            {QStringLiteral("Clerk ID"), field::IvClerk, 82, 56},
+            {QStringLiteral("Location"), kLocation, 140, 170},
+            {QStringLiteral("Date/Time"), field::IvModDate, 312, 100},
+            {QStringLiteral("Old Status"), field::OldStatStr, 414, 63},
+            {QStringLiteral("New Status"), field::StatStr, 478, 62}};
+}
 
 int historyRowCount(const DbConnection& db, int detailId)
 {
@@ -69,7 +66,7 @@ QList<QVariantMap> itemHistoryRows(const DbConnection& db, int detailId)
     return rows;
 }
 
-Report historyReport(const QString& title, QList<QVariantMap> rows)
+Report historyReport(const QString& title, QList<QVariantMap> rows, const QList<HistoryColumn>& columns)
 {
     Report r;
     r.name = title;
@@ -78,9 +75,8 @@ Report historyReport(const QString& title, QList<QVariantMap> rows)
     r.title.setHeight(34).add(Item::text(title).at(0, 0, w, 24).font(sansFont(14, true)).center());
     r.columnHeader.setHeight(20).add(Item::line(0, 17, w, 17));
     Band& detail = r.addDetail(15);
-    for (const Column& c : kColumns) {
-        r.columnHeader.add(
-            Item::text(QString::fromLatin1(c.heading)).at(c.x, 2, c.width, 14).font(sansFont(10, true)));
+    for (const HistoryColumn& c : columns) {
+        r.columnHeader.add(Item::text(c.heading).at(c.x, 2, c.width, 14).font(sansFont(10, true)));
         Item item = c.field == field::IvModDate ? Item::date(c.field) : Item::field(c.field);
         detail.add(item.at(c.x, 1, c.width, 13).font(sansFont(9)));
     }

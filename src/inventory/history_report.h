@@ -26,8 +26,22 @@ QString historyCaption(const QString& serial, const QString& description);
 // stored), OldStatStr and StatStr.
 QList<QVariantMap> itemHistoryRows(const DbConnection& db, int detailId);
 
+// A column of the history report: heading, field of the rows, left edge and width
+// in points.
+struct HistoryColumn
+{
+    QString heading;
+    QString field;
+    qreal x = 0;
+    qreal width = 0;
+};
+// The columns of an item's history: Action, Clerk ID, Location, Date/Time, Old
+// Status, New Status.
+QList<HistoryColumn> itemHistoryColumns();
+
 // The history report (Letter, portrait): the title, the column headings, one
 // line per history row, and "Printed" with the time and "Page" on every page.
-report::Report historyReport(const QString& title, QList<QVariantMap> rows);
+report::Report historyReport(const QString& title, QList<QVariantMap> rows,
+                             const QList<HistoryColumn>& columns = itemHistoryColumns());
 
 } // namespace dv
