@@ -49,8 +49,14 @@ ReceiveSeriesDialog::ReceiveSeriesDialog(AppContext& ctx, ReceivingStock stock, 
     : QDialog(parent), m_ctx(ctx), m_stock(stock), m_templateFilter(ctx.dataModule->templates().filterText())
 {
     const bool titles = stock == ReceivingStock::Titles;
-    if (titles)
+    if (titles) {
+        // Hiding retired templates reads the templates again: back to the current one.
+        TableCursor& templates = ctx.dataModule->templates();
+        const int current = templates.currentKey();
         ctx.dataModule->hideRetiredTemplates();
+        if (current != 0)
+            templates.locate(current);
+    }
     m_templates = receivingTemplates(ctx.dataModule->templates());
     setWindowTitle(titles ? QStringLiteral("New Title Inventory") : QStringLiteral("New Vault Inventory"));
     removeBorderIcons(this);
@@ -212,11 +218,12 @@ void ReceiveSeriesDialog::focusMoved(QWidget* from, QWidget* to)
             edit->setFocus();
 }
 
-// Title forms: leaving Quantity with Save enabled asks whether to save (not when
-// the focus goes to Save itself, which saves anyway). True when it saved.
+// Title forms: leaving Quantity with Save enabled asks whether to save; not when
+// the clerk clicks Save itself, which saves anyway. True when it saved.
 bool ReceiveSeriesDialog::leavingQuantitySaves(QWidget* from, QWidget* to)
 {
-    if (m_stock != ReceivingStock::Titles || from != m_quantity || !to || !isAncestorOf(to) || to == m_save ||
+    const bool clickingSave = to == m_save && QApplication::mouseButtons() != Qt::NoButton;
+    if (m_stock != ReceivingStock::Titles || from != m_quantity || !to || !isAncestorOf(to) || clickingSave ||
         !m_save->isEnabled())
         return false;
     if (!m_ctx.prompter->confirmYes(QStringLiteral("Save Changes ?")))

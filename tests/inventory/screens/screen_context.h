@@ -13,17 +13,21 @@
 
 namespace dv::test {
 
-// The small vault with the start-up objects a screen receives.
-struct ScreenContext
+// The small vault (or, with TitleFixture, the vault with its title tables) with the
+// start-up objects a screen receives.
+template <typename Fixture> struct ScreenContextOf
 {
-    VaultSeriesFixture vault;
+    Fixture vault;
     std::unique_ptr<LogFile> errorLog;
     std::unique_ptr<ErrorHandler> errors;
     AppContext ctx;
 
-    ScreenContext()
+    ScreenContextOf()
     {
-        vault.openVault();
+        if constexpr (requires { vault.openTitles(); })
+            vault.openTitles();
+        else
+            vault.openVault();
         errorLog = std::make_unique<LogFile>(vault.home.path());
         errors = std::make_unique<ErrorHandler>(*errorLog, vault.prompter, [] { return QString(); });
         ctx.environment = &vault.environment;
@@ -35,6 +39,7 @@ struct ScreenContext
         ctx.tables = vault.dm.get();
     }
 };
+using ScreenContext = ScreenContextOf<VaultSeriesFixture>;
 
 // The control of a screen that shows the given long hint.
 template <typename T> T* childWithHint(const QWidget& screen, const QString& statusTip)
