@@ -17,6 +17,7 @@
 #include "dealers/dealer_group_commands.h"
 #include "dealers/shipping.h"
 #include "doctrack/tracking_record.h"
+#include "host/title_files.h"
 #include "inventory/agency_commands.h"
 #include "inventory/receiving.h"
 #include "inventory/serial_advance.h"
@@ -24,6 +25,7 @@
 #include "inventory/vault_commands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
@@ -88,6 +90,7 @@ public:
         shipToDealers();
         changeDealerItems();
         enterTrackingRecords();
+        enterTitles();
         // Stock that further commands keep (orders from the host, title series, tracking
         // records) is entered here, after what it builds on, in the same way.
         // Nobody is left signed in: the clerk signs in with an ID of their own.
@@ -118,20 +121,25 @@ private:
 
     void enterTemplates()
     {
-        for (const TemplateEntry& entry : templates(m_today.year())) {
-            const QVariantMap values{{field::IvDescription, entry.description},
-                                     {field::IvTagType, entry.tagType},
-                                     {field::IvTagCode, entry.tagCode},
-                                     {field::IvType, entry.invType},
-                                     {field::IvBeginTemplate, entry.beginTemplate},
-                                     {field::IvEndTemplate, entry.endTemplate}};
-            RecordEdit record(m_dm->templates());
-            record.startNew({});
-            const TemplateSaveOutcome saved = saveTemplate(*m_dm, m_prompter, record, values);
-            m_templateIds.insert(entry.description, saved.key);
-            if (entry.retired)
-                m_toRetire.append(saved.key);
-        }
+        for (const TemplateEntry& entry : templates(m_today.year()))
+            enterTemplate(entry);
+    }
+
+    // One template, as the Inventory Templates screen saves it.
+    void enterTemplate(const TemplateEntry& entry)
+    {
+        const QVariantMap values{{field::IvDescription, entry.description},
+                                 {field::IvTagType, entry.tagType},
+                                 {field::IvTagCode, entry.tagCode},
+                                 {field::IvType, entry.invType},
+                                 {field::IvBeginTemplate, entry.beginTemplate},
+                                 {field::IvEndTemplate, entry.endTemplate}};
+        RecordEdit record(m_dm->templates());
+        record.startNew({});
+        const TemplateSaveOutcome saved = saveTemplate(*m_dm, m_prompter, record, values);
+        m_templateIds.insert(entry.description, saved.key);
+        if (entry.retired)
+            m_toRetire.append(saved.key);
     }
 
     // One dealer a day, with its contacts, as the Dealer Edit and Dealer Contact
@@ -164,7 +172,7 @@ private:
 
     // Receives a series as the New Vault Inventory dialog does, with the ending
     // serial that the quantity gives.
-    void receive(const ReceiptEntry& receipt)
+    void receive(const ReceiptEntry& receipt, ReceivingStock stock = ReceivingStock::Vault)
     {
         workAs(receipt.daysAgo, receipt.clerk);
         const ReceivingTemplate tpl = receivingTemplate(receipt.description);
@@ -176,7 +184,7 @@ private:
             entry.serialEnd = advanced(tpl, entry.serialBeg, receipt.units - 1);
             m_lastSerials.insert(tpl.id, entry.serialEnd);
         }
-        const ReceiptOutcome outcome = receiveSeries(*m_dm, m_prompter, tpl, entry);
+        const ReceiptOutcome outcome = receiveSeries(*m_dm, m_prompter, tpl, entry, stock);
         m_series[receipt.description].append(outcome.masterId);
     }
 
@@ -314,6 +322,30 @@ private:
             record.save(values);
         }
         m_dm->closeDocTrackingTable();
+    }
+
+    // Blank title forms received under their own template, and today's title file from
+    // the host in the reports folder, registered for printing as the host transfer does.
+    void enterTitles()
+    {
+        if (!m_dm->openTitleTables() || !m_dm->openTitlePrintTables())
+            throw Error(QStringLiteral("The title tables of the practice agency could not be opened."));
+        workAs(40, kSupervisor);
+        enterTemplate(titleFormTemplate());
+        receive(titleFormReceipt(), ReceivingStock::Titles);
+        workAs(0, kCounterClerk);
+        const QString name = titleFileName(m_today);
+        QDir().mkpath(m_environment.reportsFolder());
+        QFile file(m_environment.reportsFolder() + name);
+        const QByteArray contents = titleFileContents();
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.flush())
+            throw Error(QStringLiteral("The practice title file could not be written: ") +
+                        file.errorString());
+        const TitleFileResult result = registerTitleFiles(*m_dm, {name});
+        if (!result.refused.isEmpty())
+            throw Error(result.refused.constFirst().reason);
+        m_dm->closeTitlePrintTables();
+        m_dm->closeTitleTables();
     }
 
     const QDate m_today;
