@@ -121,25 +121,20 @@ private:
 
     void enterTemplates()
     {
-        for (const TemplateEntry& entry : templates(m_today.year()))
-            enterTemplate(entry);
-    }
-
-    // One template, as the Inventory Templates screen saves it.
-    void enterTemplate(const TemplateEntry& entry)
-    {
-        const QVariantMap values{{field::IvDescription, entry.description},
-                                 {field::IvTagType, entry.tagType},
-                                 {field::IvTagCode, entry.tagCode},
-                                 {field::IvType, entry.invType},
-                                 {field::IvBeginTemplate, entry.beginTemplate},
-                                 {field::IvEndTemplate, entry.endTemplate}};
-        RecordEdit record(m_dm->templates());
-        record.startNew({});
-        const TemplateSaveOutcome saved = saveTemplate(*m_dm, m_prompter, record, values);
-        m_templateIds.insert(entry.description, saved.key);
-        if (entry.retired)
-            m_toRetire.append(saved.key);
+        for (const TemplateEntry& entry : templates(m_today.year())) {
+            const QVariantMap values{{field::IvDescription, entry.description},
+                                     {field::IvTagType, entry.tagType},
+                                     {field::IvTagCode, entry.tagCode},
+                                     {field::IvType, entry.invType},
+                                     {field::IvBeginTemplate, entry.beginTemplate},
+                                     {field::IvEndTemplate, entry.endTemplate}};
+            RecordEdit record(m_dm->templates());
+            record.startNew({});
+            const TemplateSaveOutcome saved = saveTemplate(*m_dm, m_prompter, record, values);
+            m_templateIds.insert(entry.description, saved.key);
+            if (entry.retired)
+                m_toRetire.append(saved.key);
+        }
     }
 
     // One dealer a day, with its contacts, as the Dealer Edit and Dealer Contact
@@ -161,10 +156,13 @@ private:
         }
     }
 
-    ReceivingTemplate receivingTemplate(const QString& description) const
+    ReceivingTemplate receivingTemplate(const QString& description, ReceivingStock stock) const
     {
         const int id = m_templateIds.value(description);
-        for (const ReceivingTemplate& tpl : receivingTemplates(m_dm->templates()))
+        const QList<ReceivingTemplate> offered = stock == ReceivingStock::Titles
+                                                     ? titleTemplates(m_dm->connection())
+                                                     : receivingTemplates(m_dm->templates());
+        for (const ReceivingTemplate& tpl : offered)
             if (tpl.id == id)
                 return tpl;
         throw Error(QStringLiteral("The practice agency has no template %1.").arg(description));
@@ -175,7 +173,7 @@ private:
     void receive(const ReceiptEntry& receipt, ReceivingStock stock = ReceivingStock::Vault)
     {
         workAs(receipt.daysAgo, receipt.clerk);
-        const ReceivingTemplate tpl = receivingTemplate(receipt.description);
+        const ReceivingTemplate tpl = receivingTemplate(receipt.description, stock);
         ReceivingEntry entry;
         entry.quantity = QString::number(receipt.units / caseSize(tpl.serial.tagType));
         if (!tpl.quantitiesOnly()) {
@@ -324,14 +322,12 @@ private:
         m_dm->closeDocTrackingTable();
     }
 
-    // Blank title forms received under their own template, and today's title file from
+    // Blank title forms received under the title forms' template, and today's title file from
     // the host in the reports folder, registered for printing as the host transfer does.
     void enterTitles()
     {
         if (!m_dm->openTitleTables() || !m_dm->openTitlePrintTables())
             throw Error(QStringLiteral("The title tables of the practice agency could not be opened."));
-        workAs(40, kSupervisor);
-        enterTemplate(titleFormTemplate());
         receive(titleFormReceipt(), ReceivingStock::Titles);
         workAs(0, kCounterClerk);
         const QString name = titleFileName(m_today);

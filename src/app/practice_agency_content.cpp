@@ -117,7 +117,7 @@ QList<TemplateEntry> templates(int year)
          QString()},
         {kUniversalForms, QStringLiteral("R"), QStringLiteral("UNI"), QStringLiteral("D"),
          QStringLiteral("U9999999"), QStringLiteral("U9999999")},
-        {QStringLiteral("TITLE FORMS"), QStringLiteral("T"), QStringLiteral("TTL"), QStringLiteral("D"),
+        {kTitleForms, QStringLiteral("T"), QStringLiteral("TTL"), QStringLiteral("D"),
          QStringLiteral("99999999"), QStringLiteral("99999999")},
         {yearDecal(year - 1), QStringLiteral("Y"), QStringLiteral("YD") + lastYy, QStringLiteral("D"),
          QStringLiteral("aa99999"), QStringLiteral("aa99999"), true},
@@ -333,7 +333,7 @@ TemplateEntry titleFormTemplate()
 
 ReceiptEntry titleFormReceipt()
 {
-    return {30, kStockClerk, kTitleForms, QStringLiteral("K4500101"), 50};
+    return {30, kStockClerk, kTitleForms, QStringLiteral("45000101"), 50};
 }
 
 QString titleFileName(const QDate& today)

@@ -112,11 +112,10 @@ QList<TrackingEntry> trackingRecords();
 
 namespace dv::practice {
 
-// Blank title forms, received as New Title Inventory receives them, and a title file
-// from the host with three titles, registered for printing: enough for a clerk to
-// print it, note a jammed form and balance the run.
-inline const QString kTitleForms = QStringLiteral("BLANK TITLE FORMS");
-TemplateEntry titleFormTemplate();
+// Blank title forms, received as New Title Inventory receives them under the title
+// forms' template, and a title file from the host with three titles, registered for
+// printing: enough for a clerk to print it, note a jammed form and balance the run.
+inline const QString kTitleForms = QStringLiteral("TITLE FORMS");
 // The series of title forms (`daysAgo`, clerk, its first serial and count).
 ReceiptEntry titleFormReceipt();
 // The host's title file of `today` ("DVTITLE.yyyymmdd") and its print lines.

@@ -65,6 +65,26 @@ QList<ReceivingTemplate> receivingTemplates(const TableCursor& templates)
     return out;
 }
 
+QList<ReceivingTemplate> titleTemplates(const DbConnection& db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode, IvDescription, IvTagType, IvBeginTemplate, "
+                                         "IvEndTemplate, IvType, IvCounty FROM %1 WHERE IvTagType = ? AND "
+                                         "(IvRetired IS NULL OR IvRetired <> ?) ORDER BY IvDescription")
+                              .arg(SqlDialect::quoteName(QStringLiteral("IvTplate"))),
+                          {QStringLiteral("T"), QStringLiteral("Y")});
+    QList<ReceivingTemplate> out;
+    while (q.next()) {
+        ReceivingTemplate tpl;
+        tpl.id = q.value(0).toInt();
+        tpl.serial = {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                      q.value(4).toString()};
+        tpl.invType = q.value(5).toString();
+        tpl.county = q.value(6);
+        out.append(tpl);
+    }
+    return out;
+}
+
 QList<SerialRange> seriesRanges(const DbConnection& db, int templateId, ReceivingStock stock)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT IvSerialBeg, IvSerialEnd FROM %1 WHERE TemplateID = ?")

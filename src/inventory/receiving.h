@@ -18,6 +18,9 @@ ReceivingTemplate templateFromRow(const TableCursor& templates, const QVariantMa
 // The templates a series can be received under: the rows the template view shows
 // (tag type "T" and, while the vault browser is open, retired ones hidden), in its order.
 QList<ReceivingTemplate> receivingTemplates(const TableCursor& templates);
+// The templates title forms are received under: the templates of tag type "T" (title
+// forms, which no vault screen offers) that are not retired, by description.
+QList<ReceivingTemplate> titleTemplates(const DbConnection& db);
 // The serial ranges of the series already received under a template (IvMaster, or
 // TitleMtr for title forms).
 QList<SerialRange> seriesRanges(const DbConnection& db, int templateId,

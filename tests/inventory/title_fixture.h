@@ -2,7 +2,7 @@
 
 #include "inventory/receiving.h"
 #include "inventory/sequence_control.h"
-#include "inventory/vault_fixture.h"
+#include "inventory/vault_series.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,34 +12,37 @@ namespace dv::test {
 
 // The small vault with the title tables open and a template for blank title forms
 // numbered like K4500101; series are received as New Title Inventory receives them.
-struct TitleFixture : VaultFixture
+struct TitleFixture : VaultSeriesFixture
 {
     static inline const QString kTitleForms = QStringLiteral("TITLE FORMS K");
 
     DataModule& openTitles()
     {
         openVault();
-        addTemplate(kTitleForms, "TL", "D", "a9999999", "a9999999", "TLK");
+        addTemplate(kTitleForms, "T", "D", "a9999999", "a9999999", "TLK");
         if (!dm->openTitlePrintTables() || !dm->openTitleTables())
             throw Error(QStringLiteral("the title tables did not open"));
         return *dm;
+    }
+    // The template of that description: a title-form template, else one the vault offers.
+    ReceivingTemplate titleTpl(const QString& description) const
+    {
+        for (const ReceivingTemplate& t : titleTemplates(dm->connection()))
+            if (t.serial.description == description)
+                return t;
+        return tpl(description);
     }
     // Receives a title series under `description` (the title-form template by default).
     int receiveTitles(const QString& beg, const QString& end, int count,
                       const QString& description = kTitleForms)
     {
         const ReceiptOutcome outcome = receiveSeries(
-            *dm, prompter, tpl(description), {beg, end, QString::number(count)}, ReceivingStock::Titles);
+            *dm, prompter, titleTpl(description), {beg, end, QString::number(count)}, ReceivingStock::Titles);
         if (!outcome.saved())
             throw Error(QStringLiteral("not received: ") + prompter.last());
         return outcome.masterId;
     }
-    QVariant value(const QString& sql, const QVariantList& params = {}) const
-    {
-        QSqlQuery q = dm->connection().exec(sql, params);
-        return q.next() ? q.value(0) : QVariant();
-    }
-    int available(int masterId) const
+    int formsAvailable(int masterId) const
     {
         return value("SELECT IvAvailable FROM TitleMtr WHERE MasterIdCode = ?", {masterId}).toInt();
     }
@@ -52,7 +55,7 @@ struct TitleFixture : VaultFixture
         return value("SELECT IvStat FROM TitleDtl WHERE IvSerial = ?", {serial}).toString();
     }
     // The statuses of the forms of a series in the order received, for example "1311AA".
-    QString statuses(int masterId) const
+    QString formStatuses(int masterId) const
     {
         QSqlQuery q = dm->connection().exec(
             "SELECT IvStat FROM TitleDtl WHERE IvMasterID = ? ORDER BY DetailIdCode", {masterId});

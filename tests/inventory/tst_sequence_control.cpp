@@ -188,8 +188,8 @@ private slots:
         fx.clock.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
         applyPrintRun(*fx.dm, *check.plan, {title, "DVTITLE.20260309", QDate(2026, 3, 9), {}, contents});
 
-        QCOMPARE(fx.statuses(series), QStringLiteral("1311AAAAAA"));
-        QCOMPARE(fx.available(series), 6);
+        QCOMPARE(fx.formStatuses(series), QStringLiteral("1311AAAAAA"));
+        QCOMPARE(fx.formsAvailable(series), 6);
         QCOMPARE(fx.rows("TitleDtl", "IvTitleFileDate = '2026-03-09' AND IvPrintedDate = '2026-03-10' AND "
                                      "IvModDate = '2026-03-10' AND IvClerk = 'MROSS'"),
                  4);
@@ -216,8 +216,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             Error,
             applyPrintRun(*fx.dm, *check.plan, {title, "DVTITLE.20260309", QDate(2026, 3, 9), {}, {}}));
-        QCOMPARE(fx.statuses(series), QStringLiteral("AAAAAAAAAA"));
-        QCOMPARE(fx.available(series), 10);
+        QCOMPARE(fx.formStatuses(series), QStringLiteral("AAAAAAAAAA"));
+        QCOMPARE(fx.formsAvailable(series), 10);
         QCOMPARE(fx.rows("TitlePrn", "Printed = 1"), 0);
         QCOMPARE(fx.rows("HostFiles"), 0);
     }

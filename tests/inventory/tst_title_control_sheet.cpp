@@ -40,7 +40,7 @@ private slots:
         m_fx = std::make_unique<TitleFixture>();
         m_fx->openTitles();
         m_fx->receiveTitles("K4500101", "K4500120", 20);
-        m_fx->addTemplate("TITLE FORMS OLD", "TO", "D", "a999", "a999", "TLO");
+        m_fx->addTemplate("TITLE FORMS OLD", "T", "D", "a999", "a999", "TLO");
         m_fx->receiveTitles("K999", "K999", 1, "TITLE FORMS OLD");
     }
     void cleanup() { m_fx.reset(); }

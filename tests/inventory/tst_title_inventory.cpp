@@ -93,7 +93,7 @@ private slots:
         const int series = fx().receiveTitles("K4500101", "K4500110", 10);
         fx().receiveTitles("K4600101", "K4600105", 5);
         QVERIFY(changeTitleStatus(*fx().dm, fx().formId("K4500101"), title_status::Printed));
-        QCOMPARE(fx().available(series), 9);
+        QCOMPARE(fx().formsAvailable(series), 9);
         QCOMPARE(showTitlesAvailable(fx().dm->connection(), fx().prompter), 14);
         QCOMPARE(fx().prompter.last(), QStringLiteral("information: 14 Titles Available"));
     }
@@ -163,7 +163,7 @@ private slots:
             QVERIFY(changeTitleStatus(*fx().dm, form, before));
         QTEST(changeTitleStatus(*fx().dm, form, after), "changed");
         QCOMPARE(fx().formStatus("K4500102"), after);
-        QTEST(fx().available(series), "available");
+        QTEST(fx().formsAvailable(series), "available");
         QTEST(fx().value("SELECT IvAction FROM THistory WHERE IvDetailID = ? ORDER BY HistoryIdCode DESC",
                          {form})
                   .toString(),

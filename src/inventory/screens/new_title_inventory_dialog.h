@@ -9,6 +9,8 @@ namespace dv {
 //   NewTitleInventoryDialog(ctx, this).exec();
 class NewTitleInventoryDialog : public ReceiveSeriesDialog
 {
+    Q_OBJECT
+
 public:
     explicit NewTitleInventoryDialog(AppContext& ctx, QWidget* parent = nullptr)
         : ReceiveSeriesDialog(ctx, ReceivingStock::Titles, parent)

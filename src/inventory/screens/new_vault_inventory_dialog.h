@@ -8,6 +8,8 @@ namespace dv {
 // browser:  NewVaultInventoryDialog(ctx, this).exec();
 class NewVaultInventoryDialog : public ReceiveSeriesDialog
 {
+    Q_OBJECT
+
 public:
     explicit NewVaultInventoryDialog(AppContext& ctx, QWidget* parent = nullptr)
         : ReceiveSeriesDialog(ctx, ReceivingStock::Vault, parent)

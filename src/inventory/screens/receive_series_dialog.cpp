@@ -57,7 +57,9 @@ ReceiveSeriesDialog::ReceiveSeriesDialog(AppContext& ctx, ReceivingStock stock, 
         if (current != 0)
             templates.locate(current);
     }
-    m_templates = receivingTemplates(ctx.dataModule->templates());
+    // Title forms go under the title-form templates, which the template view never shows.
+    m_templates = titles ? titleTemplates(ctx.dataModule->connection())
+                         : receivingTemplates(ctx.dataModule->templates());
     setWindowTitle(titles ? QStringLiteral("New Title Inventory") : QStringLiteral("New Vault Inventory"));
     removeBorderIcons(this);
     buildControls();

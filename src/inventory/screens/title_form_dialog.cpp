@@ -53,6 +53,9 @@ TitleFormDialog::TitleFormDialog(AppContext& ctx, Kind kind, const QList<TitleFo
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setShowGrid(false);
     m_forms->setView(list);
+    // A list of its own height (12 rows) with rows as tall as their text, however many forms there are.
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    m_forms->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->resizeColumnsToContents();
     list->setMinimumWidth(list->horizontalHeader()->length() + 24);
     m_forms->setMaxVisibleItems(kListRows);

@@ -72,9 +72,10 @@ private slots:
     // New Title Inventory: the receiving dialog with the title forms' differences.
     void newTitleInventory()
     {
-        const int retired = fx().addTemplate("OLD TITLES", "TO", "D", "a9999999", "a9999999", "OLD");
+        const int retired = fx().addTemplate("OLD TITLES", "T", "D", "a9999999", "a9999999", "OLD");
         fx().dm->allTemplates().update(retired, {{field::IvRetired, "Y"}});
-        fx().dm->templates().locate(fx().tpl(TitleFixture::kTitleForms).id);
+        const int retiredPlates = fx().addTemplate("OLD PLATES", "TK", "D", "999aaa", "999aaa", "OPL");
+        fx().dm->allTemplates().update(retiredPlates, {{field::IvRetired, "Y"}});
         {
             NewTitleInventoryDialog form(ctx());
             form.show();
@@ -84,8 +85,13 @@ private slots:
             auto* begin = childWithHint<QLineEdit>(form, "Enter beginning serial number");
             auto* end = childWithHint<QLineEdit>(form, "Enter the ending serial number");
             auto* quantity = childWithHint<QLineEdit>(form, "Enter quantity received");
+            // Only the title-form templates in use are offered.
+            QCOMPARE(series->count(), 1);
             QCOMPARE(series->findText("OLD TITLES"), -1);
-            QCOMPARE(series->currentText(), TitleFixture::kTitleForms);
+            QCOMPARE(series->findText("PASSENGER"), -1);
+            series->setCurrentIndex(series->findText(TitleFixture::kTitleForms));
+            // Retired templates are hidden from the template view while the dialog is open.
+            QVERIFY(!fx().dm->templates().locate(retiredPlates));
             begin->setFocus();
             QTest::keyClicks(begin, "k4600101");
             end->setFocus();
@@ -103,7 +109,7 @@ private slots:
             QVERIFY(begin->text().isEmpty());
         }
         // Retired templates show again once the dialog is closed.
-        QVERIFY(fx().dm->templates().locate(retired));
+        QVERIFY(fx().dm->templates().locate(retiredPlates));
     }
 
     void historyStatusNeedsTheSupervisor_data()
@@ -134,7 +140,7 @@ private slots:
         QVERIFY(saveScreenshot(history, "title_history") || screenshotFolder().isEmpty());
         history.close();
         QTEST(fx().formStatus("K4500101"), "status");
-        QTEST(fx().available(m_series), "available");
+        QTEST(fx().formsAvailable(m_series), "available");
     }
 
     void historyPrint()
@@ -187,8 +193,8 @@ private slots:
         screen.print();
         QVERIFY(sequenceShown);
         QCOMPARE(preselected, QStringLiteral("K4500103"));
-        QCOMPARE(fx().statuses(m_series).left(5), QStringLiteral("1311A"));
-        QCOMPARE(fx().available(m_series), 16);
+        QCOMPARE(fx().formStatuses(m_series).left(5), QStringLiteral("1311A"));
+        QCOMPARE(fx().formsAvailable(m_series), 16);
         QCOMPARE(fx().rows("TitlePrn", "TitleIdCode = ? AND Printed = 1", {title}), 1);
         QCOMPARE(fx().dm->printedTitles().rowCount(), 1);
         QCOMPARE(fx().dm->titlesToPrint().rowCount(), 0);
