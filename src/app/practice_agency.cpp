@@ -18,6 +18,7 @@
 #include "dealers/dealer_group_commands.h"
 #include "dealers/shipping.h"
 #include "doctrack/tracking_record.h"
+#include "host/title_files.h"
 #include "inventory/agency_commands.h"
 #include "inventory/receiving.h"
 #include "inventory/serial_advance.h"
@@ -25,6 +26,7 @@
 #include "inventory/vault_commands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
@@ -89,6 +91,7 @@ public:
         shipToDealers();
         changeDealerItems();
         enterTrackingRecords();
+        enterTitles();
         // Stock that further commands keep (orders from the host, title series, tracking
         // records) is entered here, after what it builds on, in the same way.
         // What the host has sent since and waits in the reports folder.
@@ -156,10 +159,13 @@ private:
         }
     }
 
-    ReceivingTemplate receivingTemplate(const QString& description) const
+    ReceivingTemplate receivingTemplate(const QString& description, ReceivingStock stock) const
     {
         const int id = m_templateIds.value(description);
-        for (const ReceivingTemplate& tpl : receivingTemplates(m_dm->templates()))
+        const QList<ReceivingTemplate> offered = stock == ReceivingStock::Titles
+                                                     ? titleTemplates(m_dm->connection())
+                                                     : receivingTemplates(m_dm->templates());
+        for (const ReceivingTemplate& tpl : offered)
             if (tpl.id == id)
                 return tpl;
         throw Error(QStringLiteral("The practice agency has no template %1.").arg(description));
@@ -167,10 +173,10 @@ private:
 
     // Receives a series as the New Vault Inventory dialog does, with the ending
     // serial that the quantity gives.
-    void receive(const ReceiptEntry& receipt)
+    void receive(const ReceiptEntry& receipt, ReceivingStock stock = ReceivingStock::Vault)
     {
         workAs(receipt.daysAgo, receipt.clerk);
-        const ReceivingTemplate tpl = receivingTemplate(receipt.description);
+        const ReceivingTemplate tpl = receivingTemplate(receipt.description, stock);
         ReceivingEntry entry;
         entry.quantity = QString::number(receipt.units / caseSize(tpl.serial.tagType));
         if (!tpl.quantitiesOnly()) {
@@ -179,7 +185,7 @@ private:
             entry.serialEnd = advanced(tpl, entry.serialBeg, receipt.units - 1);
             m_lastSerials.insert(tpl.id, entry.serialEnd);
         }
-        const ReceiptOutcome outcome = receiveSeries(*m_dm, m_prompter, tpl, entry);
+        const ReceiptOutcome outcome = receiveSeries(*m_dm, m_prompter, tpl, entry, stock);
         m_series[receipt.description].append(outcome.masterId);
     }
 
@@ -317,6 +323,28 @@ private:
             record.save(values);
         }
         m_dm->closeDocTrackingTable();
+    }
+
+    // Blank title forms received under the title forms' template, and today's title file from
+    // the host in the reports folder, registered for printing as the host transfer does.
+    void enterTitles()
+    {
+        if (!m_dm->openTitleTables() || !m_dm->openTitlePrintTables())
+            throw Error(QStringLiteral("The title tables of the practice agency could not be opened."));
+        receive(titleFormReceipt(), ReceivingStock::Titles);
+        workAs(0, kCounterClerk);
+        const QString name = titleFileName(m_today);
+        QDir().mkpath(m_environment.reportsFolder());
+        QFile file(m_environment.reportsFolder() + name);
+        const QByteArray contents = titleFileContents();
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.flush())
+            throw Error(QStringLiteral("The practice title file could not be written: ") +
+                        file.errorString());
+        const TitleFileResult result = registerTitleFiles(*m_dm, {name});
+        if (!result.refused.isEmpty())
+            throw Error(result.refused.constFirst().reason);
+        m_dm->closeTitlePrintTables();
+        m_dm->closeTitleTables();
     }
 
     const QDate m_today;

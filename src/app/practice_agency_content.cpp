@@ -117,7 +117,7 @@ QList<TemplateEntry> templates(int year)
          QString()},
         {kUniversalForms, QStringLiteral("R"), QStringLiteral("UNI"), QStringLiteral("D"),
          QStringLiteral("U9999999"), QStringLiteral("U9999999")},
-        {QStringLiteral("TITLE FORMS"), QStringLiteral("T"), QStringLiteral("TTL"), QStringLiteral("D"),
+        {kTitleForms, QStringLiteral("T"), QStringLiteral("TTL"), QStringLiteral("D"),
          QStringLiteral("99999999"), QStringLiteral("99999999")},
         {yearDecal(year - 1), QStringLiteral("Y"), QStringLiteral("YD") + lastYy, QStringLiteral("D"),
          QStringLiteral("aa99999"), QStringLiteral("aa99999"), true},
@@ -319,6 +319,56 @@ QList<TrackingEntry> trackingRecords()
          QString(),
          QString()},
     };
+}
+
+} // namespace dv::practice
+
+namespace dv::practice {
+
+TemplateEntry titleFormTemplate()
+{
+    return {kTitleForms,         QStringLiteral("TF"),       QStringLiteral("BTF"),
+            QStringLiteral("D"), QStringLiteral("a9999999"), QStringLiteral("a9999999")};
+}
+
+ReceiptEntry titleFormReceipt()
+{
+    return {30, kStockClerk, kTitleForms, QStringLiteral("45000101"), 50};
+}
+
+QString titleFileName(const QDate& today)
+{
+    return QStringLiteral("DVTITLE.") + today.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QByteArray titleFileContents()
+{
+    struct Title
+    {
+        const char* number;
+        const char* owner;
+        const char* vehicle;
+        const char* vin;
+    };
+    const Title titles[] = {{"71002201", "MARTHA L OYELARAN", "2019 TOYOTA CAMRY", "4T1B11HK5KU201122"},
+                            {"71002202", "DESMOND R FAIRBAIRN", "2021 FORD F150", "1FTEW1EP7MFA33812"},
+                            {"71002203", "PRIYA N ABERNATHY", "2017 HONDA CIVIC", "19XFC2F59HE040731"}};
+    QByteArray out;
+    for (const Title& t : titles) {
+        out +=
+            QByteArray("1        DORVIA CERTIFICATE OF TITLE                TITLE NO ") + t.number + "\r\n";
+        out += QByteArray("0   VEHICLE  ") + t.vehicle + "\r\n";
+        out += QByteArray("    VIN      ") + t.vin + "\r\n";
+        out += QByteArray("-   OWNER    ") + t.owner + "\r\n";
+        out += "    ADDRESS  110 COURTHOUSE SQUARE  HARLAN FALLS DV 40355\r\n";
+        out += "0   LIENHOLDER  NONE\r\n";
+        out += "\r\n";
+        out += "2   ODOMETER 041226  ACTUAL MILEAGE\r\n";
+        out += "                                       ISSUED BY ASHFORD COUNTY\r\n";
+        out += "-\r\n";
+        out += QByteArray("3") + t.number + "<DV<" + t.vin + "\r\n";
+    }
+    return out;
 }
 
 } // namespace dv::practice

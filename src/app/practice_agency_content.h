@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -105,5 +107,19 @@ struct TrackingEntry
 // Open records of several dealers, some of them overdue, so that every notice
 // (incomplete work, reminder, overdue reminder, final notice) can be printed.
 QList<TrackingEntry> trackingRecords();
+
+} // namespace dv::practice
+
+namespace dv::practice {
+
+// Blank title forms, received as New Title Inventory receives them under the title
+// forms' template, and a title file from the host with three titles, registered for
+// printing: enough for a clerk to print it, note a jammed form and balance the run.
+inline const QString kTitleForms = QStringLiteral("TITLE FORMS");
+// The series of title forms (`daysAgo`, clerk, its first serial and count).
+ReceiptEntry titleFormReceipt();
+// The host's title file of `today` ("DVTITLE.yyyymmdd") and its print lines.
+QString titleFileName(const QDate& today);
+QByteArray titleFileContents();
 
 } // namespace dv::practice

@@ -10,6 +10,8 @@
 #include "host/screens/host_report_command.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/templates_screen.h"
+#include "inventory/screens/title_inventory_dialog.h"
+#include "inventory/screens/titles_screen.h"
 #include "inventory/screens/vault_list_window.h"
 #include "inventory/screens/vault_reporting_dialog.h"
 #include "shell/main_window.h"
@@ -34,6 +36,8 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     });
     main.commands().setHandler(Command::VaultReports, [&] { VaultReportingDialog(ctx, &main).exec(); });
     main.commands().setHandler(Command::HostTransfer, [&] { openHostFileTransfer(ctx, &main); });
+    main.commands().setHandler(Command::TitleInventory, [&] { openTitleInventory(ctx, &main); });
+    main.commands().setHandler(Command::TitlesReport, [&] { openTitlesScreen(ctx, &main); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

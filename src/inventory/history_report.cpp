@@ -16,16 +16,17 @@ namespace {
 // Where the item was: the dealer's name, or the vault.
 const QString kLocation = QStringLiteral("Location");
 
-// The report's columns: heading, field, left edge and width in points.
-const QList<ReportColumn> kColumns{
-    {QStringLiteral("Action"), field::ActionStr, 0, 80},
-    {QStringLiteral("Clerk ID"), field::IvClerk, 82, 56},
-    {QStringLiteral("Location"), kLocation, 140, 170},
-    {QStringLiteral("Date/Time"), field::IvModDate, 312, 100, ReportColumn::Kind::Date},
-    {QStringLiteral("Old Status"), field::OldStatStr, 414, 63},
-    {QStringLiteral("New Status"), field::StatStr, 478, 62}};
-
 } // namespace
+
+QList<ReportColumn> itemHistoryColumns()
+{
+    return {{QStringLiteral("Action"), field::ActionStr, 0, 80},
+            {QStringLiteral("Clerk ID"), field::IvClerk, 82, 56},
+            {QStringLiteral("Location"), kLocation, 140, 170},
+            {QStringLiteral("Date/Time"), field::IvModDate, 312, 100, ReportColumn::Kind::Date},
+            {QStringLiteral("Old Status"), field::OldStatStr, 414, 63},
+            {QStringLiteral("New Status"), field::StatStr, 478, 62}};
+}
 
 int historyRowCount(const DbConnection& db, int detailId)
 {
@@ -64,9 +65,9 @@ QList<QVariantMap> itemHistoryRows(const DbConnection& db, int detailId)
     return rows;
 }
 
-Report historyReport(const QString& title, QList<QVariantMap> rows)
+Report historyReport(const QString& title, QList<QVariantMap> rows, const QList<ReportColumn>& columns)
 {
-    return columnReport(title, kColumns, std::make_shared<RowList>(std::move(rows)),
+    return columnReport(title, columns, std::make_shared<RowList>(std::move(rows)),
                         QStringLiteral("Printed {date} {time}"));
 }
 

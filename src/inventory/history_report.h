@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/column_report.h"
 #include "report/report.h"
 
 #include <QList>
@@ -26,8 +27,13 @@ QString historyCaption(const QString& serial, const QString& description);
 // stored), OldStatStr and StatStr.
 QList<QVariantMap> itemHistoryRows(const DbConnection& db, int detailId);
 
+// The columns of an item's history: Action, Clerk ID, Location, Date/Time, Old
+// Status, New Status.
+QList<ReportColumn> itemHistoryColumns();
+
 // The history report (Letter, portrait): the title, the column headings, one
 // line per history row, and "Printed" with the time and "Page" on every page.
-report::Report historyReport(const QString& title, QList<QVariantMap> rows);
+report::Report historyReport(const QString& title, QList<QVariantMap> rows,
+                             const QList<ReportColumn>& columns = itemHistoryColumns());
 
 } // namespace dv

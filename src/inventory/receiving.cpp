@@ -14,19 +14,28 @@ namespace {
 
 constexpr int kTemplatePage = 500;
 
-QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& plan, const QDate& today)
+QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& plan, const QDate& today,
+                            ReceivingStock stock)
 {
     QList<QVariantMap> rows;
     if (!tpl.itemByItem())
         return rows;
     const QStringList serials = itemSerials(tpl, plan);
     rows.reserve(serials.size());
-    for (const QString& serial : serials)
-        rows.append({{field::IvSerial, serial},
-                     {field::IvGroupID, -1},
-                     {field::IvStat, item_status::Available},
-                     {field::IvRcvdDate, today}});
+    for (const QString& serial : serials) {
+        QVariantMap row{
+            {field::IvSerial, serial}, {field::IvStat, item_status::Available}, {field::IvRcvdDate, today}};
+        // Vault items start outside every dealer group; title forms have no groups.
+        if (stock == ReceivingStock::Vault)
+            row.insert(field::IvGroupID, -1);
+        rows.append(row);
+    }
     return rows;
+}
+
+const char* seriesTable(ReceivingStock stock)
+{
+    return stock == ReceivingStock::Titles ? "TitleMtr" : "IvMaster";
 }
 
 } // namespace
@@ -56,10 +65,30 @@ QList<ReceivingTemplate> receivingTemplates(const TableCursor& templates)
     return out;
 }
 
-QList<SerialRange> seriesRanges(const DbConnection& db, int templateId)
+QList<ReceivingTemplate> titleTemplates(const DbConnection& db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode, IvDescription, IvTagType, IvBeginTemplate, "
+                                         "IvEndTemplate, IvType, IvCounty FROM %1 WHERE IvTagType = ? AND "
+                                         "(IvRetired IS NULL OR IvRetired <> ?) ORDER BY IvDescription")
+                              .arg(SqlDialect::quoteName(QStringLiteral("IvTplate"))),
+                          {QStringLiteral("T"), QStringLiteral("Y")});
+    QList<ReceivingTemplate> out;
+    while (q.next()) {
+        ReceivingTemplate tpl;
+        tpl.id = q.value(0).toInt();
+        tpl.serial = {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                      q.value(4).toString()};
+        tpl.invType = q.value(5).toString();
+        tpl.county = q.value(6);
+        out.append(tpl);
+    }
+    return out;
+}
+
+QList<SerialRange> seriesRanges(const DbConnection& db, int templateId, ReceivingStock stock)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT IvSerialBeg, IvSerialEnd FROM %1 WHERE TemplateID = ?")
-                              .arg(SqlDialect::quoteName(QStringLiteral("IvMaster"))),
+                              .arg(SqlDialect::quoteName(QString::fromLatin1(seriesTable(stock)))),
                           {templateId});
     QList<SerialRange> ranges;
     while (q.next())
@@ -89,19 +118,19 @@ bool agencyProfileReady(DataModule& dm, Prompter& prompter, const std::function<
 }
 
 ReceiptOutcome receiveSeries(DataModule& dm, Prompter& prompter, const ReceivingTemplate& tpl,
-                             const ReceivingEntry& entry)
+                             const ReceivingEntry& entry, ReceivingStock stock)
 {
     const QList<SerialRange> existing =
-        tpl.quantitiesOnly() ? QList<SerialRange>() : seriesRanges(dm.connection(), tpl.id);
-    const ReceiptCheck check = checkReceipt(tpl, entry, existing);
+        tpl.quantitiesOnly() ? QList<SerialRange>() : seriesRanges(dm.connection(), tpl.id, stock);
+    const ReceiptCheck check = checkReceipt(tpl, entry, existing, stock);
     if (check.refusal) {
         prompter.information(check.refusal->message);
         return {0, check.refusal->focus};
     }
-    return {writeSeries(dm, tpl, *check.plan), ReceivingField::Series};
+    return {writeSeries(dm, tpl, *check.plan, stock), ReceivingField::Series};
 }
 
-int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan& plan)
+int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan& plan, ReceivingStock stock)
 {
     const QDate today = Clock::currentDateTime().date();
     TableCursor& agency = dm.agency();
@@ -114,13 +143,14 @@ int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan&
         {field::IvSerialEnd, plan.serialEnd},
         {field::IvCount, plan.count},
         {field::IvAvailable, plan.count}};
-    QList<QVariantMap> items = itemRows(tpl, plan, today);
+    QList<QVariantMap> items = itemRows(tpl, plan, today, stock);
 
-    // The series view lists the current template's series: the new one shows there.
-    if (dm.templates().currentKey() != tpl.id)
+    const bool titles = stock == ReceivingStock::Titles;
+    // The vault's series view lists the current template's series: the new one shows there.
+    if (!titles && dm.templates().currentKey() != tpl.id)
         dm.templates().locate(tpl.id);
-    TableCursor& seriesView = dm.series();
-    TableCursor& itemView = dm.items();
+    TableCursor& seriesView = titles ? dm.titleSeries() : dm.series();
+    TableCursor& itemView = titles ? dm.titleForms() : dm.items();
     const int masterId = dm.runCommand([&] {
         const int id = seriesView.insert(series);
         for (QVariantMap& item : items)

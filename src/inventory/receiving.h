@@ -18,8 +18,13 @@ ReceivingTemplate templateFromRow(const TableCursor& templates, const QVariantMa
 // The templates a series can be received under: the rows the template view shows
 // (tag type "T" and, while the vault browser is open, retired ones hidden), in its order.
 QList<ReceivingTemplate> receivingTemplates(const TableCursor& templates);
-// The serial ranges of the series already received under a template.
-QList<SerialRange> seriesRanges(const DbConnection& db, int templateId);
+// The templates title forms are received under: the templates of tag type "T" (title
+// forms, which no vault screen offers) that are not retired, by description.
+QList<ReceivingTemplate> titleTemplates(const DbConnection& db);
+// The serial ranges of the series already received under a template (IvMaster, or
+// TitleMtr for title forms).
+QList<SerialRange> seriesRanges(const DbConnection& db, int templateId,
+                                ReceivingStock stock = ReceivingStock::Vault);
 
 // Checks a serial as the clerk leaves its field: an empty one passes; one that does
 // not match the template's format is reported. True when it passes.
@@ -45,12 +50,14 @@ struct ReceiptOutcome
 // Receives one series: checks the entry (messages through `prompter`), then writes
 // the series row and, for item-by-item templates, its items with their history,
 // all in one transaction. Database failures are thrown as dv::Error with nothing
-// written; the series and item views then show the rows as they were.
+// written; the series and item views then show the rows as they were. Title forms
+// go through the title series and title form views (their tables must be open).
 ReceiptOutcome receiveSeries(DataModule& dm, Prompter& prompter, const ReceivingTemplate& tpl,
-                             const ReceivingEntry& entry);
+                             const ReceivingEntry& entry, ReceivingStock stock = ReceivingStock::Vault);
 
 // Writes a checked series in one transaction and returns its MasterIdCode; the
-// item view is left on the series' first item.
-int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan& plan);
+// item (title form) view is left on the series' first item.
+int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan& plan,
+                ReceivingStock stock = ReceivingStock::Vault);
 
 } // namespace dv

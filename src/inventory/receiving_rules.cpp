@@ -22,9 +22,11 @@ int quantityOf(const ReceivingEntry& entry)
     return ok ? quantity : 0;
 }
 
-QString templateLabel(const ReceivingTemplate& tpl, const QString& pattern)
+QString templateLabel(const ReceivingTemplate& tpl, const QString& pattern, ReceivingStock stock)
 {
-    return tpl.serial.tagType == QLatin1String("P") ? QStringLiteral("xxxxxx /") + pattern : pattern;
+    return stock == ReceivingStock::Vault && tpl.serial.tagType == QLatin1String("P")
+               ? QStringLiteral("xxxxxx /") + pattern
+               : pattern;
 }
 
 std::optional<ReceivingRefusal> checkFormat(const ReceivingTemplate& tpl, const QString& serial,
@@ -40,7 +42,8 @@ std::optional<ReceivingRefusal> checkFormat(const ReceivingTemplate& tpl, const 
 
 } // namespace
 
-ReceivingState refreshReceiving(const ReceivingTemplate* tpl, const ReceivingEntry& entry)
+ReceivingState refreshReceiving(const ReceivingTemplate* tpl, const ReceivingEntry& entry,
+                                ReceivingStock stock)
 {
     ReceivingState state;
     state.unitLabel = QStringLiteral("(units)");
@@ -53,16 +56,23 @@ ReceivingState refreshReceiving(const ReceivingTemplate* tpl, const ReceivingEnt
     const bool serialsGiven = !entry.serialBeg.isEmpty() && !entry.serialEnd.isEmpty();
     state.saveEnabled =
         (tpl->quantitiesOnly() || serialsGiven) && quantity > 0 && quantity <= state.quantityMax;
-    state.beginLabel = templateLabel(*tpl, tpl->serial.beginTemplate);
-    state.endLabel = templateLabel(*tpl, tpl->serial.endTemplate);
+    state.beginLabel = templateLabel(*tpl, tpl->serial.beginTemplate, stock);
+    state.endLabel = templateLabel(*tpl, tpl->serial.endTemplate, stock);
     if (state.casesMode)
         state.unitLabel = QStringLiteral("(cases)");
     return state;
 }
 
-ReceivingEntry resetEntry()
+ReceivingEntry resetEntry(ReceivingStock stock)
 {
-    return {QString(), QString(), QStringLiteral("0")};
+    return {QString(), QString(),
+            stock == ReceivingStock::Titles ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+QString receivingMask(const QString& serial, const SerialTemplate& tpl, ReceivingStock stock)
+{
+    return stock == ReceivingStock::Titles ? resolveSerialMask(serial, tpl.beginTemplate)
+                                           : seriesMask(serial, tpl);
 }
 
 QString serialFormatMessage(ReceivingField field)
@@ -73,7 +83,7 @@ QString serialFormatMessage(ReceivingField field)
 }
 
 ReceiptCheck checkReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& entry,
-                          const QList<SerialRange>& existing)
+                          const QList<SerialRange>& existing, ReceivingStock stock)
 {
     for (const auto& [serial, field] : {std::pair{entry.serialBeg, ReceivingField::SerialBeg},
                                         std::pair{entry.serialEnd, ReceivingField::SerialEnd}})
@@ -85,10 +95,15 @@ ReceiptCheck checkReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& en
     if (quantity < 1 || quantity > state.quantityMax)
         throw Error(QStringLiteral("Enter a quantity of 1 to %1.").arg(state.quantityMax));
     const int count = state.casesMode ? quantity * caseSize(tpl.serial.tagType) : quantity;
+    // Title forms keep a quantities-only series' serials as entered.
     if (tpl.quantitiesOnly())
-        return {ReceiptPlan{kNoSerial, kNoSerial, QString(), count}, std::nullopt};
+        return {stock == ReceivingStock::Titles
+                    ? ReceiptPlan{entry.serialBeg, entry.serialEnd, QString(), count}
+                    : ReceiptPlan{kNoSerial, kNoSerial, QString(), count},
+                std::nullopt};
 
-    const ReceiptPlan plan{entry.serialBeg, entry.serialEnd, seriesMask(entry.serialBeg, tpl.serial), count};
+    const ReceiptPlan plan{entry.serialBeg, entry.serialEnd,
+                           receivingMask(entry.serialBeg, tpl.serial, stock), count};
     const SerialAdvance advanced =
         advanceSerial(plan.serialBeg, plan.mask, tpl.serial.description, tpl.serial.tagType, count - 1);
     // A series that would run past the last serial of its mask is a typing mistake
@@ -101,7 +116,7 @@ ReceiptCheck checkReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& en
                                      QStringLiteral(" using a batch count of ") + entry.quantity +
                                      QStringLiteral("."),
                                  ReceivingField::SerialEnd}};
-    if (collidesWithSeries(tpl, plan.mask, {plan.serialBeg, plan.serialEnd}, existing))
+    if (collidesWithSeries(tpl, plan.mask, {plan.serialBeg, plan.serialEnd}, existing, stock))
         return {std::nullopt,
                 ReceivingRefusal{QStringLiteral("Using the beginning serial and ending serial specified, "
                                                 "duplicate inventory would be generated."),
@@ -110,14 +125,14 @@ ReceiptCheck checkReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& en
 }
 
 bool collidesWithSeries(const ReceivingTemplate& tpl, const QString& mask, const SerialRange& range,
-                        const QList<SerialRange>& existing)
+                        const QList<SerialRange>& existing, ReceivingStock stock)
 {
     const bool passenger = isPassengerPattern(tpl.serial.description, mask);
     const auto cmp = [passenger](const QString& a, const QString& b) {
         return compareSerials(a, b, passenger);
     };
     for (const SerialRange& other : existing) {
-        if (seriesMask(other.begin, tpl.serial) != mask)
+        if (receivingMask(other.begin, tpl.serial, stock) != mask)
             continue;
         const auto within = [&](const QString& s) {
             return cmp(s, other.begin) >= 0 && cmp(s, other.end) <= 0;

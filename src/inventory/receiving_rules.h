@@ -23,6 +23,14 @@ struct ReceivingTemplate
     bool itemByItem() const { return invType == QLatin1String("D"); }
 };
 
+// What is received: stock for the vault (IvMaster, IvDetail) or blank title forms
+// (TitleMtr, TitleDtl). Title forms are received by the same rules, except that
+// their template labels never carry the plate prefix, their series mask is always
+// the begin template resolved against the beginning serial, a quantities-only
+// series keeps its serials as entered, and the dialog starts the next series at a
+// quantity of 1.
+enum class ReceivingStock { Vault, Titles };
+
 // What the clerk typed: the serials and the quantity as texts.
 struct ReceivingEntry
 {
@@ -51,10 +59,16 @@ struct ReceivingState
 };
 
 // The state for `tpl` (none chosen: nullptr) and the entry.
-ReceivingState refreshReceiving(const ReceivingTemplate* tpl, const ReceivingEntry& entry);
+ReceivingState refreshReceiving(const ReceivingTemplate* tpl, const ReceivingEntry& entry,
+                                ReceivingStock stock = ReceivingStock::Vault);
 
-// The entry after a series was saved: no serials and a quantity of 0.
-ReceivingEntry resetEntry();
+// The entry after a series was saved: no serials and a quantity of 0 (vault) or
+// of 1, the lower limit (title forms).
+ReceivingEntry resetEntry(ReceivingStock stock = ReceivingStock::Vault);
+
+// The series mask of a serial: seriesMask() for the vault, the begin template
+// resolved against the serial for title forms (every tag type alike).
+QString receivingMask(const QString& serial, const SerialTemplate& tpl, ReceivingStock stock);
 
 // The message for a serial that does not match its template's format.
 QString serialFormatMessage(ReceivingField field);
@@ -93,12 +107,12 @@ struct ReceiptCheck
     std::optional<ReceivingRefusal> refusal;
 };
 ReceiptCheck checkReceipt(const ReceivingTemplate& tpl, const ReceivingEntry& entry,
-                          const QList<SerialRange>& existing);
+                          const QList<SerialRange>& existing, ReceivingStock stock = ReceivingStock::Vault);
 
 // True when [begin, end] overlaps the range of an existing series of the same
 // mask (series of another shape are never compared).
 bool collidesWithSeries(const ReceivingTemplate& tpl, const QString& mask, const SerialRange& range,
-                        const QList<SerialRange>& existing);
+                        const QList<SerialRange>& existing, ReceivingStock stock = ReceivingStock::Vault);
 
 // The serials of the items of a series, from its beginning serial on.
 QStringList itemSerials(const ReceivingTemplate& tpl, const ReceiptPlan& plan);

@@ -73,18 +73,25 @@ int showMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, 
     return total;
 }
 
-bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId)
+bool confirmSeriesDeletion(Prompter& prompter, bool found, int count, int available, const QString& question)
 {
-    const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId);
-    if (!series) {
+    if (!found) {
         prompter.information(QStringLiteral("Nothing to delete"));
         return false;
     }
-    if (series->available != series->count) {
+    if (available != count) {
         prompter.warning(QStringLiteral("Cannot delete inventory that is in use"));
         return false;
     }
-    if (!prompter.confirmYes(QStringLiteral("Delete ?") + seriesLines(*series)))
+    return prompter.confirmYes(question);
+}
+
+bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId)
+{
+    const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId);
+    if (!confirmSeriesDeletion(prompter, series.has_value(), series ? series->count : 0,
+                               series ? series->available : 0,
+                               series ? QStringLiteral("Delete ?") + seriesLines(*series) : QString()))
         return false;
     dm.runCommand([&] {
         // Deleting items records nothing, so one statement removes them all.

@@ -32,6 +32,11 @@ std::optional<VaultSeries> readSeries(const DbConnection& db, int masterId);
 // "<total> <description> Available". Returns the total.
 int showMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, const QString& description);
 
+// The checks before a series is deleted: none (`found` false): "Nothing to delete";
+// some of it in use (`available` differs from `count`): "Cannot delete inventory that
+// is in use"; otherwise the clerk is asked `question` (Yes/No). True when it may go.
+bool confirmSeriesDeletion(Prompter& prompter, bool found, int count, int available, const QString& question);
+
 // Deletes the series and its items when none of them has left the vault (its
 // available count still equals its count) and the clerk confirms. `masterId` 0:
 // the template has no series. True when the series was deleted.

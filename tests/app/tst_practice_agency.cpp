@@ -204,6 +204,14 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
         items += invTypes.value(receipt.description) == QLatin1String("D") ? receipt.units : 0;
     QCOMPARE(agency.rows("DVAgency"), 1);
     QCOMPARE(agency.rows("IvTplate"), templates.size());
+    // The title forms received and today's title file waiting to be printed.
+    QCOMPARE(agency.rows("TitleMtr"), 1);
+    QCOMPARE(agency.rows("TitleDtl"), practice::titleFormReceipt().units);
+    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"TitlePrn\" WHERE HostFileName = ? AND "
+                                         "Printed = 0"),
+                          {practice::titleFileName(today)}),
+             1);
+    QVERIFY(QFile::exists(folder + "/Reports/" + practice::titleFileName(today)));
     QCOMPARE(agency.rows("DVDealer"), practice::dealers().size());
     QCOMPARE(agency.rows("DVContct"), contacts);
     QCOMPARE(agency.rows("IvMaster"), practice::receipts(today.year()).size());

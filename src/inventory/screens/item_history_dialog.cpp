@@ -1,13 +1,11 @@
 #include "inventory/screens/item_history_dialog.h"
 
 #include "core/app_context.h"
-#include "core/clock.h"
 #include "core/error_handler.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "inventory/history_report.h"
-#include "report/report_layout.h"
-#include "shell/dialog_parts.h"
+#include "inventory/screens/history_dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
 
@@ -40,22 +38,10 @@ ItemHistoryDialog::ItemHistoryDialog(AppContext& ctx, const QString& caption, QW
     statusLayout->addWidget(m_itemStatus);
     statusBox->setEnabled(false);
 
-    m_print = makeButton(QStringLiteral("&Print"), QStringLiteral("Print a history report"));
-    m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
-    m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
-    m_status = makeStatusLine(QString());
-
-    auto* fields = new QVBoxLayout;
-    fields->addWidget(m_grid, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(statusBox);
-    foot->addStretch();
-    fields->addLayout(foot);
-    layOutDialog(this, fields, {m_print, m_help, m_exit}, m_status);
-
-    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
-                             helpTopic, m_help);
-    connect(m_print, &QPushButton::clicked, this, &ItemHistoryDialog::print);
+    m_parts = layOutHistoryDialog(this, m_grid, statusBox);
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_parts.exit},
+                             m_parts.status, helpTopic, m_parts.help);
+    connect(m_parts.print, &QPushButton::clicked, this, &ItemHistoryDialog::print);
     resize(sizeHint().width(), 320);
 }
 
@@ -67,13 +53,9 @@ ItemHistoryDialog::~ItemHistoryDialog()
 
 void ItemHistoryDialog::print()
 {
-    m_print->setEnabled(false);
-    m_ctx.errors->run([this] {
-        const report::Report r =
-            historyReport(windowTitle(), itemHistoryRows(m_ctx.dataModule->connection(), m_detailId));
-        m_printer.print(report::layoutReport(r, Clock::currentDateTime()));
+    printHistoryReport(m_parts, *m_ctx.errors, m_printer, [this] {
+        return historyReport(windowTitle(), itemHistoryRows(m_ctx.dataModule->connection(), m_detailId));
     });
-    m_print->setEnabled(true);
 }
 
 } // namespace dv

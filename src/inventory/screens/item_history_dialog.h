@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/screens/history_dialog_parts.h"
 #include "report/screens/report_printer.h"
 
 #include <QDialog>
@@ -38,10 +39,7 @@ private:
     bool m_openedDealerLookup = false;
     ViewGrid* m_grid = nullptr;
     QLabel* m_itemStatus = nullptr;
-    QPushButton* m_print = nullptr;
-    QPushButton* m_help = nullptr;
-    QPushButton* m_exit = nullptr;
-    QLabel* m_status = nullptr;
+    HistoryDialogParts m_parts;
 };
 
 } // namespace dv

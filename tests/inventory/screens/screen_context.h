@@ -13,18 +13,21 @@
 
 namespace dv::test {
 
-// The small vault (or another fixture made like it) with the start-up objects a
-// screen receives.
-template <typename Vault> struct ScreenContextOf
+// The small vault (or, with TitleFixture, the vault with its title tables) with the
+// start-up objects a screen receives.
+template <typename Fixture> struct ScreenContextOf
 {
-    Vault vault;
+    Fixture vault;
     std::unique_ptr<LogFile> errorLog;
     std::unique_ptr<ErrorHandler> errors;
     AppContext ctx;
 
     ScreenContextOf()
     {
-        vault.openVault();
+        if constexpr (requires { vault.openTitles(); })
+            vault.openTitles();
+        else
+            vault.openVault();
         errorLog = std::make_unique<LogFile>(vault.home.path());
         errors = std::make_unique<ErrorHandler>(*errorLog, vault.prompter, [] { return QString(); });
         ctx.environment = &vault.environment;

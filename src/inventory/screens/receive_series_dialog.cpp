@@ -1,8 +1,9 @@
-#include "inventory/screens/new_vault_inventory_dialog.h"
+#include "inventory/screens/receive_series_dialog.h"
 
 #include "core/app_context.h"
 #include "core/command_registry.h"
 #include "core/error_handler.h"
+#include "core/prompter.h"
 #include "database/data_module.h"
 #include "inventory/receiving.h"
 #include "shell/dialog_parts.h"
@@ -44,16 +45,28 @@ QLabel* makeTemplateLabel()
 
 } // namespace
 
-NewVaultInventoryDialog::NewVaultInventoryDialog(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_templates(receivingTemplates(ctx.dataModule->templates()))
+ReceiveSeriesDialog::ReceiveSeriesDialog(AppContext& ctx, ReceivingStock stock, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_stock(stock), m_templateFilter(ctx.dataModule->templates().filterText())
 {
-    setWindowTitle(QStringLiteral("New Vault Inventory"));
+    const bool titles = stock == ReceivingStock::Titles;
+    if (titles) {
+        // Hiding retired templates reads the templates again: back to the current one.
+        TableCursor& templates = ctx.dataModule->templates();
+        const int current = templates.currentKey();
+        ctx.dataModule->hideRetiredTemplates();
+        if (current != 0)
+            templates.locate(current);
+    }
+    // Title forms go under the title-form templates, which the template view never shows.
+    m_templates = titles ? titleTemplates(ctx.dataModule->connection())
+                         : receivingTemplates(ctx.dataModule->templates());
+    setWindowTitle(titles ? QStringLiteral("New Title Inventory") : QStringLiteral("New Vault Inventory"));
     removeBorderIcons(this);
     buildControls();
     layOut();
 
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
-                             helpTopic, m_help);
+                             helpTopicFor(stock), m_help);
 
     connectControls();
     // The series opens on the template that is current in the data module.
@@ -67,12 +80,20 @@ NewVaultInventoryDialog::NewVaultInventoryDialog(AppContext& ctx, QWidget* paren
 }
 
 // Hiding the dialog on destruction moves the focus; by then the fields are gone.
-NewVaultInventoryDialog::~NewVaultInventoryDialog()
+// The template filter goes back to what it was (another screen may hide retired
+// templates too).
+ReceiveSeriesDialog::~ReceiveSeriesDialog()
 {
     disconnect(qApp, nullptr, this, nullptr);
+    if (m_stock != ReceivingStock::Titles)
+        return;
+    DataModule& dm = *m_ctx.dataModule;
+    dm.showRetiredTemplates();
+    if (dm.templates().filterText() != m_templateFilter)
+        dm.hideRetiredTemplates();
 }
 
-int NewVaultInventoryDialog::exec()
+int ReceiveSeriesDialog::exec()
 {
     bool ready = false;
     m_ctx.errors->run([&] {
@@ -84,7 +105,7 @@ int NewVaultInventoryDialog::exec()
     return ready ? QDialog::exec() : int(QDialog::Rejected);
 }
 
-void NewVaultInventoryDialog::buildControls()
+void ReceiveSeriesDialog::buildControls()
 {
     m_series = new QComboBox;
     for (const ReceivingTemplate& tpl : std::as_const(m_templates))
@@ -115,7 +136,7 @@ void NewVaultInventoryDialog::buildControls()
     m_status = makeStatusLine(QString());
 }
 
-void NewVaultInventoryDialog::layOut()
+void ReceiveSeriesDialog::layOut()
 {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
@@ -136,36 +157,36 @@ void NewVaultInventoryDialog::layOut()
     layOutDialog(this, grid, {m_save, m_help, m_exit}, m_status);
 }
 
-void NewVaultInventoryDialog::connectControls()
+void ReceiveSeriesDialog::connectControls()
 {
-    connect(m_series, &QComboBox::currentIndexChanged, this, &NewVaultInventoryDialog::chooseTemplate);
+    connect(m_series, &QComboBox::currentIndexChanged, this, &ReceiveSeriesDialog::chooseTemplate);
     for (QLineEdit* edit : {m_serialBeg, m_serialEnd, m_quantity})
         connect(edit, &QLineEdit::textChanged, this, [this] { refresh(false); });
-    connect(qApp, &QApplication::focusChanged, this, &NewVaultInventoryDialog::focusMoved);
-    connect(m_save, &QPushButton::clicked, this, &NewVaultInventoryDialog::save);
+    connect(qApp, &QApplication::focusChanged, this, &ReceiveSeriesDialog::focusMoved);
+    connect(m_save, &QPushButton::clicked, this, &ReceiveSeriesDialog::save);
 }
 
-void NewVaultInventoryDialog::chooseTemplate(int index)
+void ReceiveSeriesDialog::chooseTemplate(int index)
 {
     if (index >= 0 && index < m_templates.size())
         m_ctx.dataModule->templates().locate(m_templates[index].id);
     refresh(true);
 }
 
-const ReceivingTemplate* NewVaultInventoryDialog::currentTemplate() const
+const ReceivingTemplate* ReceiveSeriesDialog::currentTemplate() const
 {
     const int index = m_series->currentIndex();
     return index >= 0 && index < m_templates.size() ? &m_templates[index] : nullptr;
 }
 
-ReceivingEntry NewVaultInventoryDialog::entry() const
+ReceivingEntry ReceiveSeriesDialog::entry() const
 {
     return {m_serialBeg->text(), m_serialEnd->text(), m_quantity->text()};
 }
 
-void NewVaultInventoryDialog::refresh(bool seriesChanged)
+void ReceiveSeriesDialog::refresh(bool seriesChanged)
 {
-    const ReceivingState state = refreshReceiving(currentTemplate(), entry());
+    const ReceivingState state = refreshReceiving(currentTemplate(), entry(), m_stock);
     m_save->setEnabled(state.saveEnabled);
     for (QWidget* field : {static_cast<QWidget*>(m_serialBeg), static_cast<QWidget*>(m_serialEnd),
                            static_cast<QWidget*>(m_quantity)})
@@ -177,8 +198,10 @@ void NewVaultInventoryDialog::refresh(bool seriesChanged)
     m_unit->setText(state.unitLabel);
 }
 
-void NewVaultInventoryDialog::focusMoved(QWidget* from, QWidget* to)
+void ReceiveSeriesDialog::focusMoved(QWidget* from, QWidget* to)
 {
+    if (leavingQuantitySaves(from, to))
+        return;
     // Only moves between this dialog's own controls count: a message box taking
     // the focus is not the clerk leaving a field, nor is closing the dialog or
     // going back to Series to choose another one (Save checks the serials again).
@@ -197,7 +220,21 @@ void NewVaultInventoryDialog::focusMoved(QWidget* from, QWidget* to)
             edit->setFocus();
 }
 
-QWidget* NewVaultInventoryDialog::fieldWidget(ReceivingField field) const
+// Title forms: leaving Quantity with Save enabled asks whether to save; not when
+// the clerk clicks Save itself, which saves anyway. True when it saved.
+bool ReceiveSeriesDialog::leavingQuantitySaves(QWidget* from, QWidget* to)
+{
+    const bool clickingSave = to == m_save && QApplication::mouseButtons() != Qt::NoButton;
+    if (m_stock != ReceivingStock::Titles || from != m_quantity || !to || !isAncestorOf(to) || clickingSave ||
+        !m_save->isEnabled())
+        return false;
+    if (!m_ctx.prompter->confirmYes(QStringLiteral("Save Changes ?")))
+        return false;
+    save();
+    return true;
+}
+
+QWidget* ReceiveSeriesDialog::fieldWidget(ReceivingField field) const
 {
     switch (field) {
     case ReceivingField::SerialBeg:
@@ -212,7 +249,7 @@ QWidget* NewVaultInventoryDialog::fieldWidget(ReceivingField field) const
     return m_series;
 }
 
-void NewVaultInventoryDialog::save()
+void ReceiveSeriesDialog::save()
 {
     const ReceivingTemplate* tpl = currentTemplate();
     if (!tpl || !m_save->isEnabled())
@@ -221,7 +258,7 @@ void NewVaultInventoryDialog::save()
     {
         WaitCursor wait;
         m_ctx.errors->run(
-            [&] { outcome = receiveSeries(*m_ctx.dataModule, *m_ctx.prompter, *tpl, entry()); });
+            [&] { outcome = receiveSeries(*m_ctx.dataModule, *m_ctx.prompter, *tpl, entry(), m_stock); });
     }
     if (!outcome.saved()) {
         fieldWidget(outcome.focus)->setFocus();
@@ -231,9 +268,9 @@ void NewVaultInventoryDialog::save()
     resetAfterSave();
 }
 
-void NewVaultInventoryDialog::resetAfterSave()
+void ReceiveSeriesDialog::resetAfterSave()
 {
-    const ReceivingEntry reset = resetEntry();
+    const ReceivingEntry reset = resetEntry(m_stock);
     m_serialBeg->setText(reset.serialBeg);
     m_serialEnd->setText(reset.serialEnd);
     m_quantity->setText(reset.quantity);

@@ -1,0 +1,112 @@
+#include "inventory/screens/title_inventory_dialog.h"
+
+#include "core/app_context.h"
+#include "core/error_handler.h"
+#include "core/prompter.h"
+#include "database/data_module.h"
+#include "inventory/screens/new_title_inventory_dialog.h"
+#include "inventory/screens/title_history_dialog.h"
+#include "inventory/title_inventory.h"
+#include "shell/dialog_parts.h"
+#include "shell/screen_conventions.h"
+#include "shell/view_grid.h"
+#include "shell/wait_cursor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+TitleInventoryDialog::TitleInventoryDialog(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_dm(*ctx.dataModule)
+{
+    setWindowTitle(QStringLiteral("Title Inventory"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_series = new ViewGrid(m_dm.titleSeriesModel(), {10, 10, 7, 7, 10, 10, 10, 10});
+    m_series->setStatusTip(QStringLiteral("Batches of title inventory received"));
+    m_forms = new ViewGrid(m_dm.titleFormsModel(), {10, 15});
+    m_forms->setStatusTip(QStringLiteral("Detail of selected batch"));
+
+    const QList<std::pair<QPushButton*, void (TitleInventoryDialog::*)()>> commands{
+        {makeButton(QStringLiteral("Master Title Inventory"),
+                    QStringLiteral("Click to show total available")),
+         &TitleInventoryDialog::masterTitleInventory},
+        {makeButton(QStringLiteral("Detail Status"), QStringLiteral("Click to show history")),
+         &TitleInventoryDialog::detailStatus},
+        {makeButton(QStringLiteral("&Receive"), QStringLiteral("Enter a new batch")),
+         &TitleInventoryDialog::receive},
+        {makeButton(QStringLiteral("&Delete"), QStringLiteral("Delete selected batch")),
+         &TitleInventoryDialog::deleteSeries}};
+    m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
+    m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
+    m_status = makeStatusLine(QString());
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(m_series, 3);
+    lists->addWidget(m_forms, 1);
+    QList<QPushButton*> buttons;
+    for (const auto& [button, command] : commands) {
+        connect(button, &QPushButton::clicked, this, command);
+        buttons.append(button);
+    }
+    layOutDialog(this, lists, buttons + QList<QPushButton*>{m_help, m_exit}, m_status);
+    ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
+                             helpTopic, m_help);
+    connect(m_forms, &QAbstractItemView::doubleClicked, this, &TitleInventoryDialog::detailStatus);
+    resize(sizeHint().width(), 420);
+}
+
+void TitleInventoryDialog::masterTitleInventory()
+{
+    m_ctx.errors->run([this] { showTitlesAvailable(m_dm.connection(), *m_ctx.prompter); });
+}
+
+void TitleInventoryDialog::detailStatus()
+{
+    TableCursor& forms = m_dm.titleForms();
+    if (!forms.hasCurrent())
+        return;
+    const QString serial = forms.value(field::IvSerial).toString();
+    if (titleHistoryRowCount(m_dm.connection(), forms.currentKey()) == 0) {
+        m_ctx.prompter->information(noTitleHistoryText(serial));
+        return;
+    }
+    TitleHistoryDialog history(m_ctx, titleHistoryCaption(serial), this);
+    history.exec();
+}
+
+void TitleInventoryDialog::receive()
+{
+    {
+        NewTitleInventoryDialog form(m_ctx, this);
+        form.exec();
+    }
+    m_dm.titleForms().reread();
+}
+
+void TitleInventoryDialog::deleteSeries()
+{
+    WaitCursor wait;
+    m_ctx.errors->run([this] { deleteTitleSeries(m_dm, *m_ctx.prompter, m_dm.titleSeries().currentKey()); });
+}
+
+void openTitleInventory(AppContext& ctx, QWidget* parent)
+{
+    DataModule& dm = *ctx.dataModule;
+    bool opened = false;
+    ctx.errors->run([&] { opened = dm.openTitleTables(); });
+    if (!opened) {
+        dm.closeTitleTables();
+        ctx.prompter->error(QStringLiteral("Error opening title inventory files"));
+        return;
+    }
+    {
+        TitleInventoryDialog dialog(ctx, parent);
+        dialog.exec();
+    }
+    dm.closeTitleTables();
+}
+
+} // namespace dv
