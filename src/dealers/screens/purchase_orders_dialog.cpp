@@ -118,6 +118,7 @@ void PurchaseOrdersDialog::buildControls()
 
     m_lines = new ViewGrid(*m_lineModel, kLineWidths);
     m_lines->setStatusTip(QStringLiteral("Line items for selected dealer purchase order"));
+    m_lines->setMinimumWidth(m_lines->sizeHint().width()); // every column in sight
 
     m_newOrders = makeButton(QStringLiteral("&New Orders"), QStringLiteral("Import new ZEB purchase orders"));
     m_report = makeButton(QStringLiteral("&Report"), QStringLiteral("View pending order items"));
@@ -143,7 +144,7 @@ void PurchaseOrdersDialog::layOut()
     grids->addWidget(m_orders, 0);
     grids->addWidget(m_lines, 1);
     layOutDialog(this, grids, {m_newOrders, m_report, m_edit, m_process, m_help, m_exit}, m_status);
-    resize(QSize(m_orders->minimumWidth() + m_lines->sizeHint().width() + 48, 460));
+    resize(QSize(sizeHint().width(), 460));
 }
 
 QList<PurchaseOrder> PurchaseOrdersDialog::chosenOrders() const
