@@ -160,7 +160,7 @@ void DataModule::defineViews()
         .setOrder(QStringLiteral("byDealerID"));
 
     const QList<ViewField> titleFiles{shown(field::HostFileName, "Title File Name"),
-                                      shown(field::TitleFileDate), hidden(field::Printed),
+                                      shown(field::TitleFileDate, "Title File Date"), hidden(field::Printed),
                                       hidden(field::PrintDate), hidden(field::Clerk)};
     for (const auto& [name, printed] : {std::pair{"printedTitles", "Printed = 1"},
                                         std::pair{"titlesToPrint", "Printed = 0 OR Printed IS NULL"}}) {
