@@ -1,6 +1,7 @@
 #include "app/startup_sequence.h"
 
 #include "app/stand_ins.h"
+#include "backup/restore_job.h"
 #include "core/activity_logs.h"
 #include "core/app_environment.h"
 #include "core/config_keys.h"
@@ -60,6 +61,9 @@ StartupSequence::StartupSequence(const QString& programDirectory, const QString&
     m_ctx.prompter = &prompter;
     createEnvironment(programDirectory, applicationDataDirectory);
     m_strings->load(programDirectory);
+    // A restore cut short by a kill is finished or undone before the database opens.
+    if (const QString done = finishPendingRestore(*m_ctx.environment); !done.isEmpty())
+        qInfo("dvapc: %s", qPrintable(done));
     createDataModule();
     finishOrderImport();
     m_owned->autoBackup = std::make_unique<StandInAutomaticBackup>(*m_ctx.config);

@@ -54,6 +54,11 @@ QDateTime backupTime(const IniFile& store)
     return store.read(kBackupTime, IniValueKind::DateTime, sixHoursOn).toDateTime();
 }
 
+bool backupTimeIsSet(const IniFile& store)
+{
+    return store.read(kBackupTime, IniValueKind::DateTime, QDateTime()).toDateTime().isValid();
+}
+
 void setBackupTime(IniFile& store, const QDateTime& time)
 {
     store.write(kBackupTime, time, QString(), IniValueKind::DateTime);

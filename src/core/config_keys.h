@@ -28,6 +28,8 @@ void setBackupFilePrefix(IniFile& store, const QString& prefix);
 
 // "Backup Time": only its time of day matters; six hours from now when missing.
 QDateTime backupTime(const IniFile& store);
+// Whether "Backup Time" has been stored (the default above moves with the clock).
+bool backupTimeIsSet(const IniFile& store);
 void setBackupTime(IniFile& store, const QDateTime& time);
 
 } // namespace config_keys

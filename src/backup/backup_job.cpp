@@ -1,0 +1,124 @@
+#include "backup/backup_job.h"
+
+#include "backup/backup_files.h"
+#include "backup/backup_progress.h"
+#include "backup/backup_status.h"
+#include "backup/database_snapshot.h"
+#include "backup/job_report.h"
+#include "backup/zip_archive.h"
+#include "core/app_environment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace dv {
+
+namespace {
+
+struct Outcome
+{
+    int status = backup_status::Ok;
+    QString detail;
+};
+
+// Replaces the live database in the list by a snapshot of it in `folder`.
+Outcome takeSnapshot(BackupFiles& list, const QString& folder, BackupProgress* window)
+{
+    for (ZipSourceFile& f : list.files) {
+        if (f.entryName != databaseEntryName())
+            continue;
+        const QString copy = QDir(folder).filePath(QFileInfo(f.path).fileName());
+        ProgressTracker tracker(window, 1, f.size);
+        tracker.startFile(QFileInfo(f.path).fileName(), f.size);
+        const QString problem =
+            snapshotDatabase(f.path, copy, [&](double done) { tracker.fileDone(qint64(done * f.size)); });
+        if (!problem.isEmpty())
+            return {backup_status::DatabaseNotSaved,
+                    QStringLiteral("The database could not be copied: ") + problem};
+        f.path = copy;
+        f.size = QFileInfo(copy).size();
+        return {};
+    }
+    return {backup_status::DatabaseNotSaved, QStringLiteral("The data folder holds no agency database.")};
+}
+
+Outcome writeArchive(const BackupFiles& list, const QString& archivePath, BackupProgress* window)
+{
+    ProgressTracker tracker(window, int(list.files.size()), list.totalBytes());
+    QString current;
+    qint64 currentSize = 0;
+    const int status = writeZip(archivePath, list.files, [&](const QString& entry, double fraction) {
+        if (entry != current) {
+            current = entry;
+            currentSize = 0;
+            for (const ZipSourceFile& f : list.files)
+                if (f.entryName == entry)
+                    currentSize = f.size;
+            tracker.startFile(QFileInfo(entry).fileName(), currentSize);
+        }
+        tracker.fileDone(qint64(fraction * currentSize));
+    });
+    return {status, {}};
+}
+
+// Reads the archive back: every entry's CRC, and the database entry's integrity.
+Outcome verifyArchive(const QString& archivePath, const QString& folder)
+{
+    ZipReader reader(archivePath);
+    if (!reader.isOpen())
+        return {backup_status::TestFailed, QStringLiteral("The archive written cannot be read back.")};
+    for (const ZipEntryInfo& e : reader.entries()) {
+        if (e.name == databaseEntryName()) {
+            const QString copy = QDir(folder).filePath(QStringLiteral("verify.db"));
+            const int status = reader.extract(e.index, copy);
+            const QString problem = status == backup_status::Ok ? databaseIntegrityProblem(copy) : QString();
+            QFile::remove(copy);
+            if (status != backup_status::Ok || !problem.isEmpty())
+                return {backup_status::TestFailed,
+                        QStringLiteral("The archived database is not sound: %1").arg(problem)};
+        } else if (reader.check(e.index) != backup_status::Ok) {
+            return {backup_status::TestFailed,
+                    QStringLiteral("The archived file %1 is not sound.").arg(e.name)};
+        }
+    }
+    return {};
+}
+
+Outcome runBackup(const BackupJobSetting& setting, const QString& archivePath, JobReport& report)
+{
+    QDir().mkpath(setting.environment.temporaryFolder());
+    QTemporaryDir work(setting.environment.temporaryFolder() + QStringLiteral("backup-XXXXXX"));
+    if (!work.isValid())
+        return {backup_status::TemporaryFileProblem, {}};
+    BackupFiles list = BackupFiles::collect(setting.environment);
+    for (const BackupFiles::Skipped& s : std::as_const(list.skipped)) {
+        report.skipped(s.entryName, s.reason);
+        if (s.entryName == databaseEntryName())
+            return {backup_status::DatabaseNotSaved, {}};
+    }
+    Outcome outcome = takeSnapshot(list, work.path(), setting.progress);
+    if (outcome.status == backup_status::Ok)
+        outcome = writeArchive(list, archivePath, setting.progress);
+    if (outcome.status == backup_status::Ok)
+        outcome = verifyArchive(archivePath, work.path());
+    if (outcome.status == backup_status::Ok && !list.skipped.isEmpty())
+        outcome.status = backup_status::SomeFilesSkipped;
+    return outcome;
+}
+
+} // namespace
+
+int backupTo(const BackupJobSetting& setting, const QString& archivePath)
+{
+    JobReport report(setting.logs, setting.prompter, setting.interactive);
+    const Outcome outcome = runBackup(setting, archivePath, report);
+    report.detail(outcome.detail);
+    report.finish(
+        backup_status::succeeded(outcome.status),
+        QStringLiteral("Backup Completed Successfully to %1").arg(QDir::toNativeSeparators(archivePath)),
+        QStringLiteral("Backup Failed (Status = %1)").arg(outcome.status));
+    return outcome.status;
+}
+
+} // namespace dv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace dv {
+
+class ActivityLogs;
+class AppEnvironment;
+class BackupProgress;
+class Prompter;
+
+// Where a backup or restore reports: the folders, the history log, the messages and
+// the progress window (which may be absent). `interactive` is on when a clerk
+// started the job: the outcome is then shown as well as logged.
+struct BackupJobSetting
+{
+    const AppEnvironment& environment;
+    ActivityLogs& logs;
+    Prompter& prompter;
+    BackupProgress* progress = nullptr;
+    bool interactive = false;
+};
+
+// Saves the agency database and the pending host files into the archive at
+// `archivePath` (updated when it exists). The database goes in as a snapshot taken
+// through SQLite's online backup into TEMP, so a connection may go on writing. The
+// archive is read back afterwards: every entry's CRC, and the integrity of the
+// database entry. Returns a backup_status number; logs and shows
+// "Backup Completed Successfully to %s" or "Backup Failed (Status = %d)".
+int backupTo(const BackupJobSetting& setting, const QString& archivePath);
+
+} // namespace dv

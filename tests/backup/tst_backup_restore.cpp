@@ -1,0 +1,378 @@
+#include "backup/backup_job.h"
+#include "backup/backup_status.h"
+#include "backup/file_swap.h"
+#include "backup/restore_job.h"
+#include "backup/zip_archive.h"
+#include "core/activity_logs.h"
+#include "core/app_environment.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+#include <zip.h>
+
+using namespace dv;
+using dv::test::ScriptedPrompter;
+using dv::test::TempHome;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs statements on a database file through a connection of its own.
+void runSql(const QString& path, const QStringList& statements)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    for (const QString& s : statements)
+        QCOMPARE(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// Every table's rows, as text, for comparing two states of a database.
+QStringList dumpOf(const QString& path)
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* tables = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &tables,
+                       nullptr);
+    while (sqlite3_step(tables) == SQLITE_ROW) {
+        const QByteArray table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM \"" + table + "\" ORDER BY 1", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QStringList cells{QString::fromUtf8(table)};
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                cells.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c))));
+            rows.append(cells.join(QLatin1Char('|')));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_finalize(tables);
+    sqlite3_close(db);
+    return rows;
+}
+
+qint64 countOf(const QString& path, const QString& table)
+{
+    const QStringList rows = dumpOf(path);
+    return std::count_if(rows.begin(), rows.end(),
+                         [&](const QString& r) { return r.startsWith(table + '|'); });
+}
+
+// An archive holding the given entries, written with libzip directly.
+void makeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    QVERIFY(z);
+    for (const auto& [name, data] : entries) {
+        auto* copy = new QByteArray(data);
+        zip_source_t* s = zip_source_buffer(z, copy->constData(), copy->size(), 0);
+        QVERIFY(zip_file_add(z, name.toUtf8().constData(), s, 0) >= 0);
+    }
+    QCOMPARE(zip_close(z), 0);
+}
+
+QStringList entryNames(const QString& archive)
+{
+    QStringList names;
+    for (const ZipEntryInfo& e : ZipReader(archive).entries())
+        names.append(e.name);
+    return names;
+}
+
+// Flips a byte inside the packed data of an entry, found by its local header.
+void damageEntry(const QString& archive, const QByteArray& entryName)
+{
+    QByteArray bytes = readFile(archive);
+    const int nameAt = bytes.indexOf(entryName);
+    QVERIFY(nameAt >= 30);
+    const int header = nameAt - 30;
+    const int extra = uchar(bytes[header + 28]) | (uchar(bytes[header + 29]) << 8);
+    const int at = nameAt + entryName.size() + extra + 20;
+    bytes[at] = char(bytes[at] ^ 0x5a);
+    writeFile(archive, bytes);
+}
+
+} // namespace
+
+class TestBackupRestore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void roundTrip();
+    void failureIsReportedAndLogged();
+    void refusesEntriesOutsideTheFolders_data();
+    void refusesEntriesOutsideTheFolders();
+    void olderFullPathEntryIsMapped();
+    void corruptDatabaseEntryLeavesDataAsItWas_data();
+    void corruptDatabaseEntryLeavesDataAsItWas();
+    void staleJournalIsMovedAside();
+    void backupWhileAnotherConnectionWrites();
+    void verificationFailureIsReported();
+    void halfDoneSwapIsUndoneOrFinished_data();
+    void halfDoneSwapIsUndoneOrFinished();
+
+private:
+    BackupJobSetting setting(bool interactive = true)
+    {
+        return {*m_env, *m_logs, m_prompter, nullptr, interactive};
+    }
+    QString db() const { return m_env->dataFolder() + QStringLiteral("AgencyDB.db"); }
+    QString archive() const { return m_home->root() + QStringLiteral("/backup.zip"); }
+    QStringList logLines() const
+    {
+        return QString::fromUtf8(readFile(m_env->logsFolder() + QStringLiteral("Restore.Log")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    std::unique_ptr<TempHome> m_home;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<ActivityLogs> m_logs;
+};
+
+void TestBackupRestore::init()
+{
+    m_home = std::make_unique<TempHome>();
+    m_prompter.clear();
+    m_env = std::make_unique<AppEnvironment>(m_home->root() + "/prog/", m_home->path(), m_prompter);
+    m_logs = std::make_unique<ActivityLogs>(m_env->logsFolder(), m_prompter);
+    runSql(db(), {"CREATE TABLE Items (IvSerial TEXT PRIMARY KEY, Qty INTEGER)",
+                  "CREATE TABLE Dealers (DealerID TEXT, Name TEXT)",
+                  "INSERT INTO Items VALUES ('A001', 5), ('A002', 7)",
+                  "INSERT INTO Dealers VALUES ('D1', 'North')"});
+    writeFile(m_env->dataFolder() + "IvTplate.TXT", "templates");
+    writeFile(m_env->reportsFolder() + "DVreports.txt", "report");
+    writeFile(m_env->reportsFolder() + "DVINVOrder", "orders");
+    writeFile(m_env->reportsFolder() + "INVBatch.dv", "batch");
+}
+
+void TestBackupRestore::cleanup()
+{
+    m_logs.reset();
+    m_env.reset();
+    m_home.reset();
+}
+
+void TestBackupRestore::roundTrip()
+{
+    const QStringList before = dumpOf(db());
+    QCOMPARE(backupTo(setting(), archive()), int(backup_status::Ok));
+    QStringList names = entryNames(archive());
+    names.sort();
+    QCOMPARE(names, QStringList({"DATA/AgencyDB.db", "DATA/IvTplate.TXT", "Reports/DVINVOrder",
+                                 "Reports/DVreports.txt"}));
+    QCOMPARE(m_prompter.last(),
+             "information: Backup Completed Successfully to " + QDir::toNativeSeparators(archive()));
+
+    runSql(db(), {"DELETE FROM Items", "INSERT INTO Dealers VALUES ('D2', 'South')"});
+    writeFile(m_env->reportsFolder() + "DVINVOrder", "changed");
+    writeFile(m_env->reportsFolder() + "INVBatch.dv", "batch 2");
+    int released = 0, reopened = 0;
+    QCOMPARE(restoreFrom(setting(), archive(), {[&] { ++released; }, [&] { ++reopened; }}),
+             int(backup_status::Ok));
+    QCOMPARE(dumpOf(db()), before);
+    QCOMPARE(readFile(m_env->reportsFolder() + "DVINVOrder"), QByteArray("orders"));
+    QCOMPARE(readFile(m_env->reportsFolder() + "INVBatch.dv"), QByteArray("batch 2"));
+    QCOMPARE(released, 1);
+    QCOMPARE(reopened, 1);
+    QCOMPARE(m_prompter.last(),
+             "information: Restore Completed Successfully from " + QDir::toNativeSeparators(archive()));
+    const QStringList log = logLines();
+    QCOMPARE(log.size(), 2);
+    QVERIFY(QRegularExpression(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d: Backup Completed Successfully to )")
+                .match(log.at(0))
+                .hasMatch());
+    QVERIFY(log.at(1).contains(": Restore Completed Successfully from "));
+    QVERIFY(!QFile::exists(m_home->path() + FileSwap::markerName()));
+    QVERIFY(!QDir(m_env->temporaryFolder() + "restore").exists());
+}
+
+void TestBackupRestore::failureIsReportedAndLogged()
+{
+    const QString nowhere = m_home->root() + "/missing/folder/x.zip";
+    const int status = backupTo(setting(), nowhere);
+    QVERIFY(!backup_status::succeeded(status));
+    QCOMPARE(m_prompter.last(), QStringLiteral("warning: Backup Failed (Status = %1)").arg(status));
+    QVERIFY(logLines().last().endsWith(QStringLiteral(": Backup Failed (Status = %1)").arg(status)));
+
+    m_prompter.clear();
+    QCOMPARE(backupTo(setting(false), nowhere), status);
+    QVERIFY(m_prompter.shown.isEmpty());
+}
+
+void TestBackupRestore::refusesEntriesOutsideTheFolders_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("parent") << "../x";
+    QTest::newRow("absolute") << "/etc/x";
+    QTest::newRow("parent inside") << "DATA/../../x";
+    QTest::newRow("other folder") << "Other/x";
+    QTest::newRow("unknown report") << "Reports/INVBatch.dv";
+}
+
+void TestBackupRestore::refusesEntriesOutsideTheFolders()
+{
+    QFETCH(QString, entry);
+    const QStringList before = dumpOf(db());
+    makeZip(archive(), {{"DATA/AgencyDB.db", readFile(db())}, {entry, "evil"}});
+    runSql(db(), {"INSERT INTO Items VALUES ('B1', 1)"});
+    const QStringList current = dumpOf(db());
+    QCOMPARE(restoreFrom(setting(), archive()), int(backup_status::UnsafeEntries));
+    QCOMPARE(dumpOf(db()), current);
+    QVERIFY(current != before);
+    QVERIFY(!QFile::exists(m_home->path() + "x"));
+    QVERIFY(!QFile::exists(m_home->root() + "/x"));
+    QCOMPARE(readFile(m_env->reportsFolder() + "INVBatch.dv"), QByteArray("batch"));
+    QVERIFY(m_prompter.last().startsWith("warning: Restore Failed (Status = 420)"));
+}
+
+void TestBackupRestore::olderFullPathEntryIsMapped()
+{
+    const QStringList before = dumpOf(db());
+    makeZip(archive(), {{"ProgramData/ZEB/DATA/AgencyDB.db", readFile(db())},
+                        {"ProgramData/ZEB/Reports/DVINVShip", "ship"}});
+    runSql(db(), {"DELETE FROM Dealers"});
+    QCOMPARE(restoreFrom(setting(), archive()), int(backup_status::Ok));
+    QCOMPARE(dumpOf(db()), before);
+    QCOMPARE(readFile(m_env->reportsFolder() + "DVINVShip"), QByteArray("ship"));
+}
+
+void TestBackupRestore::corruptDatabaseEntryLeavesDataAsItWas_data()
+{
+    QTest::addColumn<bool>("badCrc");
+    QTest::newRow("not a database") << false;
+    QTest::newRow("bad CRC") << true;
+}
+
+void TestBackupRestore::corruptDatabaseEntryLeavesDataAsItWas()
+{
+    QFETCH(bool, badCrc);
+    if (badCrc) {
+        QCOMPARE(backupTo(setting(false), archive()), int(backup_status::Ok));
+        damageEntry(archive(), "DATA/AgencyDB.db");
+    } else {
+        QByteArray garbage = readFile(db());
+        garbage.replace(4096, 200, QByteArray(200, 'x'));
+        makeZip(archive(), {{"DATA/AgencyDB.db", garbage}, {"Reports/DVINVOrder", "other"}});
+    }
+    runSql(db(), {"INSERT INTO Items VALUES ('C1', 3)"});
+    const QStringList current = dumpOf(db());
+    const int status = restoreFrom(setting(), archive());
+    QVERIFY(status != backup_status::Ok);
+    QCOMPARE(dumpOf(db()), current);
+    QCOMPARE(readFile(m_env->reportsFolder() + "DVINVOrder"), QByteArray("orders"));
+    QCOMPARE(m_prompter.last(), QStringLiteral("warning: Restore Failed (Status = %1)").arg(status));
+}
+
+void TestBackupRestore::staleJournalIsMovedAside()
+{
+    QCOMPARE(backupTo(setting(false), archive()), int(backup_status::Ok));
+    writeFile(db() + "-journal", "stale journal");
+    QCOMPARE(restoreFrom(setting(false), archive()), int(backup_status::Ok));
+    QVERIFY(!QFile::exists(db() + "-journal"));
+    QCOMPARE(countOf(db(), "Items"), 2);
+}
+
+void TestBackupRestore::backupWhileAnotherConnectionWrites()
+{
+    runSql(db(), {"CREATE TABLE Stamps (N INTEGER, Pad TEXT)"});
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        sqlite3* conn = nullptr;
+        sqlite3_open(QFile::encodeName(db()).constData(), &conn);
+        sqlite3_busy_timeout(conn, 5000);
+        // Every transaction adds ten rows: a consistent copy holds a multiple of ten.
+        for (int n = 0; !stop; ++n) {
+            sqlite3_exec(conn, "BEGIN", nullptr, nullptr, nullptr);
+            for (int i = 0; i < 10; ++i)
+                sqlite3_exec(conn, "INSERT INTO Stamps VALUES (1, hex(randomblob(500)))", nullptr, nullptr,
+                             nullptr);
+            sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sqlite3_close(conn);
+    });
+    QTest::qWait(200);
+    const int status = backupTo(setting(false), archive());
+    stop = true;
+    writer.join();
+    QCOMPARE(status, int(backup_status::Ok));
+    QCOMPARE(restoreFrom(setting(false), archive()), int(backup_status::Ok));
+    const qint64 rows = countOf(db(), "Stamps");
+    QVERIFY(rows > 0);
+    QCOMPARE(rows % 10, 0);
+}
+
+void TestBackupRestore::verificationFailureIsReported()
+{
+    // An existing archive is updated: its damaged entry is kept as it is, and the
+    // read-back finds it.
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i)
+        text += "line " + QByteArray::number(i) + "\n";
+    makeZip(archive(), {{"Reports/DVreports.old", text}});
+    damageEntry(archive(), "Reports/DVreports.old");
+    QCOMPARE(backupTo(setting(), archive()), int(backup_status::TestFailed));
+    QCOMPARE(m_prompter.last(), QStringLiteral("warning: Backup Failed (Status = 200)"));
+    QVERIFY(logLines().last().endsWith(": Backup Failed (Status = 200)"));
+}
+
+void TestBackupRestore::halfDoneSwapIsUndoneOrFinished_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("killed while swapping") << "swapping" << QByteArray("old");
+    QTest::newRow("killed after swapping") << "swapped" << QByteArray("new");
+}
+
+void TestBackupRestore::halfDoneSwapIsUndoneOrFinished()
+{
+    QFETCH(QString, phase);
+    QFETCH(QByteArray, expected);
+    const QString staging = m_env->temporaryFolder() + "restore/";
+    // The state a kill leaves: the old file moved aside, the new one in place.
+    writeFile(staging + "previous/Reports/DVINVShip", "old");
+    writeFile(m_env->reportsFolder() + "DVINVShip", "new");
+    writeFile(staging + "previous/DATA/AgencyDB.db-journal", "journal");
+    writeFile(
+        m_home->path() + FileSwap::markerName(),
+        (QStringList{phase, staging, "+Reports/DVINVShip", "-DATA/AgencyDB.db-journal"}.join('\n') + '\n')
+            .toUtf8());
+    QVERIFY(!finishPendingRestore(*m_env).isEmpty());
+    QCOMPARE(readFile(m_env->reportsFolder() + "DVINVShip"), expected);
+    QCOMPARE(QFile::exists(db() + "-journal"), phase == "swapping");
+    QVERIFY(!QFile::exists(m_home->path() + FileSwap::markerName()));
+    QVERIFY(!QDir(staging).exists());
+    QVERIFY(finishPendingRestore(*m_env).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestBackupRestore)
+#include "tst_backup_restore.moc"
