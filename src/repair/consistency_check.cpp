@@ -12,31 +12,33 @@ namespace {
 struct RowCheck
 {
     QString table;
-    QString sql;         // selects one row per imbalance: its key, then what the text shows
+    QString sql; // selects one row per imbalance: its key, then what the text shows
     QVariantList params;
-    QString text;        // %1 the key, %2 and %3 the further columns
+    QString text; // %1 the key, %2 and %3 the further columns
 };
 
 // Series and groups of templates tracked item by item (IvType "D").
-const QString itemByItemSeries = QStringLiteral(
-    "SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
+const QString itemByItemSeries = QStringLiteral("SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON "
+                                                "t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
 
 QList<RowCheck> rowChecks()
 {
     return {
         {QStringLiteral("IvMaster"),
-         QStringLiteral("SELECT m.MasterIdCode, COALESCE(m.IvAvailable, 0), "
-                        "(SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = m.MasterIdCode AND d.IvStat = ?) AS n "
-                        "FROM IvMaster m WHERE m.MasterIdCode IN (%1) AND COALESCE(m.IvAvailable, 0) <> "
-                        "(SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = m.MasterIdCode AND d.IvStat = ?)")
+         QStringLiteral(
+             "SELECT m.MasterIdCode, COALESCE(m.IvAvailable, 0), "
+             "(SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = m.MasterIdCode AND d.IvStat = ?) AS n "
+             "FROM IvMaster m WHERE m.MasterIdCode IN (%1) AND COALESCE(m.IvAvailable, 0) <> "
+             "(SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = m.MasterIdCode AND d.IvStat = ?)")
              .arg(itemByItemSeries),
          {item_status::Available, item_status::Available},
          QStringLiteral("series %1 says %2 available, but %3 of its items are Available.")},
         {QStringLiteral("IvGroups"),
-         QStringLiteral("SELECT g.GroupIdCode, COALESCE(g.IvAvailable, 0), h.n FROM IvGroups g "
-                        "JOIN (SELECT g2.GroupIdCode AS id, (SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = "
-                        "g2.GroupIdCode AND d.IvStat IN (?, ?)) AS n FROM IvGroups g2 WHERE g2.IvMasterID IN (%1)) h "
-                        "ON h.id = g.GroupIdCode WHERE COALESCE(g.IvAvailable, 0) <> h.n")
+         QStringLiteral(
+             "SELECT g.GroupIdCode, COALESCE(g.IvAvailable, 0), h.n FROM IvGroups g "
+             "JOIN (SELECT g2.GroupIdCode AS id, (SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = "
+             "g2.GroupIdCode AND d.IvStat IN (?, ?)) AS n FROM IvGroups g2 WHERE g2.IvMasterID IN (%1)) h "
+             "ON h.id = g.GroupIdCode WHERE COALESCE(g.IvAvailable, 0) <> h.n")
              .arg(itemByItemSeries),
          {item_status::Shipped, item_status::OnHand},
          QStringLiteral("group %1 says %2 held by the dealer, but the dealer holds %3 of its items.")},
@@ -56,8 +58,9 @@ QList<RowCheck> rowChecks()
          {},
          QStringLiteral("group %1 was shipped from series %2, which does not exist.")},
         {QStringLiteral("IvOrders"),
-         QStringLiteral("SELECT o.IdCode, o.IvGroupID, '' FROM IvOrders o WHERE COALESCE(o.IvGroupID, 0) <> 0 "
-                        "AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE g.GroupIdCode = o.IvGroupID)"),
+         QStringLiteral(
+             "SELECT o.IdCode, o.IvGroupID, '' FROM IvOrders o WHERE COALESCE(o.IvGroupID, 0) <> 0 "
+             "AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE g.GroupIdCode = o.IvGroupID)"),
          {},
          QStringLiteral("order line %1 points at group %2, which does not exist.")},
         {QStringLiteral("IvHistry"),
@@ -76,9 +79,10 @@ QList<RowCheck> rowChecks()
 // The tables a check reads, so that a database without some of them is checked for the rest.
 bool tablesExist(const DbConnection& db, const QString& sql)
 {
-    static const QStringList tables{QStringLiteral("IvMaster"), QStringLiteral("IvTplate"), QStringLiteral("IvDetail"),
-                                    QStringLiteral("IvGroups"), QStringLiteral("DVDealer"), QStringLiteral("IvOrders"),
-                                    QStringLiteral("IvHistry"), QStringLiteral("THistory"), QStringLiteral("TitleDtl")};
+    static const QStringList tables{
+        QStringLiteral("IvMaster"), QStringLiteral("IvTplate"), QStringLiteral("IvDetail"),
+        QStringLiteral("IvGroups"), QStringLiteral("DVDealer"), QStringLiteral("IvOrders"),
+        QStringLiteral("IvHistry"), QStringLiteral("THistory"), QStringLiteral("TitleDtl")};
     for (const QString& table : tables)
         if (sql.contains(QStringLiteral("FROM ") + table + QLatin1Char(' ')) && !db.tableExists(table))
             return false;
@@ -103,7 +107,8 @@ void runIntegrityCheck(const DbConnection& db, QList<ConsistencyFinding>& out)
 {
     QSqlQuery q(db.database());
     if (!q.exec(db.dialect().integrityCheckStatement())) {
-        out.append({QStringLiteral("database"), QStringLiteral("the integrity check could not run: ") + q.lastError().text()});
+        out.append({QStringLiteral("database"),
+                    QStringLiteral("the integrity check could not run: ") + q.lastError().text()});
         return;
     }
     while (q.next())

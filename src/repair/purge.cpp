@@ -2,6 +2,7 @@
 
 #include "core/vocabularies.h"
 #include "database/db_connection.h"
+#include "database/field_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,8 @@ namespace {
 const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The series of templates tracked item by item.
-const QString itemByItemSeries = QStringLiteral(
-    "SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
+const QString itemByItemSeries = QStringLiteral("SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON "
+                                                "t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
 
 int recount(DbConnection& db, const QString& table, const QString& key, const QString& rowsOfTable,
             const QString& count, const QVariantList& countParams, const RecountStamp& stamp)
@@ -33,8 +34,9 @@ int recount(DbConnection& db, const QString& table, const QString& key, const QS
 
 int recountGroups(DbConnection& db, const RecountStamp& stamp)
 {
-    return recount(db, QStringLiteral("IvGroups"), QStringLiteral("GroupIdCode"),
-                   QStringLiteral("SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvMasterID IN (%1)").arg(itemByItemSeries),
+    return recount(db, QStringLiteral("IvGroups"), field::GroupIdCode,
+                   QStringLiteral("SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvMasterID IN (%1)")
+                       .arg(itemByItemSeries),
                    QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = IvGroups.GroupIdCode "
                                   "AND d.IvStat IN (?, ?)"),
                    {item_status::Shipped, item_status::OnHand}, stamp);
@@ -42,10 +44,11 @@ int recountGroups(DbConnection& db, const RecountStamp& stamp)
 
 int recountSeries(DbConnection& db, const RecountStamp& stamp)
 {
-    return recount(db, QStringLiteral("IvMaster"), QStringLiteral("MasterIdCode"), itemByItemSeries,
-                   QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = IvMaster.MasterIdCode "
-                                  "AND d.IvStat = ?"),
-                   {item_status::Available}, stamp);
+    return recount(
+        db, QStringLiteral("IvMaster"), field::MasterIdCode, itemByItemSeries,
+        QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = IvMaster.MasterIdCode "
+                       "AND d.IvStat = ?"),
+        {item_status::Available}, stamp);
 }
 
 PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
@@ -54,7 +57,8 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
     const QString moment = purgeDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     PurgeOutcome outcome;
     runInTransaction(db, [&] {
-        db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedSeries (MasterIdCode INTEGER PRIMARY KEY)"));
+        db.exec(QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS PurgedSeries (MasterIdCode INTEGER PRIMARY KEY)"));
         db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
         // Used up: item by item, nothing Available or at a dealer; without items, nothing in the
         // vault and nothing in any group shipped from it.
@@ -67,16 +71,19 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
                     "ELSE COALESCE(m.IvAvailable, 0) = 0 AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE "
                     "g.IvMasterID = m.MasterIdCode AND COALESCE(g.IvAvailable, 0) <> 0) END"),
                 {day, item_status::Available, item_status::Shipped, item_status::OnHand});
-        outcome.history = db.exec(QStringLiteral(
-                                      "DELETE FROM IvHistry WHERE IvDetailID IN (SELECT d.DetailIdCode FROM IvDetail d "
-                                      "WHERE d.IvMasterID IN (SELECT MasterIdCode FROM temp.PurgedSeries))"))
-                              .numRowsAffected();
+        outcome.history =
+            db.exec(QStringLiteral(
+                        "DELETE FROM IvHistry WHERE IvDetailID IN (SELECT d.DetailIdCode FROM IvDetail d "
+                        "WHERE d.IvMasterID IN (SELECT MasterIdCode FROM temp.PurgedSeries))"))
+                .numRowsAffected();
         outcome.items =
-            db.exec(QStringLiteral("DELETE FROM IvDetail WHERE IvMasterID IN (SELECT MasterIdCode FROM temp.PurgedSeries)"))
+            db
+                .exec(QStringLiteral(
+                    "DELETE FROM IvDetail WHERE IvMasterID IN (SELECT MasterIdCode FROM temp.PurgedSeries)"))
                 .numRowsAffected();
-        outcome.series =
-            db.exec(QStringLiteral("DELETE FROM IvMaster WHERE MasterIdCode IN (SELECT MasterIdCode FROM temp.PurgedSeries)"))
-                .numRowsAffected();
+        outcome.series = db.exec(QStringLiteral("DELETE FROM IvMaster WHERE MasterIdCode IN (SELECT "
+                                                "MasterIdCode FROM temp.PurgedSeries)"))
+                             .numRowsAffected();
         const QString emptyGroups = QStringLiteral(
             "SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvRcvdDate < ? AND COALESCE(g.IvAvailable, 0) = 0 "
             "AND g.IvPrint = 1 AND NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvGroupID = g.GroupIdCode) "
@@ -85,18 +92,19 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
             db.exec(QStringLiteral("DELETE FROM IvOrders WHERE IvGroupID IN (%1)").arg(emptyGroups), {moment})
                 .numRowsAffected();
         outcome.groups =
-            db.exec(QStringLiteral("DELETE FROM IvGroups WHERE GroupIdCode IN (%1)").arg(emptyGroups), {moment})
+            db.exec(QStringLiteral("DELETE FROM IvGroups WHERE GroupIdCode IN (%1)").arg(emptyGroups),
+                    {moment})
                 .numRowsAffected();
-        const QString titleSeriesUse =
-            db.tableExists(QStringLiteral("TitleMtr"))
-                ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM TitleMtr s WHERE s.TemplateID = IvTplate.TemplateIdCode)")
-                : QString();
-        outcome.templates =
-            db.exec(QStringLiteral("DELETE FROM IvTplate WHERE IvDescription IS NULL "
-                                   "AND (IvTagType IS NULL OR IvTagType <> 'T') "
-                                   "AND NOT EXISTS (SELECT 1 FROM IvMaster m WHERE m.TemplateID = IvTplate.TemplateIdCode) ") +
-                    titleSeriesUse)
-                .numRowsAffected();
+        const QString titleSeriesUse = db.tableExists(QStringLiteral("TitleMtr"))
+                                           ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM TitleMtr s WHERE "
+                                                            "s.TemplateID = IvTplate.TemplateIdCode)")
+                                           : QString();
+        outcome.templates = db.exec(QStringLiteral("DELETE FROM IvTplate WHERE IvDescription IS NULL "
+                                                   "AND (IvTagType IS NULL OR IvTagType <> 'T') "
+                                                   "AND NOT EXISTS (SELECT 1 FROM IvMaster m WHERE "
+                                                   "m.TemplateID = IvTplate.TemplateIdCode) ") +
+                                    titleSeriesUse)
+                                .numRowsAffected();
         db.exec(QStringLiteral("DROP TABLE temp.PurgedSeries"));
     });
     db.exec(db.dialect().compactStatement());

@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QScopeGuard>
 #include <QTextStream>
 
 namespace dv {
@@ -36,7 +36,8 @@ QList<Column> expectedColumns(const TableDef& def, const SqlDialect& dialect)
 QList<Column> actualColumns(const DbConnection& db, const QString& table)
 {
     QList<Column> out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {table});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {table});
     while (q.next())
         out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() > 0});
     return out;
@@ -79,9 +80,12 @@ QString ruleBreakCondition(const QList<FieldDef>& fields)
     QStringList tests;
     for (const FieldDef& f : fields) {
         if (f.type == FieldType::Char)
-            tests.append(QStringLiteral("COALESCE(length(%1) > %2, 0)").arg(SqlDialect::quoteName(f.name)).arg(f.width));
+            tests.append(QStringLiteral("COALESCE(length(%1) > %2, 0)")
+                             .arg(SqlDialect::quoteName(f.name))
+                             .arg(f.width));
         else if (f.type == FieldType::Integer)
-            tests.append(QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(SqlDialect::quoteName(f.name)));
+            tests.append(
+                QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(SqlDialect::quoteName(f.name)));
     }
     return tests.isEmpty() ? QStringLiteral("0") : tests.join(QStringLiteral(" OR "));
 }
@@ -127,10 +131,13 @@ QList<TableProblem> indexProblems(const DbConnection& db, const TableDef& def)
         expected.append(name);
         if (!actual.contains(name, Qt::CaseInsensitive))
             out.append({1, 1, QStringLiteral("The index %1 is missing.").arg(index.name)});
-        else if (db.dialect().indexFields(db.database(), name).join(QLatin1Char(',')).compare(
-                     index.fields.join(QLatin1Char(',')), Qt::CaseInsensitive) != 0)
-            out.append({1, 1, QStringLiteral("The index %1 does not cover %2.")
-                                  .arg(index.name, index.fields.join(QStringLiteral(", ")))});
+        else if (db.dialect()
+                     .indexFields(db.database(), name)
+                     .join(QLatin1Char(','))
+                     .compare(index.fields.join(QLatin1Char(',')), Qt::CaseInsensitive) != 0)
+            out.append({1, 1,
+                        QStringLiteral("The index %1 does not cover %2.")
+                            .arg(index.name, index.fields.join(QStringLiteral(", ")))});
     }
     for (const QString& name : actual)
         if (!expected.contains(name, Qt::CaseInsensitive))
@@ -157,7 +164,8 @@ qint64 writeRejectedRows(QSqlQuery& query, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("The rows left out cannot be written to %1.").arg(QDir::toNativeSeparators(path)));
+        throw Error(
+            QStringLiteral("The rows left out cannot be written to %1.").arg(QDir::toNativeSeparators(path)));
     QTextStream out(&file);
     const QSqlRecord record = query.record();
     QStringList header;
@@ -174,25 +182,28 @@ qint64 writeRejectedRows(QSqlQuery& query, const QString& path)
     }
     out.flush();
     if (file.error() != QFile::NoError)
-        throw Error(QStringLiteral("The rows left out cannot be written to %1.").arg(QDir::toNativeSeparators(path)));
+        throw Error(
+            QStringLiteral("The rows left out cannot be written to %1.").arg(QDir::toNativeSeparators(path)));
     return rows;
 }
 
 // Copies the good rows of `from` into `to` one at a time, up to the first row that cannot
 // be read. Returns the rows copied.
-qint64 copyReadableRows(DbConnection& db, const QString& from, const QString& to, const QList<FieldDef>& fields,
-                        const QString& keep, bool& unreadable)
+qint64 copyReadableRows(DbConnection& db, const QString& from, const QString& to,
+                        const QList<FieldDef>& fields, const QString& keep, bool& unreadable)
 {
     QSqlQuery read(db.database());
     read.setForwardOnly(true);
     const QString columns = fieldList(fields);
-    if (!read.exec(QStringLiteral("SELECT %1 FROM %2 WHERE NOT (%3)").arg(columns, SqlDialect::quoteName(from), keep))) {
+    if (!read.exec(QStringLiteral("SELECT %1 FROM %2 WHERE NOT (%3)")
+                       .arg(columns, SqlDialect::quoteName(from), keep))) {
         unreadable = true;
         return 0;
     }
     QStringList marks(fields.size(), QStringLiteral("?"));
-    QSqlQuery write = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(SqlDialect::quoteName(to), columns, marks.join(QStringLiteral(", "))));
+    QSqlQuery write =
+        db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(SqlDialect::quoteName(to), columns, marks.join(QStringLiteral(", "))));
     qint64 copied = 0;
     while (read.next()) {
         for (int i = 0; i < fields.size(); ++i)
@@ -273,10 +284,12 @@ TableInformation TableRepair::information(const QString& table)
     info.fields = int(actualColumns(conn, table).size());
     QStringList lengths;
     for (const FieldDef& f : fields)
-        lengths.append(QStringLiteral("COALESCE(length(CAST(%1 AS BLOB)), 0)").arg(SqlDialect::quoteName(f.name)));
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT COUNT(*), AVG(%1) FROM %2")
-                                .arg(lengths.isEmpty() ? QStringLiteral("0") : lengths.join(QStringLiteral(" + ")),
-                                     SqlDialect::quoteName(table)));
+        lengths.append(
+            QStringLiteral("COALESCE(length(CAST(%1 AS BLOB)), 0)").arg(SqlDialect::quoteName(f.name)));
+    QSqlQuery q =
+        conn.exec(QStringLiteral("SELECT COUNT(*), AVG(%1) FROM %2")
+                      .arg(lengths.isEmpty() ? QStringLiteral("0") : lengths.join(QStringLiteral(" + ")),
+                           SqlDialect::quoteName(table)));
     if (q.next()) {
         info.records = q.value(0).toLongLong();
         info.recordSize = qRound(q.value(1).toDouble());
@@ -298,17 +311,22 @@ VerifyResult TableRepair::verify(const QString& table)
         } else {
             const QList<Column> actual = actualColumns(conn, table);
             if (!sameColumns(actual, expectedColumns(def, conn.dialect())))
-                result.problems.append({3, 2, QStringLiteral("The table's columns are %1; they should be %2.")
-                                                  .arg(describe(actual), describe(expectedColumns(def, conn.dialect())))});
+                result.problems.append(
+                    {3, 2,
+                     QStringLiteral("The table's columns are %1; they should be %2.")
+                         .arg(describe(actual), describe(expectedColumns(def, conn.dialect())))});
             result.problems.append(indexProblems(conn, def));
             result.problems.append(integrityProblems(conn, table));
             QSqlQuery broken(conn.database());
-            if (broken.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                                .arg(SqlDialect::quoteName(table), ruleBreakCondition(sharedFields(def, actual)))) &&
+            if (broken.exec(
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                        .arg(SqlDialect::quoteName(table), ruleBreakCondition(sharedFields(def, actual)))) &&
                 broken.next() && broken.value(0).toLongLong() > 0)
-                result.problems.append({2, 2, QStringLiteral("%1 rows hold a text longer than its field or a number "
-                                                             "field holding something else.")
-                                                  .arg(broken.value(0).toLongLong())});
+                result.problems.append(
+                    {2, 2,
+                     QStringLiteral("%1 rows hold a text longer than its field or a number "
+                                    "field holding something else.")
+                         .arg(broken.value(0).toLongLong())});
         }
     } catch (const Error& e) {
         closeDatabase();
@@ -341,7 +359,8 @@ RebuildResult TableRepair::rebuildTable(const QString& table)
         for (const FieldDef& f : def.fields)
             if (f.addedByUpgrade)
                 conn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                              .arg(SqlDialect::quoteName(table), f.name, conn.dialect().columnType(f.type, f.width)));
+                              .arg(SqlDialect::quoteName(table), f.name,
+                                   conn.dialect().columnType(f.type, f.width)));
         if (!conn.tableExists(damaged))
             return;
         const QList<FieldDef> fields = sharedFields(def, actualColumns(conn, damaged));
@@ -350,9 +369,11 @@ RebuildResult TableRepair::rebuildTable(const QString& table)
         rejected.setForwardOnly(true);
         const QString rejectedPath =
             QDir(m_repairFolder)
-                .filePath(QStringLiteral("%1-%2-rejected.csv")
-                              .arg(table, Clock::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-        if (rejected.exec(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(SqlDialect::quoteName(damaged), breaks)))
+                .filePath(
+                    QStringLiteral("%1-%2-rejected.csv")
+                        .arg(table, Clock::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+        if (rejected.exec(
+                QStringLiteral("SELECT * FROM %1 WHERE %2").arg(SqlDialect::quoteName(damaged), breaks)))
             result.rejected = writeRejectedRows(rejected, rejectedPath);
         if (result.rejected > 0)
             result.rejectedFile = rejectedPath;
@@ -378,8 +399,10 @@ QStringList TableRepair::rebuildIndexes(const QString& table)
             const QString name = physicalIndexName(table, index.name);
             expected.append(name);
             const bool present = actual.contains(name, Qt::CaseInsensitive);
-            if (present && conn.dialect().indexFields(conn.database(), name).join(QLatin1Char(',')).compare(
-                               index.fields.join(QLatin1Char(',')), Qt::CaseInsensitive) == 0)
+            if (present && conn.dialect()
+                                   .indexFields(conn.database(), name)
+                                   .join(QLatin1Char(','))
+                                   .compare(index.fields.join(QLatin1Char(',')), Qt::CaseInsensitive) == 0)
                 continue;
             outOfDate.append(index.name);
             if (present)
@@ -411,10 +434,12 @@ QStringList TableRepair::rebuildAll()
                 break;
             case VerifyStatus::IndexDamaged: {
                 const QStringList mended = rebuildIndexes(table);
-                lines.append(QStringLiteral("%1: indexes rebuilt%2.")
-                                 .arg(table, mended.isEmpty() ? QString()
-                                                              : QStringLiteral(" (%1 remade)")
-                                                                    .arg(mended.join(QStringLiteral(", ")))));
+                lines.append(
+                    QStringLiteral("%1: indexes rebuilt%2.")
+                        .arg(table,
+                             mended.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" (%1 remade)").arg(mended.join(QStringLiteral(", ")))));
                 break;
             }
             case VerifyStatus::RowsDamaged:
@@ -441,7 +466,8 @@ QStringList TableRepair::rebuildAll()
         }
     }
     if (!m_lastCopy.isEmpty())
-        lines.append(QStringLiteral("The database as it was is kept in %1.").arg(QDir::toNativeSeparators(m_lastCopy)));
+        lines.append(QStringLiteral("The database as it was is kept in %1.")
+                         .arg(QDir::toNativeSeparators(m_lastCopy)));
     return lines;
 }
 

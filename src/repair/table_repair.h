@@ -11,11 +11,12 @@ class DbConnection;
 
 // What a verify found, from sound to beyond repair.
 enum class VerifyStatus {
-    Sound = 0,             // nothing wrong
-    IndexDamaged = 1,      // an index missing, different or inconsistent: rebuild the indexes
-    RowsDamaged = 2,       // rows unreadable or breaking a rule of the table: rebuild keeps the good rows
-    DefinitionDiffers = 3, // the table's columns differ from the schema (or it is missing): rebuild from the schema
-    FileDamaged = 4,       // the file is not a database or its header is damaged: reload from backups
+    Sound = 0,        // nothing wrong
+    IndexDamaged = 1, // an index missing, different or inconsistent: rebuild the indexes
+    RowsDamaged = 2,  // rows unreadable or breaking a rule of the table: rebuild keeps the good rows
+    DefinitionDiffers =
+        3,           // the table's columns differ from the schema (or it is missing): rebuild from the schema
+    FileDamaged = 4, // the file is not a database or its header is damaged: reload from backups
 };
 
 // One problem a verify found: the rows of the "Daignosed Table Errors" window.
@@ -44,8 +45,8 @@ struct TableInformation
 struct RebuildResult
 {
     QString table;
-    qint64 kept = 0;     // rows copied into the rebuilt table
-    qint64 rejected = 0; // rows left out: breaking a rule of the table, or unreadable (when counted)
+    qint64 kept = 0;             // rows copied into the rebuilt table
+    qint64 rejected = 0;         // rows left out: breaking a rule of the table, or unreadable (when counted)
     bool unreadableRows = false; // reading stopped at damaged rows; the rows after them are lost
     QString rejectedFile;        // the CSV file holding the rows left out (empty when none)
 };

@@ -39,28 +39,36 @@ struct BooksFixture
     }
     int addTemplate(const QString& invType, const QString& description = QStringLiteral("PLATES"))
     {
-        return insert(QStringLiteral("INSERT INTO IvTplate (IvDescription, IvType, IvTagType) VALUES (?, ?, 'P')"),
-                      {description.isEmpty() ? QVariant() : QVariant(description), invType});
+        return insert(
+            QStringLiteral("INSERT INTO IvTplate (IvDescription, IvType, IvTagType) VALUES (?, ?, 'P')"),
+            {description.isEmpty() ? QVariant() : QVariant(description), invType});
     }
-    int addDealer() { return insert(QStringLiteral("INSERT INTO DVDealer (Name) VALUES ('ACME MOTORS')"), {}); }
-    int addSeries(int templateId, const QDate& received, int available, const QString& serialBeg = QStringLiteral("A0001"))
+    int addDealer()
     {
-        return insert(QStringLiteral("INSERT INTO IvMaster (TemplateID, IvSerialBeg, IvCount, IvAvailable, IvRcvdDate) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      {templateId, serialBeg, available, available, received.toString(Qt::ISODate)});
+        return insert(QStringLiteral("INSERT INTO DVDealer (Name) VALUES ('ACME MOTORS')"), {});
+    }
+    int addSeries(int templateId, const QDate& received, int available,
+                  const QString& serialBeg = QStringLiteral("A0001"))
+    {
+        return insert(
+            QStringLiteral("INSERT INTO IvMaster (TemplateID, IvSerialBeg, IvCount, IvAvailable, IvRcvdDate) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {templateId, serialBeg, available, available, received.toString(Qt::ISODate)});
     }
     int addGroup(int seriesId, int dealerId, int available, bool printed, const QDate& received)
     {
-        return insert(QStringLiteral("INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvAvailable, IvPrint, "
-                                     "IvRcvdDate) VALUES (?, ?, 'G', ?, ?, ?)"),
-                      {seriesId, dealerId, available, printed ? 1 : 0, received.toString(Qt::ISODate)});
+        return insert(
+            QStringLiteral("INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvAvailable, IvPrint, "
+                           "IvRcvdDate) VALUES (?, ?, 'G', ?, ?, ?)"),
+            {seriesId, dealerId, available, printed ? 1 : 0, received.toString(Qt::ISODate)});
     }
     int addItem(int seriesId, const QString& status, int groupId = 0)
     {
-        const int id = insert(QStringLiteral("INSERT INTO IvDetail (IvMasterID, IvGroupID, IvSerial, IvStat) "
-                                             "VALUES (?, ?, ?, ?)"),
-                              {seriesId, groupId ? QVariant(groupId) : QVariant(),
-                               QStringLiteral("S%1").arg(scalar(QStringLiteral("SELECT COUNT(*) FROM IvDetail"))), status});
+        const int id = insert(
+            QStringLiteral("INSERT INTO IvDetail (IvMasterID, IvGroupID, IvSerial, IvStat) "
+                           "VALUES (?, ?, ?, ?)"),
+            {seriesId, groupId ? QVariant(groupId) : QVariant(),
+             QStringLiteral("S%1").arg(scalar(QStringLiteral("SELECT COUNT(*) FROM IvDetail"))), status});
         insert(QStringLiteral("INSERT INTO IvHistry (IvDetailID, IvNewStat, IvAction) VALUES (?, ?, ?)"),
                {id, status, status});
         return id;

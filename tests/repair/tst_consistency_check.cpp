@@ -40,18 +40,25 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("words");
         QTest::newRow("series count") << "UPDATE IvMaster SET IvAvailable = 5 WHERE IvAvailable = 2"
-                                      << "IvMaster" << "says 5 available, but 2 of its items are Available";
+                                      << "IvMaster"
+                                      << "says 5 available, but 2 of its items are Available";
         QTest::newRow("group count") << "UPDATE IvGroups SET IvAvailable = 0 WHERE IvAvailable = 1"
-                                     << "IvGroups" << "says 0 held by the dealer, but the dealer holds 1";
+                                     << "IvGroups"
+                                     << "says 0 held by the dealer, but the dealer holds 1";
         QTest::newRow("item without series") << "UPDATE IvDetail SET IvMasterID = 99 WHERE IvStat = 'G'"
-                                             << "IvDetail" << "belongs to series 99, which does not exist";
-        QTest::newRow("group without dealer") << "UPDATE IvGroups SET IvDealerID = 77 WHERE IvAvailable = 10" << "IvGroups"
+                                             << "IvDetail"
+                                             << "belongs to series 99, which does not exist";
+        QTest::newRow("group without dealer") << "UPDATE IvGroups SET IvDealerID = 77 WHERE IvAvailable = 10"
+                                              << "IvGroups"
                                               << "belongs to dealer 77, who does not exist";
         QTest::newRow("group without series") << "UPDATE IvGroups SET IvMasterID = 88 WHERE IvAvailable = 10"
-                                              << "IvGroups" << "shipped from series 88, which does not exist";
-        QTest::newRow("order line without group") << "UPDATE IvOrders SET IvGroupID = 66" << "IvOrders"
+                                              << "IvGroups"
+                                              << "shipped from series 88, which does not exist";
+        QTest::newRow("order line without group") << "UPDATE IvOrders SET IvGroupID = 66"
+                                                  << "IvOrders"
                                                   << "points at group 66, which does not exist";
-        QTest::newRow("history without item") << "INSERT INTO IvHistry (IvDetailID) VALUES (55)" << "IvHistry"
+        QTest::newRow("history without item") << "INSERT INTO IvHistry (IvDetailID) VALUES (55)"
+                                              << "IvHistry"
                                               << "belongs to item 55, which does not exist";
     }
     void eachImbalanceIsFound()
@@ -83,8 +90,9 @@ private slots:
         makeBalancedBooks(f);
         // Rows written with the index switched off, so the index no longer lists them.
         f.db->exec(QStringLiteral("PRAGMA writable_schema = ON"));
-        f.db->exec(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX IvDetail_bySerial ON IvDetail (IvClerk)' "
-                                  "WHERE name = 'IvDetail_bySerial'"));
+        f.db->exec(QStringLiteral(
+            "UPDATE sqlite_master SET sql = 'CREATE INDEX IvDetail_bySerial ON IvDetail (IvClerk)' "
+            "WHERE name = 'IvDetail_bySerial'"));
         f.db->exec(QStringLiteral("PRAGMA writable_schema = OFF"));
         f.close();
         f.reopen();

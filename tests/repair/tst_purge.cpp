@@ -34,16 +34,23 @@ private slots:
 
         QCOMPARE(recountSeries(*f.db, stamp), 1);
         QCOMPARE(recountGroups(*f.db, stamp), 1);
-        QCOMPARE(f.scalar(QStringLiteral("SELECT IvAvailable FROM IvMaster WHERE MasterIdCode = ?"), {wrong}), 1);
-        QCOMPARE(f.scalar(QStringLiteral("SELECT IvAvailable FROM IvGroups WHERE GroupIdCode = ?"), {group}), 1);
-        QCOMPARE(f.scalar(QStringLiteral("SELECT IvAvailable FROM IvMaster WHERE MasterIdCode = ?"), {nSeries}), 30);
-        QCOMPARE(f.scalar(QStringLiteral("SELECT IvAvailable FROM IvGroups WHERE GroupIdCode = ?"), {nGroup}), 5);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT IvAvailable FROM IvMaster WHERE MasterIdCode = ?"), {wrong}),
+                 1);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT IvAvailable FROM IvGroups WHERE GroupIdCode = ?"), {group}),
+                 1);
+        QCOMPARE(
+            f.scalar(QStringLiteral("SELECT IvAvailable FROM IvMaster WHERE MasterIdCode = ?"), {nSeries}),
+            30);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT IvAvailable FROM IvGroups WHERE GroupIdCode = ?"), {nGroup}),
+                 5);
         // Stamped: exactly the rows whose count changed.
         QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM IvMaster WHERE IvModDate = '2024-01-02' "
                                          "AND IvClerk = 'CLERK9'")),
                  1);
-        QCOMPARE(f.scalar(QStringLiteral("SELECT MasterIdCode FROM IvMaster WHERE IvClerk = 'CLERK9'")), wrong);
-        QCOMPARE(f.scalar(QStringLiteral("SELECT GroupIdCode FROM IvGroups WHERE IvClerk = 'CLERK9'")), group);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT MasterIdCode FROM IvMaster WHERE IvClerk = 'CLERK9'")),
+                 wrong);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT GroupIdCode FROM IvGroups WHERE IvClerk = 'CLERK9'")),
+                 group);
         QCOMPARE(recountSeries(*f.db, stamp), 0);
         QVERIFY(checkConsistency(*f.db).balanced());
     }
@@ -118,9 +125,11 @@ private slots:
         QTest::addColumn<bool>("seriesStays");
         QTest::addColumn<bool>("deleted");
         QTest::newRow("printed, before") << true << QDateTime(before, QTime()) << false << true;
-        QTest::newRow("purge day, before the time") << true << QDateTime(purgeDate.date(), QTime()) << false << true;
+        QTest::newRow("purge day, before the time")
+            << true << QDateTime(purgeDate.date(), QTime()) << false << true;
         QTest::newRow("unprinted") << false << QDateTime(before, QTime()) << false << false;
-        QTest::newRow("after the date") << true << QDateTime(purgeDate.date().addDays(1), QTime()) << false << false;
+        QTest::newRow("after the date")
+            << true << QDateTime(purgeDate.date().addDays(1), QTime()) << false << false;
         QTest::newRow("series still there") << true << QDateTime(before, QTime()) << true << false;
     }
     void emptyGroupsGoOnlyWhenPrintedSeriesGoneAndReceivedBefore()

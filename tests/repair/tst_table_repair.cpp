@@ -40,8 +40,8 @@ private slots:
         QTest::newRow("dropped index") << "DROP INDEX IvDetail_bySerial" << 1 << 3;
         QTest::newRow("text longer than its field")
             << "UPDATE IvDetail SET IvSerial = 'WAYTOOLONGSERIAL' WHERE DetailIdCode = 2" << 2 << 2;
-        QTest::newRow("number field holding text") << "UPDATE IvDetail SET IvMasterID = 'x' WHERE DetailIdCode = 1"
-                                                   << 2 << 2;
+        QTest::newRow("number field holding text")
+            << "UPDATE IvDetail SET IvMasterID = 'x' WHERE DetailIdCode = 1" << 2 << 2;
         QTest::newRow("altered definition") << "ALTER TABLE IvDetail DROP COLUMN IvPoliceID" << 3 << 3;
     }
     void damageIsFoundAndMended()
@@ -58,7 +58,8 @@ private slots:
         TableRepair repair(f.path(), f.repairFolder());
         QCOMPARE(int(repair.verify(QStringLiteral("IvDetail")).status), status);
         if (status == 1) {
-            QCOMPARE(repair.rebuildIndexes(QStringLiteral("IvDetail")), QStringList{QStringLiteral("bySerial")});
+            QCOMPARE(repair.rebuildIndexes(QStringLiteral("IvDetail")),
+                     QStringList{QStringLiteral("bySerial")});
         } else {
             const RebuildResult result = repair.rebuildTable(QStringLiteral("IvDetail"));
             QCOMPARE(result.kept, keptRows);
@@ -91,7 +92,8 @@ private slots:
         QCOMPARE(repair.verify(QStringLiteral("IvDetail")).status, VerifyStatus::FileDamaged);
         QVERIFY_THROWS_EXCEPTION(Error, repair.rebuildTable(QStringLiteral("IvDetail")));
         QVERIFY(!QDir(f.repairFolder()).exists() || QDir(f.repairFolder()).isEmpty());
-        QCOMPARE(repair.rebuildAll().last(), QStringLiteral("The table cannot be rebuilt.\rReload from backups."));
+        QCOMPARE(repair.rebuildAll().last(),
+                 QStringLiteral("The table cannot be rebuilt.\rReload from backups."));
     }
 
     void rebuildAllMendsOnlyDamagedTablesAndKeepsOneCopy()
@@ -109,7 +111,8 @@ private slots:
         QVERIFY(lines.filter(QStringLiteral("IvMaster: rebuilt, 0 rows kept, 1 rows left out")).size() == 1);
         QCOMPARE(QDir(f.repairFolder()).entryList({QStringLiteral("AgencyDB-*.db")}).size(), 1);
         for (const QString& table : TableRepair::tableNames())
-            QVERIFY2(int(repair.verify(table).status) == 0 || int(repair.verify(table).status) == 3, qPrintable(table));
+            QVERIFY2(int(repair.verify(table).status) == 0 || int(repair.verify(table).status) == 3,
+                     qPrintable(table));
     }
 };
 
