@@ -7,8 +7,12 @@
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/site_settings.h"
+#include "database/data_module.h"
+#include "database/db_connection.h"
+#include "repair/consistency_check.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
@@ -127,6 +131,21 @@ int makePracticeAgencyIn(const QString& folder, const QString& programDirectory)
     return 0;
 }
 
+// Checks that the books balance; exit 0 when every check holds, 1 when one does not.
+int checkDatabase(const AppEnvironment& environment)
+{
+    const QString path = environment.dataFolder() + DataModule::databaseFileName();
+    if (!QFileInfo::exists(path)) {
+        printError(QStringLiteral("there is no database at ") + path);
+        return 2;
+    }
+    const DbConnection db(path, makeSqliteDialect());
+    const ConsistencyReport report = checkConsistency(db);
+    for (const QString& line : report.lines())
+        print(stdout, line);
+    return report.balanced() ? 0 : 1;
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments)
@@ -152,7 +171,11 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             "Makes a practice agency with realistic data in DIR (a new or empty folder) and exits; "
             "start it with --data-dir DIR and sign in with any user ID."),
         QStringLiteral("DIR"));
-    parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor, practiceAgency});
+    const QCommandLineOption checkDatabase(
+        QStringLiteral("check-database"),
+        QStringLiteral("Checks that the books of the database balance, prints what it found and exits "
+                       "(0 when every check holds)."));
+    parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor, practiceAgency, checkDatabase});
     parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
                                  QStringLiteral("[MMDD]"));
 
@@ -175,6 +198,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.action = Action::SetSupervisorId;
     else if (parser.isSet(practiceAgency))
         result.action = Action::MakePracticeAgency;
+    else if (parser.isSet(checkDatabase))
+        result.action = Action::CheckDatabase;
     result.supervisorId = parser.value(setSupervisor);
     result.practiceDir = parser.value(practiceAgency);
     if (result.action == Action::PrintAccessCode && positional.size() <= 1) {
@@ -216,6 +241,8 @@ int runAction(const CommandLine& commandLine, const QString& programDirectory, F
         code.setSupervisorId(commandLine.supervisorId);
         print(stdout, QStringLiteral("The supervisor user ID has been set."));
         return 0;
+    case CommandLine::Action::CheckDatabase:
+        return checkDatabase(environment);
     default:
         return 2;
     }

@@ -14,6 +14,7 @@ struct CommandLine
         SetSiteSecret,
         SetSupervisorId,
         MakePracticeAgency,
+        CheckDatabase,
         Help,
         Invalid
     };

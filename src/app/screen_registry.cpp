@@ -14,6 +14,8 @@
 #include "inventory/screens/titles_screen.h"
 #include "inventory/screens/vault_list_window.h"
 #include "inventory/screens/vault_reporting_dialog.h"
+#include "repair/screens/purge_inventory_dialog.h"
+#include "repair/screens/table_repair_dialog.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -38,6 +40,8 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::HostTransfer, [&] { openHostFileTransfer(ctx, &main); });
     main.commands().setHandler(Command::TitleInventory, [&] { openTitleInventory(ctx, &main); });
     main.commands().setHandler(Command::TitlesReport, [&] { openTitlesScreen(ctx, &main); });
+    main.commands().setHandler(Command::Purge, [&] { runPurgeCommand(ctx, &main); });
+    main.commands().setHandler(Command::TableMaintenance, [&] { TableRepairDialog(ctx, &main).exec(); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

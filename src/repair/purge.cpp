@@ -1,0 +1,126 @@
+#include "repair/purge.h"
+
+#include "core/vocabularies.h"
+#include "database/db_connection.h"
+#include "database/field_names.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace dv {
+
+namespace {
+
+const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+
+// The series of templates tracked item by item.
+const QString itemByItemSeries = QStringLiteral("SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON "
+                                                "t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
+
+int recount(DbConnection& db, const QString& table, const QString& key, const QString& rowsOfTable,
+            const QString& count, const QVariantList& countParams, const RecountStamp& stamp)
+{
+    const QString sql = QStringLiteral("UPDATE %1 SET IvAvailable = (%3), IvModDate = ?, IvClerk = ? "
+                                       "WHERE %2 IN (%4) AND COALESCE(IvAvailable, -1) <> (%3)")
+                            .arg(table, key, count, rowsOfTable);
+    QVariantList params = countParams;
+    params << stamp.modDate.toString(dateFormat)
+           << (stamp.clerk.isEmpty() ? QVariant() : QVariant(stamp.clerk.left(8)));
+    params << countParams;
+    return runInTransaction(db, [&] { return db.exec(sql, params).numRowsAffected(); });
+}
+
+} // namespace
+
+int recountGroups(DbConnection& db, const RecountStamp& stamp)
+{
+    return recount(db, QStringLiteral("IvGroups"), field::GroupIdCode,
+                   QStringLiteral("SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvMasterID IN (%1)")
+                       .arg(itemByItemSeries),
+                   QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = IvGroups.GroupIdCode "
+                                  "AND d.IvStat IN (?, ?)"),
+                   {item_status::Shipped, item_status::OnHand}, stamp);
+}
+
+int recountSeries(DbConnection& db, const RecountStamp& stamp)
+{
+    return recount(
+        db, QStringLiteral("IvMaster"), field::MasterIdCode, itemByItemSeries,
+        QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = IvMaster.MasterIdCode "
+                       "AND d.IvStat = ?"),
+        {item_status::Available}, stamp);
+}
+
+PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
+{
+    const QString day = purgeDate.date().toString(dateFormat);
+    const QString moment = purgeDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    PurgeOutcome outcome;
+    runInTransaction(db, [&] {
+        db.exec(QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS PurgedSeries (MasterIdCode INTEGER PRIMARY KEY)"));
+        db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
+        // Used up: item by item, nothing Available or at a dealer; without items, nothing in the
+        // vault and nothing in any group shipped from it.
+        db.exec(QStringLiteral(
+                    "INSERT INTO temp.PurgedSeries SELECT m.MasterIdCode FROM IvMaster m "
+                    "LEFT JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID "
+                    "WHERE m.IvRcvdDate < ? AND (m.IvSerialBeg IS NULL OR m.IvSerialBeg <> 'N/A') AND CASE "
+                    "WHEN t.IvType = 'D' THEN NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvMasterID = "
+                    "m.MasterIdCode AND d.IvStat IN (?, ?, ?)) "
+                    "ELSE COALESCE(m.IvAvailable, 0) = 0 AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE "
+                    "g.IvMasterID = m.MasterIdCode AND COALESCE(g.IvAvailable, 0) <> 0) END"),
+                {day, item_status::Available, item_status::Shipped, item_status::OnHand});
+        outcome.history =
+            db.exec(QStringLiteral(
+                        "DELETE FROM IvHistry WHERE IvDetailID IN (SELECT d.DetailIdCode FROM IvDetail d "
+                        "WHERE d.IvMasterID IN (SELECT MasterIdCode FROM temp.PurgedSeries))"))
+                .numRowsAffected();
+        outcome.items =
+            db
+                .exec(QStringLiteral(
+                    "DELETE FROM IvDetail WHERE IvMasterID IN (SELECT MasterIdCode FROM temp.PurgedSeries)"))
+                .numRowsAffected();
+        outcome.series = db.exec(QStringLiteral("DELETE FROM IvMaster WHERE MasterIdCode IN (SELECT "
+                                                "MasterIdCode FROM temp.PurgedSeries)"))
+                             .numRowsAffected();
+        const QString emptyGroups = QStringLiteral(
+            "SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvRcvdDate < ? AND COALESCE(g.IvAvailable, 0) = 0 "
+            "AND g.IvPrint = 1 AND NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvGroupID = g.GroupIdCode) "
+            "AND NOT EXISTS (SELECT 1 FROM IvMaster m WHERE m.MasterIdCode = g.IvMasterID)");
+        outcome.orderLines =
+            db.exec(QStringLiteral("DELETE FROM IvOrders WHERE IvGroupID IN (%1)").arg(emptyGroups), {moment})
+                .numRowsAffected();
+        outcome.groups =
+            db.exec(QStringLiteral("DELETE FROM IvGroups WHERE GroupIdCode IN (%1)").arg(emptyGroups),
+                    {moment})
+                .numRowsAffected();
+        const QString titleSeriesUse = db.tableExists(QStringLiteral("TitleMtr"))
+                                           ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM TitleMtr s WHERE "
+                                                            "s.TemplateID = IvTplate.TemplateIdCode)")
+                                           : QString();
+        outcome.templates = db.exec(QStringLiteral("DELETE FROM IvTplate WHERE IvDescription IS NULL "
+                                                   "AND (IvTagType IS NULL OR IvTagType <> 'T') "
+                                                   "AND NOT EXISTS (SELECT 1 FROM IvMaster m WHERE "
+                                                   "m.TemplateID = IvTplate.TemplateIdCode) ") +
+                                    titleSeriesUse)
+                                .numRowsAffected();
+        db.exec(QStringLiteral("DROP TABLE temp.PurgedSeries"));
+    });
+    db.exec(db.dialect().compactStatement());
+    return outcome;
+}
+
+void clearTemporaryFiles(const QString& temporaryFolder)
+{
+    const QDir folder(temporaryFolder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
+}
+
+QDateTime defaultPurgeDate(const QDateTime& now)
+{
+    return now.addDays(-1095);
+}
+
+} // namespace dv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace dv {
+
+class DbConnection;
+
+// The record stamp the recounts put on the rows whose count they change.
+struct RecountStamp
+{
+    QDate modDate;
+    QString clerk;
+};
+
+// Sets IvAvailable of every group of an item-by-item template (IvType "D") to its items held
+// by the dealer (G or S), and of every such series to its Available items; only the rows whose
+// count changes are written, and they get `stamp`. Series and groups of "N" and "Q" templates
+// have no items and keep their counters. One statement each; returns the rows changed.
+int recountGroups(DbConnection& db, const RecountStamp& stamp);
+int recountSeries(DbConnection& db, const RecountStamp& stamp);
+
+// What a purge removed.
+struct PurgeOutcome
+{
+    int series = 0, items = 0, history = 0, groups = 0, orderLines = 0, templates = 0;
+};
+
+// Removes, in one transaction, the used-up series received before `purgeDate`'s day (not the
+// "N/A" quantity-only ones) with their items and the items' history; then the groups received
+// before `purgeDate` (time of day included) that hold nothing, whose series is gone and whose
+// packing list was printed, with the order lines that point at them; then the templates
+// without a description (never title-form templates, nor one a series still uses).
+// A series of an item-by-item template is used up when none of its items is Available or held
+// by a dealer; a series without items when its IvAvailable is 0 and every group shipped from it
+// holds 0. The compaction runs after the commit. Throws dv::Error (nothing removed).
+PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate);
+
+// Removes the files the program leaves in its own temporary folder; a file that cannot be
+// removed stays. Never touches anything else.
+void clearTemporaryFiles(const QString& temporaryFolder);
+
+// The purge screen's first date: `now` less 1095 days, at the same time of day.
+QDateTime defaultPurgeDate(const QDateTime& now);
+
+} // namespace dv
