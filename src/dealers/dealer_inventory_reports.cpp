@@ -1,6 +1,7 @@
 #include "dealers/dealer_inventory_reports.h"
 
 #include "core/vocabularies.h"
+#include "database/data_module.h"
 #include "database/db_connection.h"
 #include "database/field_names.h"
 #include "database/sql_row_source.h"
