@@ -2,9 +2,15 @@
 
 #include "core/app_context.h"
 #include "core/app_environment.h"
+#include "core/error_handler.h"
+#include "database/data_module.h"
+#include "dealers/dealer_inventory_reports.h"
+#include "dealers/screens/dealer_inventory_reporting_dialog.h"
 #include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_list_screen.h"
 #include "dealers/screens/purchase_orders_dialog.h"
+#include "dealers/screens/returned_inventory_report_dialog.h"
+#include "dealers/screens/shipped_on_hand_dealer_inventory_dialog.h"
 #include "doctrack/screens/document_tracking_window.h"
 #include "host/screens/host_file_transfer_screen.h"
 #include "host/screens/host_report_command.h"
@@ -16,6 +22,7 @@
 #include "inventory/screens/vault_reporting_dialog.h"
 #include "repair/screens/purge_inventory_dialog.h"
 #include "repair/screens/table_repair_dialog.h"
+#include "report/screens/report_preview.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -42,6 +49,17 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::TitlesReport, [&] { openTitlesScreen(ctx, &main); });
     main.commands().setHandler(Command::Purge, [&] { runPurgeCommand(ctx, &main); });
     main.commands().setHandler(Command::TableMaintenance, [&] { TableRepairDialog(ctx, &main).exec(); });
+    main.commands().setHandler(Command::DealerInventoryReports,
+                               [&] { DealerInventoryReportingDialog(ctx, &main).exec(); });
+    main.commands().setHandler(Command::DealerList, [&] {
+        ctx.errors->run(
+            [&] { previewReport(dealerListing(ctx.dataModule->connection()), *ctx.prompter, &main); });
+    });
+    main.commands().setHandler(Command::DealerAudit,
+                               [&] { ShippedOnHandDealerInventoryDialog(ctx, &main).exec(); });
+    main.commands().setHandler(Command::SignInDealerReport, [&] { previewSignInDealerReport(ctx, &main); });
+    main.commands().setHandler(Command::ReturnsReport,
+                               [&] { ReturnedInventoryReportDialog(ctx, &main).exec(); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {
