@@ -4,6 +4,7 @@
 #include "core/app_environment.h"
 #include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_list_screen.h"
+#include "dealers/screens/packing_list_selection_dialog.h"
 #include "dealers/screens/purchase_orders_dialog.h"
 #include "doctrack/screens/document_tracking_window.h"
 #include "host/screens/host_file_transfer_screen.h"
@@ -34,6 +35,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::HostReports, [&] {
         printHostReport(*ctx.prompter, ctx.environment->reportsFolder(), &main);
     });
+    main.commands().setHandler(Command::PackingLists, [&] { PackingListSelectionDialog(ctx, &main).exec(); });
     main.commands().setHandler(Command::VaultReports, [&] { VaultReportingDialog(ctx, &main).exec(); });
     main.commands().setHandler(Command::HostTransfer, [&] { openHostFileTransfer(ctx, &main); });
     main.commands().setHandler(Command::TitleInventory, [&] { openTitleInventory(ctx, &main); });
