@@ -4,6 +4,7 @@
 #include "dealers/packing_lists.h"
 #include "dealers/shipping_label_report.h"
 #include "host/vura_record.h"
+#include "report/page_painter.h"
 #include "report/report_layout.h"
 
 #include <QDir>
@@ -278,8 +279,13 @@ private slots:
         QCOMPARE(labels.pageCount(), 2);
         QCOMPARE(labels.pages.first().texts().count("BAYSIDE FORD LINCOLN"), 2);
         QVERIFY(report::layoutReport(packingListReport({}, {}), QDateTime()).pages.isEmpty());
+        // To look at: the PDFs, when a folder for screenshots is named.
+        if (const QString folder = qEnvironmentVariable("DV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            report::writePdf(list, QDir(folder).filePath("packing_list.pdf"));
+            report::writePdf(labels, QDir(folder).filePath("shipping_labels.pdf"));
+        }
     }
 };
 
-QTEST_GUILESS_MAIN(TestPackingLists)
+QTEST_MAIN(TestPackingLists)
 #include "tst_packing_lists.moc"
