@@ -8,6 +8,7 @@
 #include "dealers/screens/dealer_inventory_reporting_dialog.h"
 #include "dealers/screens/dealer_inventory_window.h"
 #include "dealers/screens/dealer_list_screen.h"
+#include "dealers/screens/packing_list_selection_dialog.h"
 #include "dealers/screens/purchase_orders_dialog.h"
 #include "dealers/screens/returned_inventory_report_dialog.h"
 #include "dealers/screens/shipped_on_hand_dealer_inventory_dialog.h"
@@ -43,6 +44,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::HostReports, [&] {
         printHostReport(*ctx.prompter, ctx.environment->reportsFolder(), &main);
     });
+    main.commands().setHandler(Command::PackingLists, [&] { PackingListSelectionDialog(ctx, &main).exec(); });
     main.commands().setHandler(Command::VaultReports, [&] { VaultReportingDialog(ctx, &main).exec(); });
     main.commands().setHandler(Command::HostTransfer, [&] { openHostFileTransfer(ctx, &main); });
     main.commands().setHandler(Command::TitleInventory, [&] { openTitleInventory(ctx, &main); });

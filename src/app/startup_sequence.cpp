@@ -16,6 +16,7 @@
 #include "core/string_resources.h"
 #include "database/data_module.h"
 #include "dealers/order_import.h"
+#include "dealers/packing_lists.h"
 #include "shell/about_dialog.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ StartupSequence::StartupSequence(const QString& programDirectory, const QString&
     if (const QString done = finishPendingRestore(*m_ctx.environment); !done.isEmpty())
         qInfo("dvapc: %s", qPrintable(done));
     createDataModule();
-    finishOrderImport();
+    finishFileSteps();
     m_owned->autoBackup = std::make_unique<StandInAutomaticBackup>(*m_ctx.config);
     m_ctx.autoBackup = m_owned->autoBackup.get();
     m_ctx.activityLog =
@@ -159,10 +160,13 @@ void StartupSequence::createDataModule()
     }
 }
 
-void StartupSequence::finishOrderImport()
+void StartupSequence::finishFileSteps()
 {
     m_ctx.errors->run(
         [this] { finishPendingOrderImport(*m_ctx.dataModule, m_ctx.environment->reportsFolder()); });
+    // Shipment records a packing-list commit stored but a stop kept from DVINVShip.
+    m_ctx.errors->run(
+        [this] { finishPendingShipments(*m_ctx.dataModule, m_ctx.environment->reportsFolder()); });
 }
 
 std::unique_ptr<QWidget> StartupSequence::takeSplash()

@@ -46,9 +46,10 @@ private:
     // ctx.dataModule and ctx.tables; a failure is reported and ends the start-up. A
     // database file that cannot be used is reported with what to do about it.
     void createDataModule();
-    // Finishes the rewrite of the order file after an import the program was stopped
-    // in; a failure is reported through the error handler and the start-up goes on.
-    void finishOrderImport();
+    // Finishes the file steps a stop left undone: the rewrite of the order file after an
+    // import, and the appending of committed shipment records to DVINVShip; a failure is
+    // reported through the error handler and the start-up goes on.
+    void finishFileSteps();
 
     AppContext m_ctx;
     std::unique_ptr<StringResources> m_strings;

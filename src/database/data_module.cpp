@@ -164,7 +164,8 @@ bool DataModule::openInventoryTables()
                       {QStringLiteral("IvHistry"), {QStringLiteral("itemHistory")}},
                       {QStringLiteral("IvOrders"), {QStringLiteral("orderLines")}},
                       {QStringLiteral("HostFiles"), {}},
-                      {QStringLiteral("OrderImports"), {}}});
+                      {QStringLiteral("OrderImports"), {}},
+                      {QStringLiteral("PendingShipments"), {}}});
 }
 
 bool DataModule::openDocTrackingTable()

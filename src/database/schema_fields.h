@@ -275,5 +275,15 @@ DV_FIELD_AGAIN(FileHash, Char, 64)
 DV_FIELD(ImportedLines, Integer, 0)
 DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
 
+// Not one of the agency's stored tables: the shipment records a packing-list commit
+// produced, stored in the commit's own transaction and appended to DVINVShip after it.
+// WrittenAt stays blank until the records are in the file, so that records a crash
+// kept from the file are appended at the next start and none is appended twice.
+DV_TABLE(PendingShipments, PendingShipmentIdCode)
+DV_FIELD(PendingShipmentIdCode, AutoInc, 0)
+DV_FIELD(ShipmentRecord, Char, 144)
+DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
+DV_FIELD(WrittenAt, Timestamp, 0)
+
 #undef DV_SERIES_FIELDS
 // clang-format on
