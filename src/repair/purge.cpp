@@ -1,5 +1,6 @@
 #include "repair/purge.h"
 
+#include "core/errors.h"
 #include "core/vocabularies.h"
 #include "database/db_connection.h"
 #include "database/field_names.h"
@@ -53,6 +54,9 @@ int recountSeries(DbConnection& db, const RecountStamp& stamp)
 }
 
 namespace {
+
+// The temporary tables are emptied, never dropped: SQLite refuses to drop a table while any
+// statement of the connection is still reading.
 
 // Fills temp.PurgedSeries with the used-up series received before `day`. Item by item:
 // nothing Available or at a dealer; without items: nothing in the vault and nothing in any
@@ -108,6 +112,7 @@ PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate)
         while (series.next())
             listing.series.append({series.value(0).toInt(), text(series, 1), text(series, 2), text(series, 3),
                                    text(series, 4).left(10)});
+        series.finish();
         QSqlQuery groups = db.exec(
             QStringLiteral(
                 "SELECT g.GroupIdCode, d.Name, g.IvSerialBeg, g.IvSerialEnd, g.IvRcvdDate FROM IvGroups g "
@@ -118,7 +123,8 @@ PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate)
         while (groups.next())
             listing.groups.append({groups.value(0).toInt(), text(groups, 1), text(groups, 2), text(groups, 3),
                                    text(groups, 4).left(10)});
-        db.exec(QStringLiteral("DROP TABLE temp.PurgedSeries"));
+        groups.finish();
+        db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
     });
     return listing;
 }
@@ -164,10 +170,16 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
                                                    "m.TemplateID = IvTplate.TemplateIdCode) ") +
                                     titleSeriesUse)
                                 .numRowsAffected();
-        db.exec(QStringLiteral("DROP TABLE temp.PurgedSeries"));
-        db.exec(QStringLiteral("DROP TABLE temp.PurgedGroups"));
+        db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
+        db.exec(QStringLiteral("DELETE FROM temp.PurgedGroups"));
     });
-    db.exec(db.dialect().compactStatement());
+    // The deletions are committed whatever the compaction does; a statement still reading
+    // elsewhere on the connection makes it fail, and the file stays its size until the next one.
+    try {
+        db.exec(db.dialect().compactStatement());
+        outcome.compacted = true;
+    } catch (const Error&) {
+    }
     return outcome;
 }
 

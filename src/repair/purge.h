@@ -26,6 +26,7 @@ int recountSeries(DbConnection& db, const RecountStamp& stamp);
 struct PurgeOutcome
 {
     int series = 0, items = 0, history = 0, groups = 0, orderLines = 0, templates = 0;
+    bool compacted = false; // false: the compaction could not run (the deletions stand)
 };
 
 // One row of the purge screen's grids: a series or a group that the purge removes.
