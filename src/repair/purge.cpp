@@ -1,11 +1,13 @@
 #include "repair/purge.h"
 
+#include "core/errors.h"
 #include "core/vocabularies.h"
 #include "database/db_connection.h"
 #include "database/field_names.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 
 namespace dv {
 
@@ -51,26 +53,92 @@ int recountSeries(DbConnection& db, const RecountStamp& stamp)
         {item_status::Available}, stamp);
 }
 
+namespace {
+
+// The temporary tables are emptied, never dropped: SQLite refuses to drop a table while any
+// statement of the connection is still reading.
+
+// Fills temp.PurgedSeries with the used-up series received before `day`. Item by item:
+// nothing Available or at a dealer; without items: nothing in the vault and nothing in any
+// group shipped from it.
+void choosePurgedSeries(DbConnection& db, const QString& day)
+{
+    db.exec(
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedSeries (MasterIdCode INTEGER PRIMARY KEY)"));
+    db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
+    db.exec(QStringLiteral(
+                "INSERT INTO temp.PurgedSeries SELECT m.MasterIdCode FROM IvMaster m "
+                "LEFT JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID "
+                "WHERE m.IvRcvdDate < ? AND (m.IvSerialBeg IS NULL OR m.IvSerialBeg <> 'N/A') AND CASE "
+                "WHEN t.IvType = 'D' THEN NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvMasterID = "
+                "m.MasterIdCode AND d.IvStat IN (?, ?, ?)) "
+                "ELSE COALESCE(m.IvAvailable, 0) = 0 AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE "
+                "g.IvMasterID = m.MasterIdCode AND COALESCE(g.IvAvailable, 0) <> 0) END"),
+            {day, item_status::Available, item_status::Shipped, item_status::OnHand});
+}
+
+// The groups received before the moment bound to it that hold nothing, whose packing list was
+// printed and whose series is gone or is being purged (with no items of their own, they lose
+// nothing when the series' items go).
+const QString emptyGroups = QStringLiteral(
+    "SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvRcvdDate < ? AND COALESCE(g.IvAvailable, 0) = 0 "
+    "AND g.IvPrint = 1 AND NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvGroupID = g.GroupIdCode "
+    "AND d.IvMasterID NOT IN (SELECT MasterIdCode FROM temp.PurgedSeries)) "
+    "AND NOT EXISTS (SELECT 1 FROM IvMaster m WHERE m.MasterIdCode = g.IvMasterID "
+    "AND m.MasterIdCode NOT IN (SELECT MasterIdCode FROM temp.PurgedSeries))");
+
+QString moment(const QDateTime& purgeDate)
+{
+    return purgeDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString text(const QSqlQuery& q, int column)
+{
+    return q.value(column).toString();
+}
+
+} // namespace
+
+PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate)
+{
+    PurgeListing listing;
+    runInTransaction(db, [&] {
+        choosePurgedSeries(db, purgeDate.date().toString(dateFormat));
+        QSqlQuery series = db.exec(QStringLiteral(
+            "SELECT m.MasterIdCode, t.IvDescription, m.IvSerialBeg, m.IvSerialEnd, m.IvRcvdDate FROM "
+            "IvMaster m "
+            "JOIN temp.PurgedSeries p ON p.MasterIdCode = m.MasterIdCode "
+            "LEFT JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID ORDER BY m.IvRcvdDate, m.MasterIdCode"));
+        while (series.next())
+            listing.series.append({series.value(0).toInt(), text(series, 1), text(series, 2), text(series, 3),
+                                   text(series, 4).left(10)});
+        series.finish();
+        QSqlQuery groups = db.exec(
+            QStringLiteral(
+                "SELECT g.GroupIdCode, d.Name, g.IvSerialBeg, g.IvSerialEnd, g.IvRcvdDate FROM IvGroups g "
+                "LEFT JOIN DVDealer d ON d.DealerIdCode = g.IvDealerID WHERE g.GroupIdCode IN (%1) "
+                "ORDER BY g.IvRcvdDate, g.GroupIdCode")
+                .arg(emptyGroups),
+            {moment(purgeDate)});
+        while (groups.next())
+            listing.groups.append({groups.value(0).toInt(), text(groups, 1), text(groups, 2), text(groups, 3),
+                                   text(groups, 4).left(10)});
+        groups.finish();
+        db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
+    });
+    return listing;
+}
+
 PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
 {
-    const QString day = purgeDate.date().toString(dateFormat);
-    const QString moment = purgeDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     PurgeOutcome outcome;
     runInTransaction(db, [&] {
-        db.exec(QStringLiteral(
-            "CREATE TEMP TABLE IF NOT EXISTS PurgedSeries (MasterIdCode INTEGER PRIMARY KEY)"));
-        db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
-        // Used up: item by item, nothing Available or at a dealer; without items, nothing in the
-        // vault and nothing in any group shipped from it.
-        db.exec(QStringLiteral(
-                    "INSERT INTO temp.PurgedSeries SELECT m.MasterIdCode FROM IvMaster m "
-                    "LEFT JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID "
-                    "WHERE m.IvRcvdDate < ? AND (m.IvSerialBeg IS NULL OR m.IvSerialBeg <> 'N/A') AND CASE "
-                    "WHEN t.IvType = 'D' THEN NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvMasterID = "
-                    "m.MasterIdCode AND d.IvStat IN (?, ?, ?)) "
-                    "ELSE COALESCE(m.IvAvailable, 0) = 0 AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE "
-                    "g.IvMasterID = m.MasterIdCode AND COALESCE(g.IvAvailable, 0) <> 0) END"),
-                {day, item_status::Available, item_status::Shipped, item_status::OnHand});
+        choosePurgedSeries(db, purgeDate.date().toString(dateFormat));
+        // The groups first, while their series are still there to tell them apart.
+        db.exec(
+            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedGroups (GroupIdCode INTEGER PRIMARY KEY)"));
+        db.exec(QStringLiteral("DELETE FROM temp.PurgedGroups"));
+        db.exec(QStringLiteral("INSERT INTO temp.PurgedGroups %1").arg(emptyGroups), {moment(purgeDate)});
         outcome.history =
             db.exec(QStringLiteral(
                         "DELETE FROM IvHistry WHERE IvDetailID IN (SELECT d.DetailIdCode FROM IvDetail d "
@@ -84,16 +152,13 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
         outcome.series = db.exec(QStringLiteral("DELETE FROM IvMaster WHERE MasterIdCode IN (SELECT "
                                                 "MasterIdCode FROM temp.PurgedSeries)"))
                              .numRowsAffected();
-        const QString emptyGroups = QStringLiteral(
-            "SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvRcvdDate < ? AND COALESCE(g.IvAvailable, 0) = 0 "
-            "AND g.IvPrint = 1 AND NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvGroupID = g.GroupIdCode) "
-            "AND NOT EXISTS (SELECT 1 FROM IvMaster m WHERE m.MasterIdCode = g.IvMasterID)");
         outcome.orderLines =
-            db.exec(QStringLiteral("DELETE FROM IvOrders WHERE IvGroupID IN (%1)").arg(emptyGroups), {moment})
+            db.exec(QStringLiteral("DELETE FROM IvOrders WHERE IvGroupID IN (SELECT GroupIdCode "
+                                   "FROM temp.PurgedGroups)"))
                 .numRowsAffected();
         outcome.groups =
-            db.exec(QStringLiteral("DELETE FROM IvGroups WHERE GroupIdCode IN (%1)").arg(emptyGroups),
-                    {moment})
+            db.exec(QStringLiteral("DELETE FROM IvGroups WHERE GroupIdCode IN (SELECT GroupIdCode "
+                                   "FROM temp.PurgedGroups)"))
                 .numRowsAffected();
         const QString titleSeriesUse = db.tableExists(QStringLiteral("TitleMtr"))
                                            ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM TitleMtr s WHERE "
@@ -105,9 +170,16 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
                                                    "m.TemplateID = IvTplate.TemplateIdCode) ") +
                                     titleSeriesUse)
                                 .numRowsAffected();
-        db.exec(QStringLiteral("DROP TABLE temp.PurgedSeries"));
+        db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
+        db.exec(QStringLiteral("DELETE FROM temp.PurgedGroups"));
     });
-    db.exec(db.dialect().compactStatement());
+    // The deletions are committed whatever the compaction does; a statement still reading
+    // elsewhere on the connection makes it fail, and the file stays its size until the next one.
+    try {
+        db.exec(db.dialect().compactStatement());
+        outcome.compacted = true;
+    } catch (const Error&) {
+    }
     return outcome;
 }
 

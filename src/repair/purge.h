@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace dv {
@@ -25,7 +26,24 @@ int recountSeries(DbConnection& db, const RecountStamp& stamp);
 struct PurgeOutcome
 {
     int series = 0, items = 0, history = 0, groups = 0, orderLines = 0, templates = 0;
+    bool compacted = false; // false: the compaction could not run (the deletions stand)
 };
+
+// One row of the purge screen's grids: a series or a group that the purge removes.
+struct PurgeRow
+{
+    int id = 0;
+    QString name; // the series' template description, or the group's dealer
+    QString serialBeg, serialEnd;
+    QString received; // ISO date
+};
+
+// What a purge at `purgeDate` would remove, chosen as purgeInventory() chooses.
+struct PurgeListing
+{
+    QList<PurgeRow> series, groups;
+};
+PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate);
 
 // Removes, in one transaction, the used-up series received before `purgeDate`'s day (not the
 // "N/A" quantity-only ones) with their items and the items' history; then the groups received

@@ -121,12 +121,14 @@ QList<TableProblem> integrityProblems(const DbConnection& db, const QString& tab
     return out;
 }
 
-QList<TableProblem> indexProblems(const DbConnection& db, const TableDef& def)
+QList<TableProblem> indexProblems(const DbConnection& db, const TableDef& def,
+                                  const std::function<void(qint64)>& checked)
 {
     QList<TableProblem> out;
     const QStringList actual = db.dialect().indexNames(db.database(), def.name);
     QStringList expected;
     for (const IndexDef& index : def.indexes) {
+        checked(expected.size());
         const QString name = physicalIndexName(def.name, index.name);
         expected.append(name);
         if (!actual.contains(name, Qt::CaseInsensitive))
@@ -188,9 +190,10 @@ qint64 writeRejectedRows(QSqlQuery& query, const QString& path)
 }
 
 // Copies the good rows of `from` into `to` one at a time, up to the first row that cannot
-// be read. Returns the rows copied.
+// be read, calling `copied` now and then with the count so far. Returns the rows copied.
 qint64 copyReadableRows(DbConnection& db, const QString& from, const QString& to,
-                        const QList<FieldDef>& fields, const QString& keep, bool& unreadable)
+                        const QList<FieldDef>& fields, const QString& keep, bool& unreadable,
+                        const std::function<void(qint64)>& progress)
 {
     QSqlQuery read(db.database());
     read.setForwardOnly(true);
@@ -209,10 +212,20 @@ qint64 copyReadableRows(DbConnection& db, const QString& from, const QString& to
         for (int i = 0; i < fields.size(); ++i)
             write.bindValue(i, read.value(i));
         DbConnection::run(write);
-        ++copied;
+        if (++copied % 4096 == 0)
+            progress(copied);
     }
     unreadable = read.lastError().isValid();
     return copied;
+}
+
+// The rows of `table`, or 0 when they cannot be counted (the count only moves a progress bar).
+qint64 rowCount(const DbConnection& db, const QString& table)
+{
+    QSqlQuery q(db.database());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlDialect::quoteName(table))) || !q.next())
+        return 0;
+    return q.value(0).toLongLong();
 }
 
 } // namespace
@@ -263,6 +276,12 @@ void TableRepair::closeDatabase()
     m_db.reset();
 }
 
+void TableRepair::report(RepairStage stage, qint64 done, qint64 total) const
+{
+    if (m_progress)
+        m_progress({stage, done, total});
+}
+
 void TableRepair::takeSafetyCopy()
 {
     // One copy of the file as it was serves a whole run of rebuilds.
@@ -306,6 +325,7 @@ VerifyResult TableRepair::verify(const QString& table)
         QSqlQuery master(conn.database());
         if (!master.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
             throw Error(master.lastError().text());
+        report(RepairStage::Header, 1);
         if (!conn.tableExists(table)) {
             result.problems.append({3, 2, QStringLiteral("The table is missing from the database.")});
         } else {
@@ -315,8 +335,11 @@ VerifyResult TableRepair::verify(const QString& table)
                     {3, 2,
                      QStringLiteral("The table's columns are %1; they should be %2.")
                          .arg(describe(actual), describe(expectedColumns(def, conn.dialect())))});
-            result.problems.append(indexProblems(conn, def));
-            result.problems.append(integrityProblems(conn, table));
+            report(RepairStage::Index, 1);
+            const qint64 indexes = def.indexes.size();
+            result.problems.append(indexProblems(
+                conn, def, [&](qint64 done) { report(RepairStage::SecondaryIndex, done, indexes); }));
+            report(RepairStage::SecondaryIndex, indexes, indexes);
             QSqlQuery broken(conn.database());
             if (broken.exec(
                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
@@ -327,6 +350,9 @@ VerifyResult TableRepair::verify(const QString& table)
                      QStringLiteral("%1 rows hold a text longer than its field or a number "
                                     "field holding something else.")
                          .arg(broken.value(0).toLongLong())});
+            report(RepairStage::Data, 1);
+            result.problems.append(integrityProblems(conn, table));
+            report(RepairStage::Integrity, 1);
         }
     } catch (const Error& e) {
         closeDatabase();
@@ -379,8 +405,13 @@ RebuildResult TableRepair::rebuildTable(const QString& table)
             result.rejectedFile = rejectedPath;
         else
             QFile::remove(rejectedPath);
-        result.kept = copyReadableRows(conn, damaged, table, fields, breaks, result.unreadableRows);
+        const qint64 rows = rowCount(conn, damaged);
+        result.kept = copyReadableRows(conn, damaged, table, fields, breaks, result.unreadableRows,
+                                       [&](qint64 copied) { report(RepairStage::Data, copied, rows); });
+        report(RepairStage::Data, rows, rows);
+        report(RepairStage::Pack, 0);
         conn.exec(QStringLiteral("DROP TABLE %1").arg(SqlDialect::quoteName(damaged)));
+        report(RepairStage::Pack, 1);
     });
     return result;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace dv {
@@ -51,6 +52,18 @@ struct RebuildResult
     QString rejectedFile;        // the CSV file holding the rows left out (empty when none)
 };
 
+// The stages a verify (Header .. Integrity) and a table rebuild (Data, Pack) go through.
+enum class RepairStage { Header, Index, Data, SecondaryIndex, Integrity, Pack };
+
+// How far a verify or a rebuild has got: `done` of `total` in `stage`.
+struct RepairProgress
+{
+    RepairStage stage = RepairStage::Header;
+    qint64 done = 0;
+    qint64 total = 1;
+};
+using RepairProgressReport = std::function<void(const RepairProgress&)>;
+
 // Verify and rebuild of the agency database's tables, one at a time, against the schema's
 // own definition of each table. Works on the database file directly (the data module is
 // closed while it runs); every rebuild first puts a safety copy of the whole file into the
@@ -77,6 +90,9 @@ public:
     // one line per table says what was done. A damaged file ends the run with its line.
     QStringList rebuildAll();
 
+    // Called as verify() and rebuildTable() go through their stages; none by default.
+    void setProgressReport(RepairProgressReport report) { m_progress = std::move(report); }
+
     // Whether the file begins like a database of the engine with a usable header.
     static bool fileHeaderSound(const QString& databasePath);
     QString lastSafetyCopy() const { return m_lastCopy; }
@@ -85,12 +101,14 @@ private:
     DbConnection& db();
     void closeDatabase();
     void takeSafetyCopy();
+    void report(RepairStage stage, qint64 done, qint64 total = 1) const;
 
     QString m_path;
     QString m_repairFolder;
     QString m_lastCopy;
     bool m_oneCopyPerRun = false;
     std::unique_ptr<DbConnection> m_db;
+    RepairProgressReport m_progress;
 };
 
 } // namespace dv

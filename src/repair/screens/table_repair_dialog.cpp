@@ -7,6 +7,7 @@
 #include "database/data_module.h"
 #include "database/db_connection.h"
 #include "repair/consistency_check.h"
+#include "repair/screens/repair_progress_window.h"
 #include "shell/wait_cursor.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -95,6 +97,8 @@ TableRepairDialog::TableRepairDialog(AppContext& ctx, QWidget* parent)
     chooseTable();
 }
 
+TableRepairDialog::~TableRepairDialog() = default;
+
 void TableRepairDialog::setButtons()
 {
     const bool chosen = !m_table->currentText().isEmpty();
@@ -125,12 +129,23 @@ void TableRepairDialog::chooseTable()
     setButtons();
 }
 
+template <typename Work> auto TableRepairDialog::withProgress(RepairProgressWindow* window, Work work)
+{
+    m_progressWindow.reset(window);
+    window->show();
+    m_repair.setProgressReport([window](const RepairProgress& p) { window->showProgress(p); });
+    const auto done = qScopeGuard([&] {
+        m_repair.setProgressReport({});
+        window->hide();
+    });
+    WaitCursor wait;
+    return work();
+}
+
 void TableRepairDialog::verifyTable()
 {
-    const VerifyResult result = [&] {
-        WaitCursor wait;
-        return m_repair.verify(m_table->currentText());
-    }();
+    const VerifyResult result = withProgress(RepairProgressWindow::forVerify(this),
+                                             [&] { return m_repair.verify(m_table->currentText()); });
     m_status = int(result.status);
     if (m_status == 0) {
         m_ctx.prompter->information(QStringLiteral("The table's header and data test O.K."));
@@ -184,10 +199,8 @@ void TableRepairDialog::rebuildTable()
         m_ctx.prompter->error(QStringLiteral("The table cannot be rebuilt.\rReload from backups."));
         return;
     }
-    const RebuildResult result = [&] {
-        WaitCursor wait;
-        return m_repair.rebuildTable(m_table->currentText());
-    }();
+    const RebuildResult result = withProgress(RepairProgressWindow::forRebuild(this),
+                                              [&] { return m_repair.rebuildTable(m_table->currentText()); });
     QString text = QStringLiteral("The table was successfully rebuilt!");
     if (result.rejected > 0 || result.unreadableRows)
         text += QStringLiteral("\r%1 rows kept; %2 rows left out are in %3.")

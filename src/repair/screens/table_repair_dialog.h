@@ -3,6 +3,7 @@
 #include "repair/table_repair.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -11,6 +12,7 @@ class QPushButton;
 namespace dv {
 
 struct AppContext;
+class RepairProgressWindow;
 
 // "Table Repair Utility": verify and rebuild of one table of the agency database, or of all.
 class TableRepairDialog : public QDialog
@@ -19,6 +21,18 @@ class TableRepairDialog : public QDialog
 
 public:
     TableRepairDialog(AppContext& ctx, QWidget* parent = nullptr);
+    ~TableRepairDialog() override;
+
+    QComboBox* tableBox() const { return m_table; }
+    QPushButton* verifyButton() const { return m_verify; }
+    QPushButton* rebuildTableButton() const { return m_rebuildTable; }
+    QPushButton* rebuildIndexesButton() const { return m_rebuildIndexes; }
+    QPushButton* borrowButton() const { return m_borrow; }
+    QLabel* recordsLabel() const { return m_records; }
+    // The progress window of the last verify or rebuild, kept (hidden) until the next one.
+    RepairProgressWindow* progressWindow() const { return m_progressWindow.get(); }
+    void rebuildAll();
+    void checkConsistency();
 
 private:
     void chooseTable();
@@ -26,10 +40,9 @@ private:
     void borrowStructure();
     void rebuildTable();
     void rebuildIndexes();
-    void rebuildAll();
-    void checkConsistency();
     void showProblems(const VerifyResult& result);
     void setButtons();
+    template <typename Work> auto withProgress(RepairProgressWindow* window, Work work);
 
     AppContext& m_ctx;
     TableRepair m_repair;
@@ -38,6 +51,7 @@ private:
     QPushButton *m_verify, *m_rebuildTable, *m_rebuildIndexes, *m_borrow;
     int m_status = -1; // last verify status; -1 none
     bool m_borrowed = false;
+    std::unique_ptr<RepairProgressWindow> m_progressWindow;
 };
 
 } // namespace dv

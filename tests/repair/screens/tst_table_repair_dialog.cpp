@@ -1,0 +1,97 @@
+#include "repair/screens/repair_progress_window.h"
+#include "repair/screens/table_repair_dialog.h"
+#include "repair_screen_fixture.h"
+#include "support/screenshots.h"
+#include "support/when_modal.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace dv;
+using namespace dv::test;
+
+class TestTableRepairDialog : public QObject
+{
+    Q_OBJECT
+
+    // Three items, then `damage` written around the program.
+    static void fill(RepairScreenFixture& f, const QString& damage)
+    {
+        const int series = f.books.addSeries(f.books.addTemplate(QStringLiteral("D")), QDate(2020, 1, 1), 3);
+        for (int i = 0; i < 3; ++i)
+            f.books.addItem(series, item_status::Available);
+        if (!damage.isEmpty())
+            f.books.db->exec(damage);
+        f.openScreens();
+    }
+
+private slots:
+    void soundTableTestsOk()
+    {
+        RepairScreenFixture f;
+        fill(f, {});
+        TableRepairDialog dialog(f.ctx);
+        dialog.show();
+        QVERIFY(!dialog.verifyButton()->isEnabled());
+        QVERIFY(!dialog.rebuildTableButton()->isEnabled());
+        dialog.tableBox()->setCurrentText(QStringLiteral("IvDetail"));
+        QCOMPARE(dialog.recordsLabel()->text(), QStringLiteral("3"));
+        QVERIFY(dialog.verifyButton()->isEnabled());
+        saveScreenshot(dialog, "table_repair_utility");
+        dialog.verifyButton()->click();
+        QCOMPARE(f.prompter().last(), QStringLiteral("information: The table's header and data test O.K."));
+        QVERIFY(!dialog.rebuildTableButton()->isEnabled());
+        RepairProgressWindow* progress = dialog.progressWindow();
+        QCOMPARE(progress->windowTitle(), QStringLiteral("TUtility Verify"));
+        for (RepairStage stage : {RepairStage::Header, RepairStage::Index, RepairStage::Data,
+                                  RepairStage::SecondaryIndex, RepairStage::Integrity})
+            QCOMPARE(progress->bar(stage)->value(), 100);
+        progress->show();
+        saveScreenshot(*progress, "tutility_verify");
+    }
+
+    // Damaged rows: the problems are shown, the rebuild keeps the good rows and says where the
+    // others went.
+    void damagedTableIsShownAndRebuilt()
+    {
+        RepairScreenFixture f;
+        fill(f, QStringLiteral("UPDATE IvDetail SET IvSerial = 'WAYTOOLONGSERIAL' WHERE DetailIdCode = 2"));
+        TableRepairDialog dialog(f.ctx);
+        dialog.show();
+        dialog.tableBox()->setCurrentText(QStringLiteral("IvDetail"));
+        f.prompter().setNextAnswer(Prompter::Answer::Yes);
+        QStringList problems;
+        whenModal<QDialog>([&](QDialog* window) {
+            auto* grid = window->findChild<QTableWidget*>();
+            for (int row = 0; row < grid->rowCount(); ++row)
+                problems.append(grid->item(row, 0)->text() + QLatin1Char(' ') + grid->item(row, 2)->text());
+            window->resize(640, 200);
+            saveScreenshot(*window, "daignosed_table_errors");
+            window->reject();
+        });
+        dialog.verifyButton()->click();
+        QCOMPARE(
+            f.prompter().shown.value(0),
+            QStringLiteral(
+                "confirm: The table is corrupt and must be repaired! \rDo you want to view the problems?"));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(problems.first().startsWith(QStringLiteral("2 1 rows hold a text longer")));
+        QVERIFY(dialog.rebuildTableButton()->isEnabled());
+
+        dialog.rebuildTableButton()->click();
+        QVERIFY(f.prompter().last().startsWith(QStringLiteral(
+            "information: The table was successfully rebuilt!\r2 rows kept; 1 rows left out are in ")));
+        QCOMPARE(dialog.progressWindow()->windowTitle(), QStringLiteral("TUtility Rebuild"));
+        QCOMPARE(dialog.progressWindow()->bar(RepairStage::Pack)->value(), 100);
+        QCOMPARE(dialog.recordsLabel()->text(), QStringLiteral("2"));
+        dialog.progressWindow()->show();
+        saveScreenshot(*dialog.progressWindow(), "tutility_rebuild");
+    }
+};
+
+QTEST_MAIN(TestTableRepairDialog)
+#include "tst_table_repair_dialog.moc"
