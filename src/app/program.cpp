@@ -4,6 +4,7 @@
 #include "app/dv_application.h"
 #include "app/screen_registry.h"
 #include "app/startup_sequence.h"
+#include "backup/screens/backup_commands.h"
 #include "core/app_environment.h"
 #include "core/data_folder_access.h"
 #include "core/errors.h"
@@ -47,6 +48,7 @@ int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& in
         {
             MainWindow main(ctx);
             registerScreens(main, ctx);
+            startup.setAutomaticBackupRunner([&] { return backUpAutomatically(ctx, main); });
             main.setSplash(startup.takeSplash());
             QObject::connect(&instance, &SingleInstance::raiseRequested, &main, &MainWindow::restoreAndRaise);
             // The whole screen also where no window manager maximises.
@@ -55,6 +57,7 @@ int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& in
             result = app.exec();
         }
         ctx.commands = nullptr; // they went with the main window
+        startup.setAutomaticBackupRunner({});
         app.setErrorHandler(nullptr);
     } catch (const Error&) {
         // Reported where it happened; the program ends cleanly.

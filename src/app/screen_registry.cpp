@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "backup/screens/backup_commands.h"
 #include "core/app_context.h"
 #include "core/app_environment.h"
 #include "core/error_handler.h"
@@ -62,6 +63,10 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::SignInDealerReport, [&] { previewSignInDealerReport(ctx, &main); });
     main.commands().setHandler(Command::ReturnsReport,
                                [&] { ReturnedInventoryReportDialog(ctx, &main).exec(); });
+    main.commands().setHandler(Command::Backup,
+                               [&] { backUpFromMenu(ctx, main, archiveDialog(ctx, &main, true)); });
+    main.commands().setHandler(Command::Restore,
+                               [&] { restoreFromMenu(ctx, main, archiveDialog(ctx, &main, false)); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

@@ -1,6 +1,6 @@
 #include "app/startup_sequence.h"
 
-#include "app/stand_ins.h"
+#include "backup/backup_schedule.h"
 #include "backup/restore_job.h"
 #include "core/activity_logs.h"
 #include "core/app_environment.h"
@@ -67,7 +67,9 @@ StartupSequence::StartupSequence(const QString& programDirectory, const QString&
         qInfo("dvapc: %s", qPrintable(done));
     createDataModule();
     finishFileSteps();
-    m_owned->autoBackup = std::make_unique<StandInAutomaticBackup>(*m_ctx.config);
+    // Until the main window gives it a way to run, a due backup has nothing to do.
+    m_owned->autoBackup = std::make_unique<BackupSchedule>(
+        *m_ctx.config, [this] { return !m_runAutomaticBackup || m_runAutomaticBackup(); });
     m_ctx.autoBackup = m_owned->autoBackup.get();
     m_ctx.activityLog =
         (m_owned->activityLog = std::make_unique<ActivityLogs>(m_ctx.environment->logsFolder(), prompter))

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -34,6 +35,9 @@ public:
 
     AppContext& context() { return m_ctx; }
     std::unique_ptr<QWidget> takeSplash();
+    // How the automatic backup runs while the main window exists (empty: it does
+    // nothing); false when it could not sign the clerk out.
+    void setAutomaticBackupRunner(std::function<bool()> run) { m_runAutomaticBackup = std::move(run); }
     void shutdown();
 
 private:
@@ -52,6 +56,7 @@ private:
     void finishFileSteps();
 
     AppContext m_ctx;
+    std::function<bool()> m_runAutomaticBackup;
     std::unique_ptr<StringResources> m_strings;
     std::unique_ptr<QWidget> m_splash;
     // Owned here, handed out through m_ctx.

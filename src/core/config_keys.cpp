@@ -22,10 +22,9 @@ void setUserId(IniFile& store, const QString& id)
     store.write(kUserId, id);
 }
 
-QString backupFolder(const IniFile& store, const QString& programDirectory)
+QString backupFolder(const IniFile& store, const QString& archiveFolder)
 {
-    return store.read(kBackupFolder, IniValueKind::Text, programDirectory + QStringLiteral("Archive/"))
-        .toString();
+    return store.read(kBackupFolder, IniValueKind::Text, archiveFolder).toString();
 }
 
 QString backupFolderAtStartup(const IniFile& store)

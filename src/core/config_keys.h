@@ -15,8 +15,9 @@ namespace config_keys {
 QString userId(const IniFile& store);
 void setUserId(IniFile& store, const QString& id);
 
-// "Backup Folder" read for use: the program directory + "Archive/" when missing.
-QString backupFolder(const IniFile& store, const QString& programDirectory);
+// "Backup Folder" read for use: `archiveFolder` (Archive/ under the application data
+// directory, which the program can write to) when missing.
+QString backupFolder(const IniFile& store, const QString& archiveFolder);
 // "Backup Folder" read at start-up: empty when missing, meaning the automatic
 // backup has never been set up.
 QString backupFolderAtStartup(const IniFile& store);

@@ -80,30 +80,47 @@ QStringList DatabaseFileError::remedies()
 DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect)
     : m_name(nextConnectionName()), m_path(path), m_dialect(std::move(dialect))
 {
-    const QFileInfo info(path);
-    const bool isNew = !info.exists() && !info.isSymLink();
-    if (!isNew)
-        checkExistingFile(path, *m_dialect);
+    QSqlDatabase::addDatabase(m_dialect->driverName(), m_name).setDatabaseName(path);
     try {
-        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
-        db.setDatabaseName(path);
-        const QFileInfo file(path);
-        const bool isNew = !file.exists();
-        if (!db.open())
-            throw sqlError(QStringLiteral("Cannot open the database %1").arg(path), db.lastError());
-        // A new database file is for the owner (and a shared data folder's group) only,
-        // before anything is written to it; its journal takes the same mode.
-        if (isNew && QFileInfo::exists(path))
-            ::chmod(QFile::encodeName(path).constData(), privateFileMode(folderSharing(file.absolutePath())));
-        for (const QString& statement : m_dialect->connectionSetup())
-            exec(statement);
-        if (isNew)
-            for (const QString& statement : m_dialect->newDatabaseSetup())
-                exec(statement);
+        openFile();
     } catch (...) {
         close();
         throw;
     }
+}
+
+void DbConnection::openFile()
+{
+    const QFileInfo info(m_path);
+    const bool isNew = !info.exists() && !info.isSymLink();
+    if (!isNew)
+        checkExistingFile(m_path, *m_dialect);
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    const bool created = !QFileInfo::exists(m_path);
+    if (!db.open())
+        throw sqlError(QStringLiteral("Cannot open the database %1").arg(m_path), db.lastError());
+    // A new database file is for the owner (and a shared data folder's group) only,
+    // before anything is written to it; its journal takes the same mode.
+    if (created && QFileInfo::exists(m_path))
+        ::chmod(QFile::encodeName(m_path).constData(), privateFileMode(folderSharing(info.absolutePath())));
+    for (const QString& statement : m_dialect->connectionSetup())
+        exec(statement);
+    if (created)
+        for (const QString& statement : m_dialect->newDatabaseSetup())
+            exec(statement);
+}
+
+void DbConnection::release()
+{
+    if (m_depth > 0)
+        throw Error(QStringLiteral("The database cannot be released while a command is running"));
+    QSqlDatabase::database(m_name, false).close();
+}
+
+void DbConnection::reopen()
+{
+    if (!QSqlDatabase::database(m_name, false).isOpen())
+        openFile();
 }
 
 void DbConnection::close()

@@ -61,8 +61,16 @@ public:
 
     bool inTransaction() const { return m_depth > 0; }
 
+    // Closes the database file, so that it can be replaced underneath (a restore),
+    // and opens the same path again. The views keep this object throughout; they
+    // must be closed while the file is released. release() throws dv::Error inside
+    // a transaction; reopen() throws as the constructor does.
+    void release();
+    void reopen();
+
 private:
     friend class Transaction;
+    void openFile();
     void close();
     void begin();
     void commit();

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
@@ -260,6 +261,22 @@ bool MainWindow::signOut()
     setMenuItems();
     m_ctx.tables->closeDealerTables();
     m_ctx.tables->closeInventoryTables();
+    return true;
+}
+
+bool MainWindow::runWithClerkAway(const std::function<void()>& job)
+{
+    const QString clerk = config_keys::userId(*m_ctx.config).left(8);
+    if (!signOut())
+        return false;
+    // The clerk comes back however the job ends.
+    const auto signBackIn = qScopeGuard([&] {
+        if (clerk.isEmpty())
+            return;
+        config_keys::setUserId(*m_ctx.config, clerk);
+        resumeSession();
+    });
+    job();
     return true;
 }
 

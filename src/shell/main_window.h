@@ -63,6 +63,13 @@ public:
     // Runs a chosen command, reporting any failure through the error handler.
     void runCommand(Command command);
 
+    // The supervisor password dialog (through the prompt tests replace).
+    bool askSupervisorPassword() { return m_askPassword(); }
+    // Signs the clerk out, runs `job`, and signs the same clerk in again without the
+    // sign-in dialog: the tables reopen and the menus are those of a signed-in clerk.
+    // False, with nothing run, when a window kept unsaved changes.
+    bool runWithClerkAway(const std::function<void()>& job);
+
     bool backupRunning() const { return m_backupRunning; }
     // Runs a backup with the backup-running mark set, so the clock starts no other.
     void runBackup(const std::function<void()>& backup);

@@ -72,8 +72,8 @@ void TestConfigStore::firstStartDefaults()
     IniFile store(iniPath());
     QCOMPARE(config_keys::userId(store), QString());
     QCOMPARE(config_keys::backupFolderAtStartup(store), QString());
-    QCOMPARE(config_keys::backupFolder(store, QStringLiteral("/opt/dvapc/")),
-             QStringLiteral("/opt/dvapc/Archive/"));
+    QCOMPARE(config_keys::backupFolder(store, QStringLiteral("/home/clerk/.local/share/dvapc/Archive/")),
+             QStringLiteral("/home/clerk/.local/share/dvapc/Archive/"));
     QCOMPARE(config_keys::backupFilePrefix(store), QStringLiteral("AutoBackup"));
     QCOMPARE(config_keys::backupTime(store), QDateTime(QDate(2026, 12, 12), QTime(15, 15, 0)));
     QVERIFY2(!QFile::exists(iniPath()), "reading must not create the file");
