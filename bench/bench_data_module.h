@@ -62,16 +62,17 @@ struct BenchScreenContext
     }
 };
 
-// Item-by-item templates of serials "aa9999" with these descriptions; their keys.
-inline QList<int> addVaultTemplates(DataModule& dm, const QStringList& descriptions)
+// Item-by-item templates of serials `mask` with these descriptions; their keys.
+inline QList<int> addVaultTemplates(DataModule& dm, const QStringList& descriptions,
+                                    const QString& mask = QStringLiteral("aa9999"))
 {
     QList<int> keys;
     for (const QString& description : descriptions)
         keys.append(dm.allTemplates().insert({{field::IvDescription, description},
                                               {field::IvTagType, QStringLiteral("D")},
                                               {field::IvType, QStringLiteral("D")},
-                                              {field::IvBeginTemplate, QStringLiteral("aa9999")},
-                                              {field::IvEndTemplate, QStringLiteral("aa9999")}}));
+                                              {field::IvBeginTemplate, mask},
+                                              {field::IvEndTemplate, mask}}));
     return keys;
 }
 

@@ -8,6 +8,7 @@
 // writes it (goal: under 100 MB).
 // Usage: bench_vault_reports [items] [items per series]
 #include "bench_data_module.h"
+#include "bench_memory.h"
 #include "core/vocabularies.h"
 #include "inventory/vault_reports.h"
 #include "report/page_painter.h"
@@ -23,7 +24,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -50,26 +50,6 @@ void shipGroups(DataModule& dm)
         "t.IvDescription, m.IvSerialBeg, m.IvSerialBeg, 100, 100 FROM \"IvMaster\" m, \"IvTplate\" t "
         "WHERE t.TemplateIdCode = m.TemplateID"));
     t.commit();
-}
-
-// The process's resident memory now and at its peak, in kB (Linux).
-qlonglong memoryKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(status.readAll());
-    const auto match =
-        QRegularExpression(QStringLiteral("%1:\\s+(\\d+)").arg(QLatin1String(key))).match(text);
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
-
-// Starts the peak (VmHWM) again from the memory in use now.
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 // The Detail report's strings drawn straight onto a PDF: the title, and on each
@@ -165,8 +145,8 @@ int main(int argc, char** argv)
     // The whole Detail report as a PDF.
     QTemporaryDir dir;
     const QDateTime now = QDateTime::currentDateTime();
-    resetPeakMemory();
-    const qlonglong before = memoryKb("VmRSS");
+    bench::resetPeakMemory();
+    const qlonglong before = bench::memoryKb("VmRSS");
     timer.restart();
     {
         const report::Report detail = vaultReport(VaultReportKind::Detail, dm.connection());
@@ -177,7 +157,7 @@ int main(int argc, char** argv)
                     QFileInfo(dir.filePath("engine.pdf")).size() / 1e6);
     }
     const double engine = timer.nsecsElapsed() / 1e9;
-    const qlonglong peak = memoryKb("VmHWM");
+    const qlonglong peak = bench::memoryKb("VmHWM");
     timer.restart();
     const int barePages = bareDetailPdf(dm.connection(), dir.filePath("bare.pdf"));
     const double bare = timer.nsecsElapsed() / 1e9;

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace dv {
 
@@ -58,6 +59,8 @@ private:
 const QTime kOpeningTime(8, 35);
 constexpr int kWorkingMinutes = 7 * 60;
 constexpr int kMinutesPerTask = 7;
+// Days from a shipment until the dealer's receipt of it is marked.
+constexpr int kDaysToReceive = 3;
 
 QFileInfoList folderEntries(const QString& folder)
 {
@@ -90,6 +93,7 @@ public:
         retireTemplates();
         shipToDealers();
         changeDealerItems();
+        reportDealerLosses();
         enterTrackingRecords();
         enterTitles();
         // Stock that further commands keep (orders from the host, title series, tracking
@@ -270,15 +274,18 @@ private:
     }
 
     // What the dealers' inventory screen recorded since: the groups the dealers
-    // received, plates and decals the host reported issued, a damaged, a missing and
-    // a returned plate.
+    // received a few days after each shipment, plates and decals the host reported
+    // issued, a damaged, a missing and a returned plate.
     void changeDealerItems()
     {
         const QList<ShipmentEntry> entries = shipments(m_today.year());
-        workAs(8, kCounterClerk);
-        for (qsizetype i = 0; i < entries.size(); ++i)
-            if (entries[i].received && !markGroupReceived(*m_dm, m_groups[i]))
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (!entries[i].received)
+                continue;
+            workAs(std::max(entries[i].daysAgo - kDaysToReceive, 8), kCounterClerk);
+            if (!markGroupReceived(*m_dm, m_groups[i]))
                 throw Error(QStringLiteral("A practice shipment could not be marked received."));
+        }
         const int plates = m_groups.at(0);
         const int decals = m_groups.at(1);
         workAs(6, kCounterClerk);
@@ -289,6 +296,23 @@ private:
         changeItemStatus(*m_dm, plates, itemsOf(field::IvGroupID, plates, 21, 1), QStringLiteral("M"));
         workAs(2, kSupervisor);
         changeItemStatus(*m_dm, plates, itemsOf(field::IvGroupID, plates, 22, 1), item_status::Returned);
+    }
+
+    // Decals the dealers reported over the last month, marked by the stock clerk and
+    // the supervisor: a damaged roll and a missing pair at Cedar Ridge, and unsold
+    // decals Bayside sent back.
+    void reportDealerLosses()
+    {
+        const int bayside = m_groups.at(1);
+        const int cedarRidge = m_groups.at(4);
+        workAs(26, kStockClerk);
+        changeItemStatus(*m_dm, cedarRidge, itemsOf(field::IvGroupID, cedarRidge, 10, 6),
+                         QStringLiteral("D"));
+        workAs(19, kStockClerk);
+        changeItemStatus(*m_dm, cedarRidge, itemsOf(field::IvGroupID, cedarRidge, 30, 2),
+                         QStringLiteral("M"));
+        workAs(9, kSupervisor);
+        changeItemStatus(*m_dm, bayside, itemsOf(field::IvGroupID, bayside, -25, 25), item_status::Returned);
     }
 
     // The templates whose stock went back to the state are retired, as the

@@ -133,6 +133,9 @@ DV_INDEX(bySerial, IvSerial)
 // Finds a series' first item of a status, and the next one of another status,
 // without reading the items in between.
 DV_INDEX(byMasterIDStat, IvMasterID, IvStat)
+// Finds a dealer's items, and the groups that hold them, without reading the
+// items of every other dealer.
+DV_INDEX(byDealerIDGroupID, IvDealerID, IvGroupID)
 DV_FIELD(DetailIdCode, AutoInc, 0)
 DV_FIELD_AGAIN(IvMasterID, Integer, 0)
 DV_FIELD(IvGroupID, Integer, 0)

@@ -50,13 +50,13 @@ Report dealerAuditReport(const DbConnection& db, const DealerAuditSelection& sel
                     field::Name, field::DMVLicense, field::TemplateID},
         SerialSuccessor(db, SerialSuccessor::Mask::Series), false);
     const QList<RunColumn> columns{
-        fieldColumn(QStringLiteral("DEALER NAME"), 0, 190, field::Name),
-        fieldColumn(QStringLiteral("DUD CODE"), 195, 75, field::DMVLicense),
-        fieldColumn(QStringLiteral("INVENTORY TYPE"), 275, 150, field::IvDescription),
-        countColumn(430, 40),
-        serialsColumn(480, 130),
-        statusColumn(615, 60),
-        dateColumn(QStringLiteral("LAST MODIFIED"), 680, 75, field::IvModDate)};
+        fieldColumn(QStringLiteral("DEALER NAME"), 0, 188, field::Name),
+        fieldColumn(QStringLiteral("DUD CODE"), 192, 64, field::DMVLicense),
+        fieldColumn(QStringLiteral("INVENTORY TYPE"), 260, 140, field::IvDescription),
+        countColumn(402, 40),
+        serialsColumn(450, 126),
+        statusColumn(580, 64),
+        dateColumn(QStringLiteral("LAST MODIFIED"), 646, 74, field::IvModDate)};
     const QString title = QStringLiteral("SHIPPED/ON-HAND DEALER INVENTORY LIST AS OF ") +
                           QLocale().toString(selection.asOf, QLocale::ShortFormat);
     return serialRunReport(title, {}, columns, runs, Orientation::Landscape);

@@ -54,12 +54,12 @@ struct Heading
     qreal width;
 };
 
-Band headingBand(const QList<Heading>& headings)
+Band headingBand(const QList<Heading>& headings, qreal pointSize = 9)
 {
     Band band;
     band.setHeight(16).fill(kGrey);
     for (const Heading& h : headings)
-        band.add(Item::text(h.text).at(h.x, 2, h.width, 12).font(sansFont(9, true)));
+        band.add(Item::text(h.text).at(h.x, 2, h.width, 12).font(sansFont(pointSize, true)));
     return band;
 }
 
@@ -140,34 +140,38 @@ Report dealerInventoryDetail(const DbConnection& db, const DealerReportSelection
                                std::make_shared<SqlRowSource>(db, sql, where.params));
     Group& dealer = r.addGroup(field::DealerIdCode);
     dealer.addHeader(6).fill(Qt::black);
-    dealer.headers.append(headingBand({{QStringLiteral("Dealer Name"), 0, 120},
-                                       {QStringLiteral("Dealer ID"), 122, 60},
-                                       {QStringLiteral("Dealer Status"), 184, 60},
-                                       {QStringLiteral("Series Type"), 246, 90},
-                                       {QStringLiteral("Received Date"), 338, 70},
-                                       {QStringLiteral("Series Serial #"), 410, 100},
-                                       {QStringLiteral("Status"), 512, 55},
-                                       {QStringLiteral("Batch Size"), 569, 45},
-                                       {QStringLiteral("Issued By"), 616, 55},
-                                       {QStringLiteral("Issued Date"), 673, 60}}));
+    // Ten columns across the landscape page (720 points), headed in a smaller type;
+    // the dealer's name and the series wrap onto a second line rather than run
+    // into the next column.
+    dealer.headers.append(headingBand({{QStringLiteral("Dealer Name"), 0, 128},
+                                       {QStringLiteral("Dealer ID"), 130, 56},
+                                       {QStringLiteral("Dealer Status"), 188, 62},
+                                       {QStringLiteral("Series Type"), 252, 100},
+                                       {QStringLiteral("Received Date"), 354, 64},
+                                       {QStringLiteral("Series Serial #"), 420, 96},
+                                       {QStringLiteral("Status"), 518, 52},
+                                       {QStringLiteral("Batch Size"), 572, 48},
+                                       {QStringLiteral("Issued By"), 622, 44},
+                                       {QStringLiteral("Issued Date"), 664, 56}},
+                                      8));
     r.addGroup(field::GroupIdCode)
         .addHeader(15)
-        .add(cell(Item::field(field::Name), 0, 120).bold())
-        .add(cell(Item::field(field::DMVLicense), 122, 60).bold())
+        .add(cell(Item::field(field::Name), 0, 128).bold().wrap(true))
+        .add(cell(Item::field(field::DMVLicense), 130, 56).bold())
         .add(cell(Item::calc([](const Context& c) { return dealerStatusText(c.text(field::DealerStatus)); }),
-                  184, 60)
+                  188, 62)
                  .bold())
-        .add(cell(Item::field(field::IvDescription), 246, 90).bold())
-        .add(cell(Item::date(field::IvRcvdDate), 338, 70).italic())
-        .add(cell(Item::format(QStringLiteral("{IvSerialBeg} - {IvSerialEnd}")), 410, 100).italic())
-        .add(cell(Item::field(field::IvCount), 569, 40).italic().right())
-        .add(cell(Item::field(field::IvClerk), 616, 55).bold())
-        .add(cell(Item::date(field::IvModDate), 673, 60).bold());
+        .add(cell(Item::field(field::IvDescription), 252, 100).bold().wrap(true))
+        .add(cell(Item::date(field::IvRcvdDate), 354, 64).italic())
+        .add(cell(Item::format(QStringLiteral("{IvSerialBeg} - {IvSerialEnd}")), 420, 96).italic())
+        .add(cell(Item::field(field::IvCount), 572, 40).italic().right())
+        .add(cell(Item::field(field::IvClerk), 622, 44).bold())
+        .add(cell(Item::date(field::IvModDate), 664, 56).bold());
     r.addDetail(14)
-        .add(cell(Item::field(field::IvSerial), 410, 100))
-        .add(cell(Item::calc([](const Context& c) { return statusText(c.text(field::IvStat)); }), 512, 55))
-        .add(cell(Item::field(kItemClerk), 616, 55))
-        .add(cell(Item::date(kItemModDate), 673, 60));
+        .add(cell(Item::field(field::IvSerial), 420, 96))
+        .add(cell(Item::calc([](const Context& c) { return statusText(c.text(field::IvStat)); }), 518, 52))
+        .add(cell(Item::field(kItemClerk), 622, 44))
+        .add(cell(Item::date(kItemModDate), 664, 56));
     return r;
 }
 
@@ -186,11 +190,11 @@ Report dealerListing(const DbConnection& db)
             "WHERE f.DealerID = n.DealerIdCode) ORDER BY n.Name, n.DealerIdCode")
             .arg(vaultTable("DVDealer"), vaultTable("DVContct"));
     Report r = columnReport(QStringLiteral("ZEB Agency Dealer Listing"),
-                            {{QStringLiteral("DEALER NAME"), field::DealerName, 0, 190},
-                             {QStringLiteral("CONTACT"), QStringLiteral("ContactName"), 195, 130},
-                             {QStringLiteral("TITLE"), field::Title, 330, 100},
-                             {QStringLiteral("PHONE"), field::Phone, 435, 75},
-                             {QStringLiteral("EXT"), field::Ext, 512, 28}},
+                            {{QStringLiteral("DEALER NAME"), field::DealerName, 0, 188},
+                             {QStringLiteral("CONTACT"), QStringLiteral("ContactName"), 190, 128},
+                             {QStringLiteral("TITLE"), field::Title, 320, 110},
+                             {QStringLiteral("PHONE"), field::Phone, 432, 76},
+                             {QStringLiteral("EXT"), field::Ext, 510, 30}},
                             std::make_shared<SqlRowSource>(db, sql), QStringLiteral("{date} {time}"));
     r.printWhenEmpty = false;
     r.columnHeader.fill(kGrey);
