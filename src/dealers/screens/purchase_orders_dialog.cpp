@@ -39,9 +39,11 @@ namespace {
 // The line grid: the description, the quantity ordered and the quantity shipped.
 QList<ViewField> lineColumns()
 {
-    return {{field::IvDescription},
-            {field::OrderQty, QStringLiteral("Ordered")},
-            {field::ShipQty, QStringLiteral("Shipped")}};
+    const auto column = [](const QString& name, const QString& label) {
+        return ViewField{name, label, false, false, 0, {}};
+    };
+    return {column(field::IvDescription, QString()), column(field::OrderQty, QStringLiteral("Ordered")),
+            column(field::ShipQty, QStringLiteral("Shipped"))};
 }
 const QList<int> kLineWidths{14, 5, 5};
 // The purchase-order grid: dealer, POnum, order date, in characters.

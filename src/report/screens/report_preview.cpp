@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dv {
@@ -120,6 +121,19 @@ void ReportPreview::showPage(int index)
     }
     m_view->setPage(page, m_document.paperSize());
     m_scroll->verticalScrollBar()->setValue(0);
+    updateControls();
+    if (m_document.knownPageCount() < 0)
+        QTimer::singleShot(0, this, &ReportPreview::lookAhead);
+}
+
+void ReportPreview::lookAhead()
+{
+    // Laying out the two pages after the one shown, once the clerk sees it, tells a
+    // short report's page count ("Page 1 of 2") without reading a long one to its end.
+    const int shown = m_page;
+    if (m_document.knownPageCount() >= 0 || !m_document.page(shown + 1))
+        return updateControls();
+    m_document.page(shown + 2);
     updateControls();
 }
 

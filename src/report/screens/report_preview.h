@@ -57,6 +57,7 @@ private:
     void build();
     QPushButton* addButton(const QString& text, const QString& name, const QString& hint);
     void showLastPage();
+    void lookAhead();
     void applyZoom();
     void updateControls();
 

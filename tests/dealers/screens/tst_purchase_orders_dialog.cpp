@@ -94,9 +94,9 @@ private slots:
         QVERIFY(m_s->button("Edit order quantity")->isEnabled());
         QVERIFY(m_s->control<QTableView>("Dealer purchase orders"));
         QVERIFY(m_s->control<QTableView>("Line items for selected dealer purchase order"));
-        for (const QString& hint : {"View pending order items",
-                                    "Assign inventory to selected purchase orders", "Close this screen"})
-            QVERIFY2(m_s->button(hint)->isEnabled(), qPrintable(hint));
+        for (const char* hint : {"View pending order items", "Assign inventory to selected purchase orders",
+                                 "Close this screen"})
+            QVERIFY2(m_s->button(hint)->isEnabled(), hint);
         saveScreenshot(form(), "purchase_orders");
     }
 

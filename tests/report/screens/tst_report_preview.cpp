@@ -39,6 +39,7 @@ private slots:
     void navigation();
     void reportLaidOutAsTheClerkMoves_data();
     void reportLaidOutAsTheClerkMoves();
+    void shortReportCountsItsPagesOnceShown();
     void savesAReportFromItsFirstPage();
     void zoom_data();
     void zoom();
@@ -115,6 +116,16 @@ void ReportPreviewTest::reportLaidOutAsTheClerkMoves()
     QCOMPARE(preview.pageText(), label);
     QCOMPARE(button(preview, "next")->isEnabled(), forwardEnabled);
     QCOMPARE(button(preview, "last")->isEnabled(), forwardEnabled);
+}
+
+void ReportPreviewTest::shortReportCountsItsPagesOnceShown()
+{
+    test::ScriptedPrompter prompter;
+    const Report report = test::seriesSummaryReport(test::seriesRows({"Plates", "Decals"}, 10));
+    ReportPreview preview(report, QDateTime(QDate(2026, 3, 14), QTime(9, 26)), prompter);
+    preview.show();
+    QTRY_COMPARE(preview.pageText(), "Page 1 of 2");
+    QVERIFY(button(preview, "next")->isEnabled());
 }
 
 void ReportPreviewTest::savesAReportFromItsFirstPage()
