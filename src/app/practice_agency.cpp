@@ -87,6 +87,7 @@ public:
         enterProfile();
         enterTemplates();
         enterDealers();
+        enterRetiredStock();
         for (const ReceiptEntry& receipt : receipts(m_today.year()))
             receive(receipt);
         changeVaultItems();
@@ -261,16 +262,38 @@ private:
     // them, and the packing lists printed the same day.
     void shipToDealers()
     {
+        for (const ShipmentEntry& entry : shipments(m_today.year()))
+            m_groups.append(ship(entry));
+    }
+
+    int ship(const ShipmentEntry& entry)
+    {
         const std::unique_ptr<LogFile> detailLog = openDetailErrorLog(m_environment.logsFolder());
-        for (const ShipmentEntry& entry : shipments(m_today.year())) {
-            workAs(entry.daysAgo, entry.clerk);
-            const ShipmentOutcome shipped =
-                shipManualOrder(*m_dm, m_prompter, *detailLog, m_dealerIds.at(entry.dealer),
-                                m_templateIds.value(entry.description), entry.units);
-            if (entry.printed)
-                setGroupPrinted(*m_dm, shipped.groupId, true);
-            m_groups.append(shipped.groupId);
-        }
+        workAs(entry.daysAgo, entry.clerk);
+        const ShipmentOutcome shipped =
+            shipManualOrder(*m_dm, m_prompter, *detailLog, m_dealerIds.at(entry.dealer),
+                            m_templateIds.value(entry.description), entry.units);
+        if (entry.printed)
+            setGroupPrinted(*m_dm, shipped.groupId, true);
+        return shipped.groupId;
+    }
+
+    // Old stock that has all gone back: received, shipped and received by a dealer, the
+    // dealer's rest sent back and the vault's remainder returned to the state. It is
+    // received first, so that the shipment takes its serials, and kept out of the series
+    // the later steps pick by their place.
+    void enterRetiredStock()
+    {
+        const ReceiptEntry receipt = retiredReceipt();
+        receive(receipt);
+        const int masterId = m_series[receipt.description].takeLast();
+        const int groupId = ship(retiredShipment());
+        workAs(retiredShipment().daysAgo - kDaysToReceive, kCounterClerk);
+        if (!markGroupReceived(*m_dm, groupId))
+            throw Error(QStringLiteral("The retired practice shipment could not be marked received."));
+        workAs(kRetiredStockReturnedDaysAgo, kSupervisor);
+        returnGroup(*m_dm, groupId);
+        returnSeries(*m_dm, m_prompter, masterId);
     }
 
     // What the dealers' inventory screen recorded since: the groups the dealers

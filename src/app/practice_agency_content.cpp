@@ -215,6 +215,16 @@ QList<ReceiptEntry> receipts(int year)
     };
 }
 
+ReceiptEntry retiredReceipt()
+{
+    return {1300, kStockClerk, kCommercialTruck, QStringLiteral("201TRA"), 100};
+}
+
+ShipmentEntry retiredShipment()
+{
+    return {1290, kCounterClerk, 0, kCommercialTruck, 50, true, true};
+}
+
 QList<ShipmentEntry> shipments(int year)
 {
     // The dealers by their place in dealers().

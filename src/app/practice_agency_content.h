@@ -86,6 +86,14 @@ struct ShipmentEntry
 // In the order shipped.
 QList<ShipmentEntry> shipments(int year);
 
+// Commercial plates from years back: a series received, part of it shipped to a dealer who
+// received it and later sent the rest back, the remainder returned to the state. Nothing of
+// it is left, so a purge at its default date (three years back) removes the series, its
+// items and the dealer's empty group.
+ReceiptEntry retiredReceipt();
+ShipmentEntry retiredShipment();
+inline constexpr int kRetiredStockReturnedDaysAgo = 1200;
+
 // A document-tracking record as the Document Tracking screen saves it: a dealer's
 // transaction (`dealer` indexes dealers()) that came back incomplete, entered
 // `daysAgo` days before today, with its notice level, the defect flags that are

@@ -13,6 +13,7 @@
 #include "host/host_report.h"
 #include "host/inventory_batch.h"
 #include "program_process.h"
+#include "repair/purge.h"
 #include "support/scripted_prompter.h"
 
 #include <QDirIterator>
@@ -200,7 +201,8 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     for (const practice::TemplateEntry& tpl : templates)
         invTypes.insert(tpl.description, tpl.invType);
     int items = 0;
-    for (const practice::ReceiptEntry& receipt : practice::receipts(today.year()))
+    for (const practice::ReceiptEntry& receipt : practice::receipts(today.year())
+                                                     << practice::retiredReceipt())
         items += invTypes.value(receipt.description) == QLatin1String("D") ? receipt.units : 0;
     QCOMPARE(agency.rows("DVAgency"), 1);
     QCOMPARE(agency.rows("IvTplate"), templates.size());
@@ -214,11 +216,11 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     QVERIFY(QFile::exists(folder + "/Reports/" + practice::titleFileName(today)));
     QCOMPARE(agency.rows("DVDealer"), practice::dealers().size());
     QCOMPARE(agency.rows("DVContct"), contacts);
-    QCOMPARE(agency.rows("IvMaster"), practice::receipts(today.year()).size());
+    QCOMPARE(agency.rows("IvMaster"), practice::receipts(today.year()).size() + 1);
     QCOMPARE(agency.rows("IvDetail"), items);
     QVERIFY(items >= 2000);
-    QCOMPARE(agency.rows("IvGroups"), practice::shipments(today.year()).size());
-    QCOMPARE(agency.rows("IvOrders"), practice::shipments(today.year()).size());
+    QCOMPARE(agency.rows("IvGroups"), practice::shipments(today.year()).size() + 1);
+    QCOMPARE(agency.rows("IvOrders"), practice::shipments(today.year()).size() + 1);
 
     // The agency's profile is the one every series and dealer belongs to.
     const int agencyId = agency.count(QStringLiteral("SELECT AgencyIdCode FROM \"DVAgency\""));
@@ -305,6 +307,14 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvTplate\" WHERE IvRetired = 'Y'")), 1);
     agency.dm.hideRetiredTemplates();
     QCOMPARE(agency.dm.templates().rowCount(), templates.size() - 2);
+
+    // A purge at its default date, three years back, would remove the retired stock and
+    // nothing else.
+    const PurgeListing purge =
+        listPurge(agency.dm.connection(), QDateTime(today.addDays(-1095), QTime(12, 0)));
+    QCOMPARE(purge.series.size(), 1);
+    QCOMPARE(purge.series.at(0).serialBeg, practice::retiredReceipt().firstSerial);
+    QCOMPARE(purge.groups.size(), 1);
 
     // Nobody is signed in.
     QCOMPARE(config_keys::userId(agency.config), QString());

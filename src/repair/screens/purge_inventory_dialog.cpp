@@ -32,6 +32,8 @@ QTableWidget* purgeGrid(const QString& nameHeading, QWidget* parent)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
+    // The name takes the room the serials and dates leave; those fit their contents.
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     return grid;
 }
@@ -47,7 +49,6 @@ void fill(QTableWidget& grid, const QList<PurgeRow>& rows)
         for (int c = 0; c < values.size(); ++c)
             grid.setItem(r, c, new QTableWidgetItem(values.at(c)));
     }
-    grid.resizeColumnsToContents();
 }
 
 } // namespace
