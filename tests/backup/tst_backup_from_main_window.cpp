@@ -246,6 +246,8 @@ void TestBackupFromMainWindow::restoreAsksTheSupervisorPassword()
     restoreFromMenu(session.ctx, *session.main, [&] {
         asked = true;
         QDir::setCurrent(QDir::tempPath());
+        // The backup time comes while the clerk picks the archive: no backup now.
+        session.tick(QTime(14, 30));
         return fileChosen ? archive : QString();
     });
 
@@ -254,6 +256,7 @@ void TestBackupFromMainWindow::restoreAsksTheSupervisorPassword()
     // The clerk is signed in again (through the sign-in after a restore), in the same folder.
     QCOMPARE(session.clerk(), QStringLiteral("JLEE"));
     QCOMPARE(QDir::currentPath(), QDir(session.home.root()).canonicalPath());
+    QVERIFY(session.autoArchives().isEmpty());
     QCOMPARE(session.prompter.shown,
              restored
                  ? QStringList{QStringLiteral("information: Restore Completed Successfully from ") + archive}

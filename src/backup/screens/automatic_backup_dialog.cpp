@@ -4,14 +4,12 @@
 #include "core/app_environment.h"
 #include "core/automatic_backup.h"
 #include "core/clock.h"
-#include "core/prompter.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,22 +31,17 @@ QSpinBox* makeNumberBox(int from, int to)
     return box;
 }
 
-// The folder-selection dialog: a typed folder that does not exist may be made.
-AutomaticBackupDialog::FolderChooser folderDialog(QWidget* parent, Prompter& prompter)
+// The folder-selection dialog; its "Create New Folder" button makes a folder that
+// does not exist yet.
+AutomaticBackupDialog::FolderChooser folderDialog(QWidget* parent)
 {
-    return [parent, &prompter](const QString& start) {
+    return [parent](const QString& start) {
         QFileDialog dialog(parent, QStringLiteral("Backup Folder"), start);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
-        const QString folder = dialog.selectedFiles().constFirst();
-        if (QFileInfo(folder).isDir())
-            return folder;
-        if (!prompter.confirmYes(QStringLiteral("The folder %1 does not exist. Create it?").arg(folder)))
-            return QString();
-        QDir().mkpath(folder);
-        return folder;
+        return dialog.selectedFiles().constFirst();
     };
 }
 
@@ -56,7 +49,7 @@ AutomaticBackupDialog::FolderChooser folderDialog(QWidget* parent, Prompter& pro
 
 AutomaticBackupDialog::AutomaticBackupDialog(const AutomaticBackupSettings& settings, Prompter& prompter,
                                              QWidget* parent)
-    : QDialog(parent), m_chooseFolder(folderDialog(this, prompter)),
+    : QDialog(parent), m_chooseFolder(folderDialog(this)),
       m_folder(makeTextField(QStringLiteral("Folder of the automatic backups"), 40)),
       m_browse(makeButton(QStringLiteral("..."), QStringLiteral("Choose the backup folder"))),
       m_prefix(makeTextField(QStringLiteral("First part of each automatic backup's file name"), 16)),
@@ -65,6 +58,7 @@ AutomaticBackupDialog::AutomaticBackupDialog(const AutomaticBackupSettings& sett
 {
     setWindowTitle(QStringLiteral("Automatic Backup"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_browse->setMinimumWidth(0);
     m_browse->setMaximumWidth(40);
     m_amPm->addItems({QStringLiteral("AM"), QStringLiteral("PM")});
 
