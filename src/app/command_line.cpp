@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/archive_commands.h"
+#include "app/console_input.h"
 #include "app/console_prompter.h"
 #include "app/practice_agency.h"
 #include "core/access_code.h"
@@ -15,9 +17,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
-#include <cstring>
-#include <termios.h>
-#include <unistd.h>
 
 namespace dv {
 
@@ -62,46 +61,14 @@ int printAccessCode(AccessCode& code, const QString& monthDay)
     return 0;
 }
 
-// Keeps a secret typed at a terminal off the screen while it is read.
-class NoEcho
-{
-public:
-    explicit NoEcho(FILE* in) : m_fd(fileno(in)), m_active(isatty(m_fd) && tcgetattr(m_fd, &m_saved) == 0)
-    {
-        if (m_active) {
-            termios quiet = m_saved;
-            quiet.c_lflag &= ~tcflag_t(ECHO);
-            tcsetattr(m_fd, TCSANOW, &quiet);
-            std::fprintf(stderr, "New site secret: ");
-        }
-    }
-    ~NoEcho()
-    {
-        if (m_active) {
-            tcsetattr(m_fd, TCSANOW, &m_saved);
-            std::fprintf(stderr, "\n");
-        }
-    }
-
-private:
-    int m_fd;
-    termios m_saved{};
-    bool m_active;
-};
-
 int setSiteSecret(AccessCode& code, FILE* in)
 {
-    char buffer[1024] = {};
-    const bool read = [&] {
-        NoEcho quiet(in);
-        return std::fgets(buffer, sizeof buffer, in) != nullptr;
-    }();
-    const QString secret = QString::fromUtf8(buffer).trimmed();
-    explicit_bzero(buffer, sizeof buffer);
-    if (!read) {
+    const std::optional<QString> line = readSecretLine(in, "New site secret: ");
+    if (!line) {
         printError(QStringLiteral("no secret on standard input."));
         return 2;
     }
+    const QString& secret = *line;
     if (const QString problem = AccessCode::secretProblem(secret); !problem.isEmpty()) {
         printError(problem);
         return 2;
@@ -175,7 +142,18 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         QStringLiteral("check-database"),
         QStringLiteral("Checks that the books of the database balance, prints what it found and exits "
                        "(0 when every check holds)."));
-    parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor, practiceAgency, checkDatabase});
+    const QCommandLineOption backup(
+        QStringLiteral("backup"),
+        QStringLiteral("Backs the agency up into ARCHIVE (updated when it exists) and exits (0 on success)."),
+        QStringLiteral("ARCHIVE"));
+    const QCommandLineOption restore(
+        QStringLiteral("restore"),
+        QStringLiteral("Puts the agency back from ARCHIVE after reading the day's supervisor code from "
+                       "standard input, and exits (0 on success). Refused while the program is open on "
+                       "the same data folder."),
+        QStringLiteral("ARCHIVE"));
+    parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor, practiceAgency, checkDatabase,
+                       backup, restore});
     parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
                                  QStringLiteral("[MMDD]"));
 
@@ -200,6 +178,11 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.action = Action::MakePracticeAgency;
     else if (parser.isSet(checkDatabase))
         result.action = Action::CheckDatabase;
+    else if (parser.isSet(backup))
+        result.action = Action::Backup;
+    else if (parser.isSet(restore))
+        result.action = Action::Restore;
+    result.archive = parser.value(parser.isSet(backup) ? backup : restore);
     result.supervisorId = parser.value(setSupervisor);
     result.practiceDir = parser.value(practiceAgency);
     if (result.action == Action::PrintAccessCode && positional.size() <= 1) {
@@ -243,6 +226,10 @@ int runAction(const CommandLine& commandLine, const QString& programDirectory, F
         return 0;
     case CommandLine::Action::CheckDatabase:
         return checkDatabase(environment);
+    case CommandLine::Action::Backup:
+        return backUpFromCommandLine(environment, commandLine.archive);
+    case CommandLine::Action::Restore:
+        return restoreFromCommandLine(environment, code, commandLine.archive, in);
     default:
         return 2;
     }

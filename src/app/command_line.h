@@ -15,6 +15,8 @@ struct CommandLine
         SetSupervisorId,
         MakePracticeAgency,
         CheckDatabase,
+        Backup,
+        Restore,
         Help,
         Invalid
     };
@@ -24,6 +26,7 @@ struct CommandLine
     QString monthDay;     // the MMDD after --access-code; empty for today
     QString supervisorId; // the value of --set-supervisor-id
     QString practiceDir;  // the value of --practice-agency
+    QString archive;      // the value of --backup or --restore
     QString error;        // why the command line is invalid
     QString helpText;
 
@@ -31,7 +34,8 @@ struct CommandLine
 };
 
 // Runs an administrator's action (everything but Action::Run) without a window.
-// Returns the process exit code. `in` is read for the new site secret.
+// Returns the process exit code. `in` is read for the new site secret and for the
+// supervisor code of a restore.
 int runAdministratorAction(const CommandLine& commandLine, const QString& programDirectory, FILE* in = stdin);
 
 } // namespace dv

@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "backup/screens/automatic_backup_dialog.h"
 #include "backup/screens/backup_commands.h"
 #include "core/app_context.h"
 #include "core/app_environment.h"
@@ -67,6 +68,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
                                [&] { backUpFromMenu(ctx, main, archiveDialog(ctx, &main, true)); });
     main.commands().setHandler(Command::Restore,
                                [&] { restoreFromMenu(ctx, main, archiveDialog(ctx, &main, false)); });
+    main.commands().setHandler(Command::SetupAutomaticBackup, [&] { setUpAutomaticBackup(ctx, &main); });
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

@@ -3,6 +3,8 @@
 #include "core/clock.h"
 #include "core/config_keys.h"
 
+#include <algorithm>
+
 namespace dv {
 
 BackupSchedule::BackupSchedule(const IniFile& config, std::function<bool()> runBackup)
@@ -29,6 +31,12 @@ void BackupSchedule::run()
     }
     m_nextTry = {};
     m_lastRun = started;
+}
+
+void BackupSchedule::settingsChanged(const QDateTime& now)
+{
+    m_nextTry = {};
+    m_lastRun = std::max(m_lastRun, now);
 }
 
 QString automaticArchivePath(const QString& folder, const QString& prefix, const QDateTime& now)

@@ -27,6 +27,7 @@ public:
     bool wasSetUp() const override { return m_wasSetUp; }
     bool isDue(const QDateTime& now) const override;
     void run() override;
+    void settingsChanged(const QDateTime& now) override;
 
     static constexpr int retrySeconds = 60;
 

@@ -19,6 +19,9 @@ public:
     virtual bool isDue(const QDateTime& now) const = 0;
     // Runs the automatic backup; it signs the clerk out first.
     virtual void run() = 0;
+    // The settings were changed at `now`: a backup time already past today is not
+    // caught up (it counts from the change), and a pending retry is dropped.
+    virtual void settingsChanged(const QDateTime& now) { (void)now; }
 };
 
 // The clock's test: the time of day and the backup time agree to the second

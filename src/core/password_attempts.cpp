@@ -1,5 +1,6 @@
 #include "core/password_attempts.h"
 
+#include "core/access_code.h"
 #include "core/clock.h"
 #include "core/log_file.h"
 
@@ -27,6 +28,19 @@ qint64 PasswordAttempts::secondsToWait() const
         return 0;
     const qint64 ms = Clock::currentDateTime().msecsTo(m_nextTry);
     return ms > 0 ? (ms + 999) / 1000 : 0;
+}
+
+PasswordAttempts::Outcome PasswordAttempts::tryCode(AccessCode& code, const QString& userId,
+                                                    const QString& password)
+{
+    if (secondsToWait() > 0)
+        return Outcome::TooSoon;
+    if (code.check(userId, password, Clock::currentDateTime().date())) {
+        recordRight();
+        return Outcome::Right;
+    }
+    recordWrong(userId);
+    return Outcome::Wrong;
 }
 
 void PasswordAttempts::recordWrong(const QString& userId)

@@ -5,6 +5,7 @@
 
 namespace dv {
 
+class AccessCode;
 class LogFile;
 
 // The wrong access codes typed into "Password Entry" while the program runs. The
@@ -17,6 +18,11 @@ class PasswordAttempts
 {
 public:
     explicit PasswordAttempts(const LogFile& log) : m_log(log) {}
+
+    enum class Outcome { Right, Wrong, TooSoon };
+    // One try of `password` for `userId` against today's code (the Clock's day):
+    // refused unchecked while a wait runs; otherwise counted as right or wrong.
+    Outcome tryCode(AccessCode& code, const QString& userId, const QString& password);
 
     // Seconds the clerk must still wait before the next try; 0 when it may be made now.
     qint64 secondsToWait() const;

@@ -31,7 +31,7 @@ SingleInstance::SingleInstance(const QString& applicationDataDirectory, QObject*
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Claim SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim(bool askToRaise)
 {
     const QString folder = QFileInfo(m_lock.fileName()).absolutePath();
     if (const QString reason = createFolders(folder); !reason.isEmpty())
@@ -43,7 +43,8 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::Claimed;
     }
     if (m_lock.error() == QLockFile::LockFailedError) {
-        askRunningCopyToRaise();
+        if (askToRaise)
+            askRunningCopyToRaise();
         return Claim::OtherCopyRuns;
     }
     return unusable(m_lock.error() == QLockFile::PermissionError

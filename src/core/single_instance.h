@@ -28,7 +28,9 @@ public:
         OtherCopyRuns,  // another copy holds the lock; it has been asked to raise its window
         FolderUnusable, // the folder or its lock file cannot be made; see problem()
     };
-    Claim claim();
+    // `askToRaise` off: a copy found running is left alone (for commands that run
+    // without a window beside it).
+    Claim claim(bool askToRaise = true);
 
     // Why the data folder cannot be used, after claim() said so: one sentence.
     const QString& problem() const { return m_problem; }

@@ -1,7 +1,6 @@
 #include "shell/password_dialog.h"
 
 #include "core/access_code.h"
-#include "core/clock.h"
 #include "core/config_keys.h"
 #include "core/help_library.h"
 #include "core/password_attempts.h"
@@ -85,16 +84,17 @@ void PasswordDialog::updateOk()
 
 void PasswordDialog::confirm()
 {
-    if (const qint64 wait = m_attempts.secondsToWait(); wait > 0) {
-        m_prompter.information(waitText(wait));
-    } else if (m_accessCode.check(m_userId->text(), m_password->text(), Clock::currentDateTime().date())) {
-        m_attempts.recordRight();
+    switch (m_attempts.tryCode(m_accessCode, m_userId->text(), m_password->text())) {
+    case PasswordAttempts::Outcome::Right:
         config_keys::setUserId(m_config, m_userId->text());
         accept();
         return;
-    } else {
-        m_attempts.recordWrong(m_userId->text());
+    case PasswordAttempts::Outcome::Wrong:
         m_prompter.information(invalidPasswordText());
+        break;
+    case PasswordAttempts::Outcome::TooSoon:
+        m_prompter.information(waitText(m_attempts.secondsToWait()));
+        break;
     }
     m_password->clear();
     m_password->setFocus();

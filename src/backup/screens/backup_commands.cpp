@@ -90,7 +90,9 @@ void restoreFromMenu(AppContext& ctx, MainWindow& main, const ArchiveChooser& ch
         runWithProgress(ctx, Job::Restore, path, true, &main);
         main.signIn();
     };
-    run();
+    // Under the backup-running mark, so that the clock starts no timed backup while
+    // the clerk picks the archive or the files are swapped.
+    main.runBackup(run);
     QDir::setCurrent(workingFolder);
 }
 

@@ -22,7 +22,8 @@ void backUpFromMenu(AppContext& ctx, MainWindow& main, const ArchiveChooser& cho
 
 // "&Restore": after the supervisor password and the choice of an archive the clerk is
 // signed out, the restore runs with its progress window (the database connection is
-// released for the swap and reopened), and the sign-in follows.
+// released for the swap and reopened), and the sign-in follows. No timed backup starts
+// meanwhile.
 void restoreFromMenu(AppContext& ctx, MainWindow& main, const ArchiveChooser& chooseArchive);
 
 // The timed and the closing backup: signs the clerk out and backs up, unasked, into
