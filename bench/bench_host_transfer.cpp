@@ -78,11 +78,20 @@ QStringList fillHost(const QString& folder)
     return names;
 }
 
-double curlFetch(const test::FtpTestServer& server, const QStringList& names, const QString& into)
+// One curl command line run: its time, and how many of its transfers waited about a
+// second before their data connection (libcurl's idle wait).
+struct CurlRun
+{
+    double ms = 0;
+    int secondWaits = 0;
+};
+
+CurlRun curlFetch(const test::FtpTestServer& server, const QStringList& names, const QString& into)
 {
     QDir(into).removeRecursively();
     QDir().mkpath(into);
-    QStringList arguments{"-s", "-S", "--user", kUser + ':' + kPassword, "--output-dir", into};
+    QStringList arguments{"-s",           "-S", "--user",      kUser + ':' + kPassword,
+                          "--output-dir", into, "--write-out", "%{time_pretransfer}\\n"};
     for (const QString& name : names)
         arguments << "-O" << server.url(name);
     QElapsedTimer timer;
@@ -92,7 +101,10 @@ double curlFetch(const test::FtpTestServer& server, const QStringList& names, co
     curl.start(QStringLiteral("curl"), arguments);
     if (!curl.waitForFinished(600000) || curl.exitCode() != 0)
         throw Error(QStringLiteral("curl failed: ") + QString::fromLocal8Bit(curl.readAllStandardError()));
-    return double(timer.nsecsElapsed()) / 1e6;
+    CurlRun run{double(timer.nsecsElapsed()) / 1e6};
+    for (const QByteArray& line : curl.readAllStandardOutput().split('\n'))
+        run.secondWaits += line.toDouble() >= 0.9 ? 1 : 0;
+    return run;
 }
 
 struct GetAllTimes
@@ -161,6 +173,7 @@ Spread spreadOf(std::vector<double> figures)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round shown as it ends
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     try {
         QTemporaryDir dir;
@@ -174,12 +187,13 @@ int main(int argc, char** argv)
         std::vector<double> curlTimes, fetchTimes, moveTimes, batchTimes, restTimes, totalTimes;
         for (int round = 0; round < rounds; ++round) {
             fillHost(host);
-            curlTimes.push_back(curlFetch(server, names, dir.filePath(QStringLiteral("curl"))));
+            const CurlRun curlRun = curlFetch(server, names, dir.filePath(QStringLiteral("curl")));
+            curlTimes.push_back(curlRun.ms);
             const GetAllTimes times = getAll(server);
             if (times.received != names.size())
                 throw Error(QStringLiteral("only %1 files received").arg(times.received));
-            std::printf("  round %d: curl %.1f ms, fetch phase %.1f ms\n", round + 1, curlTimes.back(),
-                        times.fetchPhase);
+            std::printf("  round %d: curl %.1f ms (%d transfers waited a second), fetch phase %.1f ms\n",
+                        round + 1, curlRun.ms, curlRun.secondWaits, times.fetchPhase);
             fetchTimes.push_back(times.fetchPhase);
             moveTimes.push_back(times.moves);
             batchTimes.push_back(times.batch);

@@ -227,19 +227,21 @@ private:
     // Drives the request to its end through the link's multi handle, which keeps the
     // connection between requests. libcurl's own blocking loop waits a full second
     // whenever it has no socket to watch, which it has between an FTP passive reply and
-    // the start of the data connection; this loop waits at most a millisecond then.
+    // the start of the data connection; this loop then calls libcurl again at once, and
+    // waits a millisecond only when it still has nothing to watch.
     CURLcode run()
     {
         if (CURLMcode added = curl_multi_add_handle(m_multi, m_handle); added != CURLM_OK)
             return CURLE_FAILED_INIT;
         CURLcode result = CURLE_OK;
+        bool idle = false;
         for (int running = 1; running;) {
             if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
                 result = CURLE_FAILED_INIT;
                 break;
             }
             if (running)
-                waitForActivity();
+                idle = waitForActivity(idle);
         }
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(m_multi, &queued))
@@ -249,24 +251,29 @@ private:
         return result;
     }
 
-    void waitForActivity()
+    // Waits until libcurl has work to do; true when it had no socket to watch.
+    bool waitForActivity(bool idleBefore)
     {
         long timeoutMs = -1;
         curl_multi_timeout(m_multi, &timeoutMs);
         if (timeoutMs == 0)
-            return;
+            return false;
         fd_set read, write, except;
         FD_ZERO(&read);
         FD_ZERO(&write);
         FD_ZERO(&except);
         int highest = -1;
         curl_multi_fdset(m_multi, &read, &write, &except, &highest);
-        constexpr long kIdleMs = 1;      // nothing to watch: libcurl has work to do soon
+        const bool idle = highest < 0;
+        if (idle && !idleBefore)
+            return true;                 // libcurl has its next step to take: no wait
+        constexpr long kIdleMs = 1;      // still nothing to watch: a short pause, not a busy loop
         constexpr long kLongestMs = 200; // a check of the clerk's Cancel at least this often
-        long waitMs = highest < 0 ? kIdleMs : kLongestMs;
+        long waitMs = idle ? kIdleMs : kLongestMs;
         if (timeoutMs > 0)
             waitMs = std::min(waitMs, timeoutMs);
         curl_multi_poll(m_multi, nullptr, 0, int(waitMs), nullptr);
+        return idle;
     }
 
     void setCommonOptions(const QByteArray& url)
