@@ -2,12 +2,15 @@
 // inventory-status batch of 10,000 lines, 20 title files and 179 host reports.
 //  - the fetch phase of the Get All (listing and the 200 fetches, each on a
 //    background thread as the screen runs them) against one `curl` command line
-//    fetching the same 200 URLs in the same run;
+//    fetching the same 200 URLs over one connection in the same round; the smallest
+//    and the middle figure of all rounds are shown for both, since a loaded machine
+//    and libcurl's one-second idle wait (which the curl program still has between
+//    an FTP passive reply and its data connection) make single runs erratic;
 //  - the moves of the fetched files into Received/ on the host;
 //  - the batch step and the title registration, timed apart.
 // The batch's serials are not in the empty vault: every line is read, checked and
 // looked up, and logged as not applied. Each round starts on a fresh database.
-// Usage: bench_host_transfer [rounds]
+// Usage: bench_host_transfer [rounds] (7 when not given)
 #include "bench_data_module.h"
 #include "host/background_work.h"
 #include "host/host_file_transfer.h"
@@ -21,7 +24,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace dv;
 
@@ -73,11 +78,20 @@ QStringList fillHost(const QString& folder)
     return names;
 }
 
-double curlFetch(const test::FtpTestServer& server, const QStringList& names, const QString& into)
+// One curl command line run: its time, and how many of its transfers waited about a
+// second before their data connection (libcurl's idle wait).
+struct CurlRun
+{
+    double ms = 0;
+    int secondWaits = 0;
+};
+
+CurlRun curlFetch(const test::FtpTestServer& server, const QStringList& names, const QString& into)
 {
     QDir(into).removeRecursively();
     QDir().mkpath(into);
-    QStringList arguments{"-s", "-S", "--user", kUser + ':' + kPassword, "--output-dir", into};
+    QStringList arguments{"-s",           "-S", "--user",      kUser + ':' + kPassword,
+                          "--output-dir", into, "--write-out", "%{time_pretransfer}\\n"};
     for (const QString& name : names)
         arguments << "-O" << server.url(name);
     QElapsedTimer timer;
@@ -87,7 +101,10 @@ double curlFetch(const test::FtpTestServer& server, const QStringList& names, co
     curl.start(QStringLiteral("curl"), arguments);
     if (!curl.waitForFinished(600000) || curl.exitCode() != 0)
         throw Error(QStringLiteral("curl failed: ") + QString::fromLocal8Bit(curl.readAllStandardError()));
-    return double(timer.nsecsElapsed()) / 1e6;
+    CurlRun run{double(timer.nsecsElapsed()) / 1e6};
+    for (const QByteArray& line : curl.readAllStandardOutput().split('\n'))
+        run.secondWaits += line.toDouble() >= 0.9 ? 1 : 0;
+    return run;
 }
 
 struct GetAllTimes
@@ -137,12 +154,27 @@ GetAllTimes getAll(const test::FtpTestServer& server)
     return times;
 }
 
+// The smallest and the middle of a set of figures.
+struct Spread
+{
+    double min = 0;
+    double median = 0;
+};
+
+Spread spreadOf(std::vector<double> figures)
+{
+    std::sort(figures.begin(), figures.end());
+    const size_t n = figures.size();
+    return {figures.front(), n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round shown as it ends
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     try {
         QTemporaryDir dir;
         const QString host = dir.filePath(QStringLiteral("host/"));
@@ -150,32 +182,37 @@ int main(int argc, char** argv)
         test::FtpTestServer server;
         if (const QString problem = server.start(host, kUser, kPassword); !problem.isEmpty())
             throw Error(problem);
-        std::printf(
-            "Get All of %lld files from the local FTP server (batch of %d lines), best of %d rounds\n",
-            qlonglong(names.size()), kBatchLines, rounds);
-        double bestCurl = 1e18;
-        GetAllTimes best;
-        best.fetchPhase = 1e18;
+        std::printf("Get All of %lld files from the local FTP server (batch of %d lines), %d rounds\n",
+                    qlonglong(names.size()), kBatchLines, rounds);
+        std::vector<double> curlTimes, fetchTimes, moveTimes, batchTimes, restTimes, totalTimes;
         for (int round = 0; round < rounds; ++round) {
             fillHost(host);
-            const double curlTime = curlFetch(server, names, dir.filePath(QStringLiteral("curl")));
-            bestCurl = std::min(bestCurl, curlTime);
+            const CurlRun curlRun = curlFetch(server, names, dir.filePath(QStringLiteral("curl")));
+            curlTimes.push_back(curlRun.ms);
             const GetAllTimes times = getAll(server);
-            std::printf("  round %d: curl %.1f ms, fetch phase %.1f ms\n", round + 1, curlTime,
-                        times.fetchPhase);
             if (times.received != names.size())
                 throw Error(QStringLiteral("only %1 files received").arg(times.received));
-            if (times.fetchPhase < best.fetchPhase)
-                best = times;
+            std::printf("  round %d: curl %.1f ms (%d transfers waited a second), fetch phase %.1f ms\n",
+                        round + 1, curlRun.ms, curlRun.secondWaits, times.fetchPhase);
+            fetchTimes.push_back(times.fetchPhase);
+            moveTimes.push_back(times.moves);
+            batchTimes.push_back(times.batch);
+            restTimes.push_back(times.total - times.fetchPhase - times.moves - times.batch);
+            totalTimes.push_back(times.total);
         }
-        std::printf("  curl command line, 200 URLs:          %8.1f ms\n", bestCurl);
-        std::printf("  Get All fetch phase (list + fetches): %8.1f ms  (%.2fx curl)\n", best.fetchPhase,
-                    best.fetchPhase / bestCurl);
-        std::printf("  moves into Received/ on the host:     %8.1f ms\n", best.moves);
-        std::printf("  batch step (%d lines):             %8.1f ms\n", kBatchLines, best.batch);
-        std::printf("  title registration and the rest:      %8.1f ms\n",
-                    best.total - best.fetchPhase - best.moves - best.batch);
-        std::printf("  whole Get All:                        %8.1f ms\n", best.total);
+        const Spread curl = spreadOf(curlTimes);
+        const Spread fetch = spreadOf(fetchTimes);
+        const auto print = [](const char* what, const Spread& spread) {
+            std::printf("  %-38s min %8.1f ms   median %8.1f ms\n", what, spread.min, spread.median);
+        };
+        print("curl command line, the same URLs:", curl);
+        print("Get All fetch phase (list + fetches):", fetch);
+        std::printf("  %-38s min %8.2fx      median %8.2fx\n", "fetch phase / curl:", fetch.min / curl.min,
+                    fetch.median / curl.median);
+        print("moves into Received/ on the host:", spreadOf(moveTimes));
+        print("batch step:", spreadOf(batchTimes));
+        print("title registration and the rest:", spreadOf(restTimes));
+        print("whole Get All:", spreadOf(totalTimes));
     } catch (const Error& e) {
         std::fprintf(stderr, "bench_host_transfer: %s\n", qPrintable(e.message()));
         return 1;

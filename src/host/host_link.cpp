@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QUrl>
+#include <algorithm>
 #include <curl/curl.h>
 #include <functional>
+#include <sys/select.h>
 
 namespace dv {
 
@@ -172,11 +174,18 @@ public:
     {
         initialiseCurl();
         m_handle = curl_easy_init();
-        if (!m_handle)
+        m_multi = curl_multi_init();
+        if (!m_handle || !m_multi)
             throw HostLinkError(Cause::Settings,
                                 QStringLiteral("The host link library could not be started."));
     }
-    ~Curl() { curl_easy_cleanup(m_handle); }
+    ~Curl()
+    {
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        if (m_handle)
+            curl_easy_cleanup(m_handle);
+    }
     Curl(const Curl&) = delete;
     Curl& operator=(const Curl&) = delete;
 
@@ -209,12 +218,64 @@ public:
             m_control->bytesDone = 0;
             m_control->bytesTotal = 0;
         }
-        const CURLcode result = curl_easy_perform(m_handle);
+        const CURLcode result = run();
         if (result != CURLE_OK)
             throw errorOf(result, doing);
     }
 
 private:
+    // Drives the request to its end through the link's multi handle, which keeps the
+    // connection between requests. libcurl's own blocking loop waits a full second
+    // whenever it has no socket to watch, which it has between an FTP passive reply and
+    // the start of the data connection; this loop then calls libcurl again at once, and
+    // waits a millisecond only when it still has nothing to watch.
+    CURLcode run()
+    {
+        if (CURLMcode added = curl_multi_add_handle(m_multi, m_handle); added != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        CURLcode result = CURLE_OK;
+        bool idle = false;
+        for (int running = 1; running;) {
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running)
+                idle = waitForActivity(idle);
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &queued))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == m_handle)
+                result = message->data.result;
+        curl_multi_remove_handle(m_multi, m_handle);
+        return result;
+    }
+
+    // Waits until libcurl has work to do; true when it had no socket to watch.
+    bool waitForActivity(bool idleBefore)
+    {
+        long timeoutMs = -1;
+        curl_multi_timeout(m_multi, &timeoutMs);
+        if (timeoutMs == 0)
+            return false;
+        fd_set read, write, except;
+        FD_ZERO(&read);
+        FD_ZERO(&write);
+        FD_ZERO(&except);
+        int highest = -1;
+        curl_multi_fdset(m_multi, &read, &write, &except, &highest);
+        const bool idle = highest < 0;
+        if (idle && !idleBefore)
+            return true;                 // libcurl has its next step to take: no wait
+        constexpr long kIdleMs = 1;      // still nothing to watch: a short pause, not a busy loop
+        constexpr long kLongestMs = 200; // a check of the clerk's Cancel at least this often
+        long waitMs = idle ? kIdleMs : kLongestMs;
+        if (timeoutMs > 0)
+            waitMs = std::min(waitMs, timeoutMs);
+        curl_multi_poll(m_multi, nullptr, 0, int(waitMs), nullptr);
+        return idle;
+    }
+
     void setCommonOptions(const QByteArray& url)
     {
         m_currentUrl = url;
@@ -370,6 +431,7 @@ private:
     Scheme m_scheme;
     TransferControl* m_control;
     CURL* m_handle = nullptr;
+    CURLM* m_multi = nullptr;
     char m_errorText[CURL_ERROR_SIZE] = {};
     QByteArray m_currentUrl, m_user, m_password, m_keyFile, m_caFile;
     QString m_seenHostKey;

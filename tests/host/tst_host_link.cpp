@@ -90,9 +90,8 @@ private slots:
         roundTrip(link, hostFolder());
     }
 
-    // The sign-on, the certificate check and a command over the protected control
-    // channel. (pyftpdlib 1.5.7 resets a protected data connection that libcurl opens
-    // before it sends the transfer command, so transfers over TLS are not tried here.)
+    // The whole round trip over TLS on both channels (the server refuses anything
+    // unprotected), with the certificate checked against the test's own authority.
     void ftpWithTls()
     {
         fillHost(hostFolder());
@@ -105,8 +104,7 @@ private slots:
         HostLinkSettings trusting = linkTo(server.url());
         trusting.caFile = tls.caFile();
         HostLink link(trusting);
-        QVERIFY(link.moveToReceived(QStringLiteral("DVINVOrder")));
-        QVERIFY(QFile::exists(hostFolder() + "Received/DVINVOrder"));
+        roundTrip(link, hostFolder());
 
         // Without the site's own authority the certificate is not trusted.
         HostLink untrusted(linkTo(server.url()));

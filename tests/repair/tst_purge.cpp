@@ -173,6 +173,44 @@ private slots:
         QVERIFY(repairCopy.exists());
     }
 
+    // With another statement of the connection still reading, no table may be dropped
+    // and no compaction run: the purge still works (twice, reusing its temporary tables),
+    // its deletions are committed, and only the compaction is reported as not done.
+    void purgeWhileAnotherStatementReads_data()
+    {
+        QTest::addColumn<bool>("readerOpen");
+        QTest::newRow("nothing else reading") << false;
+        QTest::newRow("a statement still reading") << true;
+    }
+
+    void purgeWhileAnotherStatementReads()
+    {
+        QFETCH(bool, readerOpen);
+        test::BooksFixture f;
+        f.addDealer();
+        const int tpl = f.addTemplate(QStringLiteral("D"));
+        f.addItem(f.addSeries(tpl, before, 0), item_status::Returned);
+        f.addSeries(tpl, before, 0, QStringLiteral("B0001"));
+        QSqlQuery reader(f.db->database());
+        reader.setForwardOnly(true);
+        if (readerOpen) {
+            QVERIFY(reader.exec(QStringLiteral("SELECT DealerIdCode FROM DVDealer")));
+            QVERIFY(reader.next());
+        }
+        QCOMPARE(listPurge(*f.db, purgeDate).series.size(), 2);
+        const PurgeOutcome outcome = purgeInventory(*f.db, purgeDate);
+        QCOMPARE(outcome.series, 2);
+        QCOMPARE(outcome.items, 1);
+        QCOMPARE(outcome.compacted, !readerOpen);
+        QCOMPARE(listPurge(*f.db, purgeDate).series.size(), 0);
+        QCOMPARE(purgeInventory(*f.db, purgeDate).series, 0);
+        reader.finish();
+        f.reopen(); // what another connection sees: the deletions were committed
+        QCOMPARE(f.rows(QStringLiteral("IvMaster")) + f.rows(QStringLiteral("IvDetail")) +
+                     f.rows(QStringLiteral("IvHistry")),
+                 0);
+    }
+
     void defaultDateIsThreeYearsBack()
     {
         const QDateTime now(QDate(2024, 3, 1), QTime(9, 15));

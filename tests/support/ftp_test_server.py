@@ -27,11 +27,20 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     if args.cert:
-        from pyftpdlib.handlers import TLS_FTPHandler
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class ProtectedData(TLS_DTPHandler):
+            # pyftpdlib closes a data connection that has something to read before a
+            # transfer command was given, taking it for a client that went away. libcurl
+            # starts the TLS handshake on the data connection as soon as it connects, before
+            # it sends RETR or STOR, so the handshake is let through here.
+            def readable(self):
+                return self._ssl_accepting or super().readable()
 
         class Handler(TLS_FTPHandler):
             pass
 
+        Handler.dtp_handler = ProtectedData
         Handler.certfile = args.cert
         Handler.keyfile = args.key
         Handler.tls_control_required = True
