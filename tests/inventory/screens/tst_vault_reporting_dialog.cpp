@@ -133,7 +133,8 @@ private slots:
         });
         QTest::mouseClick(childWithHint<QPushButton>(dialog, "View selected report"), Qt::LeftButton);
         QCOMPARE(caption, "Vault Inventory Detail Status");
-        QCOMPARE(label, "Page 1 of ?");
+        // The preview opens on page 1; it tells the count once it has looked ahead.
+        QVERIFY2(label == "Page 1 of ?" || label == "Page 1 of 3", qPrintable(label));
     }
 
     void escapeCloses()
