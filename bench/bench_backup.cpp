@@ -46,6 +46,7 @@ public:
         m_last = now;
         ++m_ticks;
     }
+    // The largest pause so far, up to now: read it as soon as the run ends.
     qint64 largest() const { return std::max(m_largest, m_clock.elapsed() - m_last); }
     qint64 ticks() const { return m_ticks; }
 
@@ -115,9 +116,10 @@ int main(int argc, char** argv)
     GapMeter snapshotGaps;
     const Timing snapshotTime =
         timingOf([&] { snapshotDatabase(live, snapshot, [&](double) { snapshotGaps.tick(); }); });
+    const qint64 snapshotGap = snapshotGaps.largest();
     const qint64 bytes = QFileInfo(snapshot).size();
     std::printf("database %.1f MB\n", bytes / 1048576.0);
-    printPhase("snapshot (SQLite online backup)", snapshotTime, snapshotGaps.largest());
+    printPhase("snapshot (SQLite online backup)", snapshotTime, snapshotGap);
 
     // Compression: the same file under the same stored name.
     QDir(work.path()).mkpath(QStringLiteral("DATA"));
@@ -129,11 +131,12 @@ int main(int argc, char** argv)
         writeZip(ours, {{snapshot, QStringLiteral("DATA/AgencyDB.db"), bytes}},
                  [&](const QString&, double) { writeGaps.tick(); });
     });
+    const qint64 writeGap = writeGaps.largest();
     const Timing zipTool =
         toolTiming(QStringLiteral("zip"),
                    {QStringLiteral("-6"), QStringLiteral("-q"), theirs, QStringLiteral("DATA/AgencyDB.db")},
                    work.path());
-    printPhase("compression (writeZip, level 6)", compress, writeGaps.largest());
+    printPhase("compression (writeZip, level 6)", compress, writeGap);
     std::printf("archive %.1f MB (zip -6: %.1f MB)\n", QFileInfo(ours).size() / 1048576.0,
                 QFileInfo(theirs).size() / 1048576.0);
     printSideBySide("compression vs zip -6", compress, zipTool, 1.2);
@@ -141,13 +144,25 @@ int main(int argc, char** argv)
     // Verification and integrity check of the entry read back.
     const QString readBack = QDir(work.path()).filePath(QStringLiteral("verify.db"));
     Timing verify, integrity;
+    qint64 integrityGap = 0;
     {
         ZipReader reader(ours);
         verify = timingOf([&] { reader.extract(0, readBack); });
-        integrity = timingOf([&] { databaseIntegrityProblem(readBack); });
+        GapMeter checkGaps;
+        double estimate = 0;
+        integrity = timingOf([&] {
+            databaseIntegrityProblem(readBack, [&](double f) {
+                checkGaps.tick();
+                if (f < 1.0)
+                    estimate = f;
+            });
+        });
+        integrityGap = checkGaps.largest();
+        std::printf("integrity check: estimated fraction at its end %.2f after %lld progress calls\n",
+                    estimate, checkGaps.ticks());
     }
     printPhase("verification (entry read back, CRC)", verify);
-    printPhase("integrity check of the read-back database", integrity);
+    printPhase("integrity check of the read-back database", integrity, integrityGap);
 
     // Extraction: the same archive, our reader against unzip.
     const QString outOurs = QDir(work.path()).filePath(QStringLiteral("out-ours"));

@@ -21,6 +21,7 @@ private slots:
     void unreadableArchiveSaysWhy_data();
     void unreadableArchiveSaysWhy();
     void offersTheZipFilesOfTheArchiveFolder();
+    void writingFollowsTheBytesOfABigFile();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -168,6 +169,40 @@ void TestArchiveListing::offersTheZipFilesOfTheArchiveFolder()
     }
     QCOMPARE(shown, (QStringList{"AutoBackup20260115-2230", "Monday"}));
     QVERIFY(archiveChoices(m_dir.filePath(QStringLiteral("none"))).isEmpty());
+}
+
+void TestArchiveListing::writingFollowsTheBytesOfABigFile()
+{
+    // One big file: the progress moves while it is compressed, not only once it is in.
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 4 * 1024 * 1024; ++i)
+        bytes += "IvDetail row " + QByteArray::number(i * 7919 % 100003) + '\n';
+    const QString source = writeFile(QStringLiteral("big/AgencyDB.db"), bytes);
+    const QDateTime stamp(QDate(2025, 6, 30), QTime(17, 45, 10));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+    QList<double> fractions;
+    const QString archive = m_dir.filePath(QStringLiteral("big.zip"));
+    QCOMPARE(writeZip(archive, {{source, QStringLiteral("DATA/AgencyDB.db"), bytes.size()}},
+                      [&](const QString& entry, double fraction) {
+                          QCOMPARE(entry, QStringLiteral("DATA/AgencyDB.db"));
+                          fractions.append(fraction);
+                      }),
+             int(backup_status::Ok));
+    QVERIFY2(fractions.size() > 10, qPrintable(QString::number(fractions.size())));
+    QVERIFY(std::is_sorted(fractions.begin(), fractions.end()));
+    QCOMPARE(fractions.last(), 1.0);
+
+    const ArchiveListing listing = readArchiveListing(archive);
+    QCOMPARE(listing.entries.size(), 1);
+    QCOMPARE(listing.entries.first().size, qint64(bytes.size()));
+    QVERIFY(listing.entries.first().packed < bytes.size() / 2);
+    // Zip times are kept to two seconds.
+    QVERIFY(qAbs(listing.entries.first().modified.secsTo(stamp)) <= 2);
+    ZipReader reader(archive);
+    QCOMPARE(reader.check(0), int(backup_status::Ok));
 }
 
 QTEST_GUILESS_MAIN(TestArchiveListing)

@@ -9,6 +9,7 @@
 #include "core/app_environment.h"
 #include "core/prompter.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
