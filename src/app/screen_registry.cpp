@@ -2,6 +2,8 @@
 
 #include "backup/screens/automatic_backup_dialog.h"
 #include "backup/screens/backup_commands.h"
+#include "backup/screens/log_view_commands.h"
+#include "core/activity_logs.h"
 #include "core/app_context.h"
 #include "core/app_environment.h"
 #include "core/error_handler.h"
@@ -68,7 +70,14 @@ void registerScreens(MainWindow& main, AppContext& ctx)
                                [&] { backUpFromMenu(ctx, main, archiveDialog(ctx, &main, true)); });
     main.commands().setHandler(Command::Restore,
                                [&] { restoreFromMenu(ctx, main, archiveDialog(ctx, &main, false)); });
+<<<<<<< HEAD
     main.commands().setHandler(Command::SetupAutomaticBackup, [&] { setUpAutomaticBackup(ctx, &main); });
+=======
+    main.commands().setHandler(Command::ViewBackupArchives, [&] { viewBackupArchives(ctx, &main); });
+    main.commands().setHandler(Command::ViewRestoreLog, [&] { viewLog(ctx, ActivityLogs::Restore, &main); });
+    main.commands().setHandler(Command::ViewDailyLog, [&] { viewLog(ctx, ActivityLogs::Daily, &main); });
+    main.commands().setHandler(Command::ViewErrorLog, [&] { viewLog(ctx, ActivityLogs::ErrorLog, &main); });
+>>>>>>> logview
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {

@@ -62,17 +62,27 @@ Outcome writeArchive(const BackupFiles& list, const QString& archivePath, Backup
     return {status, {}};
 }
 
-// Reads the archive back: every entry's CRC, and the database entry's integrity.
-Outcome verifyArchive(const QString& archivePath, const QString& folder)
+// Reads the archive back: every entry's CRC, and the database entry's integrity. The
+// progress window follows the database entry: its first half is the read-back, its
+// second the integrity check.
+Outcome verifyArchive(const QString& archivePath, const QString& folder, BackupProgress* window)
 {
     ZipReader reader(archivePath);
     if (!reader.isOpen())
         return {backup_status::TestFailed, QStringLiteral("The archive written cannot be read back.")};
     for (const ZipEntryInfo& e : reader.entries()) {
         if (e.name == databaseEntryName()) {
+            ProgressTracker tracker(window, 1, e.size);
+            tracker.startFile(QFileInfo(e.name).fileName(), e.size);
             const QString copy = QDir(folder).filePath(QStringLiteral("verify.db"));
-            const int status = reader.extract(e.index, copy);
-            const QString problem = status == backup_status::Ok ? databaseIntegrityProblem(copy) : QString();
+            const int status =
+                reader.extract(e.index, copy, [&](qint64 done) { tracker.fileDone(done / 2); });
+            const QString problem =
+                status == backup_status::Ok
+                    ? databaseIntegrityProblem(
+                          copy,
+                          [&](double f) { tracker.fileDone(e.size / 2 + qint64(f * double(e.size) / 2)); })
+                    : QString();
             QFile::remove(copy);
             if (status != backup_status::Ok || !problem.isEmpty())
                 return {backup_status::TestFailed,
@@ -101,7 +111,7 @@ Outcome runBackup(const BackupJobSetting& setting, const QString& archivePath, J
     if (outcome.status == backup_status::Ok)
         outcome = writeArchive(list, archivePath, setting.progress);
     if (outcome.status == backup_status::Ok)
-        outcome = verifyArchive(archivePath, work.path());
+        outcome = verifyArchive(archivePath, work.path(), setting.progress);
     if (outcome.status == backup_status::Ok && !list.skipped.isEmpty())
         outcome.status = backup_status::SomeFilesSkipped;
     return outcome;

@@ -73,13 +73,52 @@ QString snapshotDatabase(const QString& source, const QString& target,
     return {};
 }
 
-QString databaseIntegrityProblem(const QString& path)
+namespace {
+
+// The integrity check's progress: SQLite calls back every so many steps of its
+// program; a page of a table with its indexes took about kStepsPerPage of them
+// (measured on an agency of a million items with their history).
+struct CheckProgress
+{
+    const std::function<void(double)>* fraction;
+    double expectedSteps;
+    double steps = 0;
+};
+
+constexpr int kStepsPerCall = 20000;
+constexpr double kStepsPerPage = 1400;
+
+int onCheckProgress(void* state)
+{
+    auto* p = static_cast<CheckProgress*>(state);
+    p->steps += kStepsPerCall;
+    (*p->fraction)(std::min(0.99, p->steps / p->expectedSteps));
+    return 0;
+}
+
+double pageCount(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    double pages = 1;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        pages = std::max<double>(1, sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    return pages;
+}
+
+} // namespace
+
+QString databaseIntegrityProblem(const QString& path, const std::function<void(double)>& fraction)
 {
     if (!QFile::exists(path))
         return QStringLiteral("the database file is missing");
     SqliteHandle db(path, SQLITE_OPEN_READONLY);
     if (!db.ok())
         return db.error();
+    CheckProgress progress{&fraction, pageCount(db.get()) * kStepsPerPage};
+    if (fraction)
+        sqlite3_progress_handler(db.get(), kStepsPerCall, onCheckProgress, &progress);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK)
         return db.error();
@@ -94,6 +133,8 @@ QString databaseIntegrityProblem(const QString& path)
     if (rc != SQLITE_DONE && problem.isEmpty())
         problem = db.error();
     sqlite3_finalize(statement);
+    if (fraction)
+        fraction(1.0);
     return problem;
 }
 

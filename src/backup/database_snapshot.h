@@ -14,7 +14,9 @@ QString snapshotDatabase(const QString& source, const QString& target,
                          const std::function<void(double fraction)>& fraction = {});
 
 // Opens `path` read-only and runs SQLite's integrity check. Returns an empty text
-// when the file is a sound database, else what is wrong.
-QString databaseIntegrityProblem(const QString& path);
+// when the file is a sound database, else what is wrong. `fraction` follows the check
+// as estimated from the work done against the size of the file (SQLite tells no more).
+QString databaseIntegrityProblem(const QString& path,
+                                 const std::function<void(double fraction)>& fraction = {});
 
 } // namespace dv

@@ -61,7 +61,13 @@ Outcome extractAll(const ZipReader& reader, const QHash<QString, ZipEntryInfo>& 
             return {status, {}};
         }
     }
-    const QString problem = databaseIntegrityProblem(folder + databaseEntryName());
+    // The integrity check takes a while on a big database: the window follows it as
+    // one more pass over the database file.
+    const qint64 databaseSize = entries.value(databaseEntryName()).size;
+    ProgressTracker check(window, 1, databaseSize);
+    check.startFile(QFileInfo(databaseEntryName()).fileName(), databaseSize);
+    const QString problem = databaseIntegrityProblem(
+        folder + databaseEntryName(), [&](double f) { check.fileDone(qint64(f * double(databaseSize))); });
     if (!problem.isEmpty())
         return {backup_status::TestFailed,
                 QStringLiteral("The archived database is not sound: %1").arg(problem)};

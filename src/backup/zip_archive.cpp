@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
 #include <cmath>
 #include <zip.h>
 
@@ -24,22 +25,98 @@ int archiveStatus(zip* archive)
     return statusOf(zip_get_error(archive));
 }
 
-// Progress of zip_close(): libzip gives each entry an equal share of the whole.
-struct WriteProgress
+// A file as libzip reads it into the archive, telling how much of it has been read.
+// libzip's own progress moves only from one entry to the next, so the compression of
+// one big database would show no movement at all until it ended.
+class ReportingSource
 {
-    QStringList entryNames;
-    std::function<void(const QString&, double)> report;
-};
+public:
+    using Report = std::function<void(const QString&, double)>;
 
-void onWriteProgress(zip*, double done, void* state)
-{
-    auto* p = static_cast<WriteProgress*>(state);
-    if (p->entryNames.isEmpty() || !p->report)
-        return;
-    const double scaled = done * p->entryNames.size();
-    const int entry = std::min(int(scaled), int(p->entryNames.size()) - 1);
-    p->report(p->entryNames.at(entry), std::min(1.0, scaled - entry));
-}
+    ReportingSource(const ZipSourceFile& file, const Report& report)
+        : m_file(file.path), m_entryName(file.entryName), m_report(report)
+    {
+        const QFileInfo info(file.path);
+        m_size = info.size();
+        m_mtime = info.lastModified().toSecsSinceEpoch();
+        zip_error_init(&m_error);
+    }
+    ~ReportingSource() { zip_error_fini(&m_error); }
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<ReportingSource*>(state)->run(data, length, command);
+    }
+
+private:
+    zip_int64_t run(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            return open();
+        case ZIP_SOURCE_READ:
+            return read(static_cast<char*>(data), qint64(length));
+        case ZIP_SOURCE_CLOSE:
+            m_file.close();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            st->size = zip_uint64_t(m_size);
+            st->mtime = time_t(m_mtime);
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_READABLE;
+        default:
+            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    zip_int64_t open()
+    {
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            zip_error_set(&m_error, ZIP_ER_OPEN, m_file.error() == QFileDevice::OpenError ? ENOENT : EIO);
+            return -1;
+        }
+        m_done = 0;
+        m_reported = -1;
+        return 0;
+    }
+
+    zip_int64_t read(char* data, qint64 length)
+    {
+        const qint64 n = m_file.read(data, length);
+        if (n < 0) {
+            zip_error_set(&m_error, ZIP_ER_READ, EIO);
+            return -1;
+        }
+        m_done += n;
+        // Reported a thousand times per file at most: often enough for the bars, and
+        // cheap next to the compression.
+        if (m_report && (m_reported < 0 || n == 0 || (m_done - m_reported) * 1000 >= m_size)) {
+            m_reported = m_done;
+            m_report(m_entryName, m_size > 0 ? std::min(1.0, double(m_done) / double(m_size)) : 1.0);
+        }
+        return n;
+    }
+
+    QFile m_file;
+    QString m_entryName;
+    Report m_report;
+    qint64 m_size = 0;
+    qint64 m_mtime = 0;
+    qint64 m_done = 0;
+    qint64 m_reported = -1;
+    zip_error_t m_error;
+};
 
 } // namespace
 
@@ -150,7 +227,10 @@ int writeZip(const QString& archivePath, const QList<ZipSourceFile>& files,
         return status;
     }
     for (const ZipSourceFile& f : files) {
-        zip_source_t* source = zip_source_file(archive, QFile::encodeName(f.path).constData(), 0, -1);
+        auto* state = new ReportingSource(f, progress);
+        zip_source_t* source = zip_source_function(archive, &ReportingSource::callback, state);
+        if (!source)
+            delete state;
         const zip_int64_t index = source ? zip_file_add(archive, f.entryName.toUtf8().constData(), source,
                                                         ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
                                          : -1;
@@ -165,12 +245,6 @@ int writeZip(const QString& archivePath, const QList<ZipSourceFile>& files,
         zip_set_file_compression(archive, zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                  stored ? 0 : kDeflateLevel);
     }
-    WriteProgress state;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i)
-        state.entryNames.append(QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0)));
-    state.report = progress;
-    zip_register_progress_callback_with_state(archive, 0.001, onWriteProgress, nullptr, &state);
     if (zip_close(archive) != 0) {
         const int status = archiveStatus(archive);
         zip_discard(archive);

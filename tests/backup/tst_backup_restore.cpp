@@ -1,5 +1,6 @@
 #include "backup/backup_job.h"
 #include "backup/backup_status.h"
+#include "backup/database_snapshot.h"
 #include "backup/file_swap.h"
 #include "backup/restore_job.h"
 #include "backup/zip_archive.h"
@@ -138,6 +139,7 @@ private Q_SLOTS:
     void verificationFailureIsReported();
     void halfDoneSwapIsUndoneOrFinished_data();
     void halfDoneSwapIsUndoneOrFinished();
+    void integrityCheckReportsItsProgress();
 
 private:
     BackupJobSetting setting(bool interactive = true)
@@ -372,6 +374,21 @@ void TestBackupRestore::halfDoneSwapIsUndoneOrFinished()
     QVERIFY(!QFile::exists(m_home->path() + FileSwap::markerName()));
     QVERIFY(!QDir(staging).exists());
     QVERIFY(finishPendingRestore(*m_env).isEmpty());
+}
+
+void TestBackupRestore::integrityCheckReportsItsProgress()
+{
+    // A database of some thousand pages: the check reports a rising fraction many
+    // times on the way, and the whole at its end.
+    runSql(db(), {"CREATE TABLE Filler (Id INTEGER PRIMARY KEY, Text TEXT)",
+                  "CREATE INDEX FillerText ON Filler (Text)",
+                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 60000) "
+                  "INSERT INTO Filler SELECT x, hex(randomblob(24)) FROM n"});
+    QList<double> fractions;
+    QCOMPARE(databaseIntegrityProblem(db(), [&](double f) { fractions.append(f); }), QString());
+    QVERIFY2(fractions.size() > 5, qPrintable(QString::number(fractions.size())));
+    QVERIFY(std::is_sorted(fractions.begin(), fractions.end()));
+    QCOMPARE(fractions.last(), 1.0);
 }
 
 QTEST_GUILESS_MAIN(TestBackupRestore)
