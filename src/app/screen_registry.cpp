@@ -70,14 +70,11 @@ void registerScreens(MainWindow& main, AppContext& ctx)
                                [&] { backUpFromMenu(ctx, main, archiveDialog(ctx, &main, true)); });
     main.commands().setHandler(Command::Restore,
                                [&] { restoreFromMenu(ctx, main, archiveDialog(ctx, &main, false)); });
-<<<<<<< HEAD
     main.commands().setHandler(Command::SetupAutomaticBackup, [&] { setUpAutomaticBackup(ctx, &main); });
-=======
     main.commands().setHandler(Command::ViewBackupArchives, [&] { viewBackupArchives(ctx, &main); });
     main.commands().setHandler(Command::ViewRestoreLog, [&] { viewLog(ctx, ActivityLogs::Restore, &main); });
     main.commands().setHandler(Command::ViewDailyLog, [&] { viewLog(ctx, ActivityLogs::Daily, &main); });
     main.commands().setHandler(Command::ViewErrorLog, [&] { viewLog(ctx, ActivityLogs::ErrorLog, &main); });
->>>>>>> logview
     // Screens reach the menu's screens through the same commands.
     ctx.commands = &main.commands();
     main.registerDocumentWindow(MainWindow::VaultList, [&ctx] {
