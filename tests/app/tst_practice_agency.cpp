@@ -201,8 +201,9 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     for (const practice::TemplateEntry& tpl : templates)
         invTypes.insert(tpl.description, tpl.invType);
     int items = 0;
-    for (const practice::ReceiptEntry& receipt : practice::receipts(today.year())
-                                                     << practice::retiredReceipt())
+    const QList<practice::ReceiptEntry> received = practice::receipts(today.year())
+                                                   << practice::retiredReceipt();
+    for (const practice::ReceiptEntry& receipt : received)
         items += invTypes.value(receipt.description) == QLatin1String("D") ? receipt.units : 0;
     QCOMPARE(agency.rows("DVAgency"), 1);
     QCOMPARE(agency.rows("IvTplate"), templates.size());
