@@ -15,6 +15,7 @@ struct CommandLine
         SetSupervisorId,
         MakePracticeAgency,
         CheckDatabase,
+        PrintVersion,
         Help,
         Invalid
     };
