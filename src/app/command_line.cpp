@@ -8,7 +8,9 @@
 #include "core/app_environment.h"
 #include "core/clock.h"
 #include "core/errors.h"
+#include "core/product_texts.h"
 #include "core/site_settings.h"
+#include "core/string_resources.h"
 #include "database/data_module.h"
 #include "database/db_connection.h"
 #include "repair/consistency_check.h"
@@ -113,6 +115,18 @@ int checkDatabase(const AppEnvironment& environment)
     return report.balanced() ? 0 : 1;
 }
 
+// The product's name and version from the product texts; exit 1 when they cannot be read.
+int printVersion(const QString& programDirectory)
+{
+    ConsolePrompter prompter;
+    StringResources strings(prompter);
+    if (!strings.load(programDirectory))
+        return 1;
+    const ProductTexts product(strings);
+    print(stdout, product.productName() + QLatin1Char(' ') + product.versionText());
+    return 0;
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments)
@@ -152,8 +166,10 @@ CommandLine CommandLine::parse(const QStringList& arguments)
                        "standard input, and exits (0 on success). Refused while the program is open on "
                        "the same data folder."),
         QStringLiteral("ARCHIVE"));
-    parser.addOptions({help, dataDir, accessCode, setSecret, setSupervisor, practiceAgency, checkDatabase,
-                       backup, restore});
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Prints the program's name and version and exits."));
+    parser.addOptions({help, version, dataDir, accessCode, setSecret, setSupervisor, practiceAgency,
+                       checkDatabase, backup, restore});
     parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
                                  QStringLiteral("[MMDD]"));
 
@@ -168,6 +184,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(help))
         result.action = Action::Help;
+    else if (parser.isSet(version))
+        result.action = Action::PrintVersion;
     else if (parser.isSet(accessCode))
         result.action = Action::PrintAccessCode;
     else if (parser.isSet(setSecret))
@@ -208,6 +226,8 @@ int runAction(const CommandLine& commandLine, const QString& programDirectory, F
         return 2;
     }
     // Before the environment below, which would make the folders of the agency's own data.
+    if (commandLine.action == CommandLine::Action::PrintVersion)
+        return printVersion(programDirectory);
     if (commandLine.action == CommandLine::Action::MakePracticeAgency)
         return makePracticeAgencyIn(commandLine.practiceDir, programDirectory);
     ConsolePrompter prompter;

@@ -17,6 +17,7 @@ struct CommandLine
         CheckDatabase,
         Backup,
         Restore,
+        PrintVersion,
         Help,
         Invalid
     };

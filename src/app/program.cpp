@@ -10,12 +10,11 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/process_protection.h"
+#include "core/product_files.h"
 #include "core/single_instance.h"
 #include "shell/main_window.h"
 #include "shell/message_box_prompter.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QScreen>
 #include <cstdio>
 
@@ -31,18 +30,19 @@ QStringList argumentList(int argc, char** argv)
     return arguments;
 }
 
-QString programDirectoryOf(const char* argv0)
+// Where the product texts and the About box's credit lines lie: found from the running
+// executable, never from argv[0], which names no folder when the program is started through PATH.
+QString productDirectory()
 {
-    return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteDir().absolutePath() + QLatin1Char('/');
+    return productFilesDirectory(QCoreApplication::applicationDirPath());
 }
 
 int runMainWindow(DvApplication& app, const QString& dataDir, SingleInstance& instance)
 {
     MessageBoxPrompter prompter;
-    const QString programDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     int result = 1;
     try {
-        StartupSequence startup(programDir, dataDir, prompter);
+        StartupSequence startup(productDirectory(), dataDir, prompter);
         AppContext& ctx = startup.context();
         app.setErrorHandler(ctx.errors);
         {
@@ -78,7 +78,7 @@ int runProgram(int argc, char** argv)
     if (commandLine.action != CommandLine::Action::Run) {
         // No window, but the application's services (its file name names the logs).
         QCoreApplication core(argc, argv);
-        return runAdministratorAction(commandLine, programDirectoryOf(argv[0]));
+        return runAdministratorAction(commandLine, productDirectory());
     }
 
     DvApplication app(argc, argv);

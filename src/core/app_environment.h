@@ -9,7 +9,8 @@ class Prompter;
 // The folder layout of the program. Every path is computed once from two bases
 // and never changes while the program runs; folder paths end in "/".
 //
-//  - program directory: the folder of the running executable;
+//  - program directory: the folder of the program's product files (see
+//    productFilesDirectory), beside the executable or where the package installs them;
 //  - application data directory: the folder named by --data-dir, else by the
 //    environment variable DVAPC_HOME, else "dvapc" in the user's XDG data folder.
 class AppEnvironment

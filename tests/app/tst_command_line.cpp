@@ -4,7 +4,9 @@
 #include "support/unprivileged.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
 
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void failuresEndInOneLineNeverAnAbort();
     void unreadableSiteFileIsReportedNotReplaced();
     void noCoreFileWhileTheSecretIsHeld();
+    void versionFromTheProductTextsOfAnInstalledProgram_data();
+    void versionFromTheProductTextsOfAnInstalledProgram();
 };
 
 namespace {
@@ -215,6 +219,51 @@ void TestCommandLine::noCoreFileWhileTheSecretIsHeld()
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(15000));
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCommandLine::versionFromTheProductTextsOfAnInstalledProgram_data()
+{
+    QTest::addColumn<QString>("textsIn"); // below the installation's root; empty: nowhere
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // %1 the installation's root
+    QTest::newRow("the package's share folder") << "share/dvtagdesk" << 0 << "DV Tagdesk Version 1.0.0\n";
+    QTest::newRow("beside the executable") << "bin" << 0 << "DV Tagdesk Version 1.0.0\n";
+    QTest::newRow("nowhere") << "" << 1 << "Error: Unable to load %1/bin/DVAPCSR.txt\n";
+}
+
+// The program as the package installs it (root/bin/dvapc, its texts in root/share/dvtagdesk),
+// started through PATH from another folder, so that argv[0] names no folder.
+void TestCommandLine::versionFromTheProductTextsOfAnInstalledProgram()
+{
+    QFETCH(QString, textsIn);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    // In the build folder, so that the executable can be linked rather than copied.
+    QTemporaryDir root(QDir::currentPath() + QStringLiteral("/installed-XXXXXX"));
+    QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/bin")));
+    const QString program = root.path() + QStringLiteral("/bin/dvapc");
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/dvapc");
+    QVERIFY(::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0 ||
+            QFile::copy(built, program));
+    if (!textsIn.isEmpty()) {
+        QVERIFY(QDir().mkpath(root.path() + QLatin1Char('/') + textsIn));
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/DVAPCSR.txt"),
+                            root.path() + QLatin1Char('/') + textsIn + QStringLiteral("/DVAPCSR.txt")));
+    }
+    test::TempHome home;
+    QDir::root().rmdir(home.path()); // --version makes no data folder
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), root.path() + QStringLiteral("/bin:/usr/bin:/bin"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home.root());
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec dvapc --version")});
+    QVERIFY(process.waitForFinished(15000));
+    QCOMPARE(process.exitCode(), exitCode);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()),
+             output.arg(root.path()));
+    QVERIFY(!QFileInfo::exists(home.path()));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -2,6 +2,7 @@
 #include "core/config_keys.h"
 #include "core/file_utils.h"
 #include "core/ini_file.h"
+#include "core/product_files.h"
 #include "core/string_resources.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void forceFolder();
     void clerkLivesInTheConfigurationFile();
     void stringResources();
+    void productFilesDirectory_data();
+    void productFilesDirectory();
 };
 
 void TestEnvironment::createsTheFolderTree()
@@ -130,6 +133,34 @@ void TestEnvironment::stringResources()
     QCOMPARE(strings.loadStringResource(19004, 30), QStringLiteral("Licensed to the State of Dorvi"));
     QCOMPARE(strings.loadStringResource(19002, 254), QString());
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("String resource 19002 not found.")});
+}
+
+void TestEnvironment::productFilesDirectory_data()
+{
+    QTest::addColumn<QStringList>("textsIn"); // folders below the root that hold the product texts
+    QTest::addColumn<QString>("expected");    // below the root
+    QTest::newRow("build tree") << QStringList{"bin"} << "bin/";
+    QTest::newRow("installed") << QStringList{"share/dvtagdesk"} << "share/dvtagdesk/";
+    QTest::newRow("both, the executable's own first") << QStringList{"bin", "share/dvtagdesk"} << "bin/";
+    QTest::newRow("nowhere: beside the executable") << QStringList{} << "bin/";
+    QTest::newRow("a folder of that name is no file") << QStringList{"share/dvtagdesk/DVAPCSR.txt"} << "bin/";
+}
+
+void TestEnvironment::productFilesDirectory()
+{
+    QFETCH(QStringList, textsIn);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(root + QStringLiteral("bin")));
+    for (const QString& folder : textsIn) {
+        QVERIFY(QDir().mkpath(root + folder));
+        QFile texts(root + folder + QStringLiteral("/DVAPCSR.txt"));
+        if (!folder.endsWith(QStringLiteral(".txt")))
+            QVERIFY(texts.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(dv::productFilesDirectory(root + QStringLiteral("bin")), root + expected);
+    QCOMPARE(dv::productFilesDirectory(root + QStringLiteral("bin/")), root + expected);
 }
 
 QTEST_GUILESS_MAIN(TestEnvironment)

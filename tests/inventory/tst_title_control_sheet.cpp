@@ -55,13 +55,13 @@ private slots:
         const report::Document document = sheet();
         QCOMPARE(document.pageCount(), 1);
         const QStringList lines = document.pages.first().lines();
-        for (const QString& line : {"TITLE FORM CONTROL SHEET", "ZEB TAGDESK AGENCY", "TITLE DATE: 3/9/26",
-                                    "PRINT DATE: 3/10/26 9:30 AM", "TOTAL TITLES: 6",
-                                    "VALIDATED VOIDS:", "K4500106", "NON-VALIDATED VOIDS:", "K4500102",
-                                    "BEGINNING CONTROL NUMBER: K4500101", "ENDING CONTROL NUMBER: K4500106",
-                                    "VALID TITLES PRINTED: 4", "TOTAL VOIDS: 2", "GRAND TOTAL: 6"})
+        for (const char* line : {"TITLE FORM CONTROL SHEET", "ZEB TAGDESK AGENCY", "TITLE DATE: 3/9/26",
+                                 "PRINT DATE: 3/10/26 9:30 AM", "TOTAL TITLES: 6",
+                                 "VALIDATED VOIDS:", "K4500106", "NON-VALIDATED VOIDS:", "K4500102",
+                                 "BEGINNING CONTROL NUMBER: K4500101", "ENDING CONTROL NUMBER: K4500106",
+                                 "VALID TITLES PRINTED: 4", "TOTAL VOIDS: 2", "GRAND TOTAL: 6"})
             QVERIFY2(lines.contains(QString(line)),
-                     qPrintable(line + QStringLiteral(" not in ") + lines.join('|')));
+                     qPrintable(QString(line) + QStringLiteral(" not in ") + lines.join('|')));
         // Printed forms are not listed.
         QVERIFY(!lines.contains(QStringLiteral("K4500103")));
         QVERIFY(document.pages.first().findText("Supervisor"));
