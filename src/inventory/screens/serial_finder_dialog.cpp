@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,8 @@ SerialFinderDialog::SerialFinderDialog(AppContext& ctx, QWidget* parent) : QDial
     m_conventions->setHelpPage(HelpLibrary::urlForPage(helpPage()), help);
     // Enter in the serial box finds (a scanner ends the serial with it); Enter in the grid shows the history.
     m_conventions->setEnterMovesFocus(false);
+    m_serial->installEventFilter(this);
+    setTabOrder(m_serial, m_grid);
     connect(m_serial, &QLineEdit::returnPressed, this, &SerialFinderDialog::find);
     connect(m_find, &QPushButton::clicked, this, &SerialFinderDialog::find);
     connect(m_grid, &QAbstractItemView::activated, this, &SerialFinderDialog::showHistory);
@@ -110,6 +113,16 @@ void SerialFinderDialog::find()
     // The next scan replaces the serial.
     m_serial->setFocus();
     m_serial->selectAll();
+}
+
+bool SerialFinderDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_serial && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_matches->rowCount() > 0) {
+        m_grid->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 const SerialMatch* SerialFinderDialog::currentMatch() const

@@ -20,7 +20,7 @@ class SerialMatchModel;
 // sees every item and title form whose serial begins with it, with its template,
 // series, status, place and last change. Enter or a double-click on a match shows
 // its history; Show closes the finder and opens the window that lists the match
-// (chosenMatch() names it).
+// (chosenMatch() names it). Down in the serial box goes to the matches.
 class SerialFinderDialog : public QDialog
 {
     Q_OBJECT
@@ -40,6 +40,10 @@ public:
     void find();
     void showHistory();
     void showMatch();
+
+protected:
+    // Down in the serial box goes to the matches.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The match of the grid's current row; none when the grid is empty.

@@ -1,6 +1,7 @@
 #include "dealers/screens/dealer_inventory_window.h"
 #include "inventory/screens/screen_context.h"
 #include "inventory/screens/serial_finder_dialog.h"
+#include "inventory/screens/title_inventory_dialog.h"
 #include "inventory/screens/vault_list_window.h"
 #include "inventory/serial_finder_fixture.h"
 #include "inventory/serial_match_model.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace dv;
 using namespace dv::test;
@@ -95,7 +97,9 @@ private slots:
             shown = history->windowTitle();
             history->reject();
         });
-        finder.grid()->setFocus();
+        // As a clerk at the keyboard: Down from the serial to the match, Enter.
+        QTest::keyClick(finder.serialBox(), Qt::Key_Down);
+        QVERIFY(finder.grid()->hasFocus());
         QTest::keyClick(finder.grid(), Qt::Key_Return);
         QTRY_COMPARE(shown, caption);
         QCOMPARE(fx().prompter.shown, QStringList());
@@ -128,6 +132,25 @@ private slots:
         openSerialFinder(ctx(), main);
         QVERIFY(main.isChildOpen(window));
         QCOMPARE(ctx().dataModule->view(view).value(field::IvSerial).toString(), serial);
+        QCOMPARE(fx().prompter.shown, QStringList());
+    }
+
+    void showOnATitleFormOpensTitleInventoryOnIt()
+    {
+        MainWindow main(ctx());
+        whenModal<SerialFinderDialog>([](SerialFinderDialog* finder) {
+            scan(*finder, "K4500105");
+            finder->showMatch();
+        });
+        QString shownForm;
+        whenModal<TitleInventoryDialog>([&](TitleInventoryDialog* titles) {
+            QTimer::singleShot(50, titles, [&, titles] {
+                shownForm = ctx().dataModule->titleForms().value(field::IvSerial).toString();
+                titles->reject();
+            });
+        });
+        openSerialFinder(ctx(), main);
+        QCOMPARE(shownForm, QString("K4500105"));
         QCOMPARE(fx().prompter.shown, QStringList());
     }
 };
