@@ -5,6 +5,7 @@
 #include "inventory/vault_sql.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <algorithm>
 
 namespace dv {
@@ -40,23 +41,30 @@ struct StockTable
     const char* series;
     QString extraColumns;
     QString extraJoins;
+    QStringList otherTables; // read by the extra columns and joins
 };
 
 const StockTable kItems{
-    SerialMatch::Kind::Item, "IvDetail", "IvMaster",
+    SerialMatch::Kind::Item,
+    "IvDetail",
+    "IvMaster",
     QStringLiteral("d.IvDealerID, d.IvGroupID, r.Name, g.IvSerialBeg, g.IvSerialEnd"),
     QStringLiteral(
         " LEFT JOIN %1 r ON r.DealerIdCode = d.IvDealerID LEFT JOIN %2 g ON g.GroupIdCode = d.IvGroupID")
-        .arg(vaultTable("DVDealer"), vaultTable("IvGroups"))};
+        .arg(vaultTable("DVDealer"), vaultTable("IvGroups")),
+    {QStringLiteral("DVDealer"), QStringLiteral("IvGroups")}};
 
 // The title files of a form's print run are those of its title file date (the
 // TitlePrn index on the date finds them).
 const StockTable kTitleForms{
-    SerialMatch::Kind::TitleForm, "TitleDtl", "TitleMtr",
+    SerialMatch::Kind::TitleForm,
+    "TitleDtl",
+    "TitleMtr",
     QStringLiteral("d.IvTitleFileDate, d.IvPrintedDate, (SELECT group_concat(p.HostFileName, ', ') FROM %1 p "
                    "WHERE p.TitleFileDate = d.IvTitleFileDate)")
         .arg(vaultTable("TitlePrn")),
-    QString()};
+    QString(),
+    {QStringLiteral("TitlePrn")}};
 
 QDate storedDate(const QVariant& value)
 {
@@ -132,10 +140,14 @@ int countMatches(const DbConnection& db, const StockTable& table, const SerialRa
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+// The title tables exist once title forms were first received or printed.
 bool hasTables(const DbConnection& db, const StockTable& table)
 {
-    return db.tableExists(QString::fromLatin1(table.detail)) &&
-           db.tableExists(QString::fromLatin1(table.series));
+    const QStringList needed = QStringList{QString::fromLatin1(table.detail),
+                                           QString::fromLatin1(table.series), QStringLiteral("IvTplate")} +
+                               table.otherTables;
+    return std::all_of(needed.begin(), needed.end(),
+                       [&](const QString& name) { return db.tableExists(name); });
 }
 
 bool serialOrder(const SerialMatch& a, const SerialMatch& b)

@@ -113,6 +113,28 @@ private slots:
         QCOMPARE(findingCountText(findSerial(m_fx->dm->connection(), "", 4)), QString("0 found"));
     }
 
+    // A database made before title forms were received or printed lacks their tables:
+    // the items are found all the same.
+    void findsItemsWithoutTheTitleTables_data()
+    {
+        QTest::addColumn<bool>("titleTables");
+        QTest::newRow("no title tables") << false;
+        QTest::newRow("title forms, no print runs") << true;
+    }
+    void findsItemsWithoutTheTitleTables()
+    {
+        QFETCH(bool, titleTables);
+        VaultSeriesFixture fx;
+        fx.openVault();
+        if (titleTables)
+            QVERIFY(fx.dm->openTitleTables());
+        QVERIFY(!fx.dm->connection().tableExists("TitlePrn"));
+        fx.receive("DECAL 2027", "AB1000", "AB1009", "10");
+        const SerialFinding finding = findSerial(fx.dm->connection(), "AB1005", 50);
+        QCOMPARE(finding.matches.value(0).serial, QString("AB1005"));
+        QCOMPARE(findingCountText(finding), QString("1 found"));
+    }
+
     void prefixUpperBound_data()
     {
         QTest::addColumn<QString>("prefix");
