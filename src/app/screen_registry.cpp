@@ -20,6 +20,7 @@
 #include "host/screens/host_file_transfer_screen.h"
 #include "host/screens/host_report_command.h"
 #include "inventory/screens/agency_screen.h"
+#include "inventory/screens/serial_finder_dialog.h"
 #include "inventory/screens/templates_screen.h"
 #include "inventory/screens/title_inventory_dialog.h"
 #include "inventory/screens/titles_screen.h"
@@ -52,6 +53,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::VaultReports, [&] { VaultReportingDialog(ctx, &main).exec(); });
     main.commands().setHandler(Command::HostTransfer, [&] { openHostFileTransfer(ctx, &main); });
     main.commands().setHandler(Command::TitleInventory, [&] { openTitleInventory(ctx, &main); });
+    main.commands().setHandler(Command::FindSerial, [&] { openSerialFinder(ctx, main); });
     main.commands().setHandler(Command::TitlesReport, [&] { openTitlesScreen(ctx, &main); });
     main.commands().setHandler(Command::Purge, [&] { runPurgeCommand(ctx, &main); });
     main.commands().setHandler(Command::TableMaintenance, [&] { TableRepairDialog(ctx, &main).exec(); });

@@ -48,6 +48,8 @@ const QList<MenuEntry>& mainMenuTable()
         item("&Dealer", "View current dealer inventory", 1205, Command::DealerInventory),
         item("&Vault", "View current vault inventory", 1210, Command::VaultInventory),
         item("&Title", "View current title inventory", 0, Command::TitleInventory),
+        item("&Find Serial", "Find a plate, decal or title form by its serial", 0, Command::FindSerial,
+             "Ctrl+F"),
         disabledItem("Vault &Order", "Enter an order for vault inventory", 1225),
         item("Do&cument Tracking", "View document tracking status", 1235, Command::DocumentTracking),
 

@@ -17,6 +17,7 @@ enum class Command {
     DealerInventory,
     VaultInventory,
     TitleInventory,
+    FindSerial,
     VaultOrder,
     DocumentTracking,
     // Reports
@@ -63,7 +64,7 @@ struct MenuEntry
 {
     int depth = 0;
     QString caption;
-    QString shortcut;  // "F12", "F11", "F1" or empty
+    QString shortcut;  // "F12", "F11", "F1", "Ctrl+F" or empty
     QString hint;      // the long hint shown in the status bar
     int helpTopic = 0; // 0: none
     Command command = Command::None;

@@ -220,6 +220,8 @@ DV_FIELD(Notes, Memo, 0)
 DV_FIELD(DealerNotes, Memo, 0)
 
 DV_TABLE(TitlePrn, TitleIdCode)
+// Finds the title files of a print run's date, the one a printed form keeps.
+DV_INDEX(byTitleFileDate, TitleFileDate)
 DV_FIELD(TitleIdCode, AutoInc, 0)
 DV_FIELD(TitleFileDate, Date, 0)
 DV_FIELD(HostFileName, Char, 32)

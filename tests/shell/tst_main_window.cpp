@@ -76,6 +76,8 @@ private Q_SLOTS:
     void failingCommandIsReportedAndTheWindowStays();
     void statusPanelShowsTheHintUnderTheMouse();
     void f1OpensTheTopicOfTheScreenInFront();
+    void ctrlFFindsASerialFromAnyWindowWhileSignedIn_data();
+    void ctrlFFindsASerialFromAnyWindowWhileSignedIn();
     void firstActivationSignsInThenSetsUpTheBackup_data();
     void firstActivationSignsInThenSetsUpTheBackup();
     void tableMaintenanceNeedsThePasswordAndSignsOutAroundTheRepair_data();
@@ -395,6 +397,40 @@ void TestMainWindow::statusPanelShowsTheHintUnderTheMouse()
     QStatusTipEvent none{QString()};
     QCoreApplication::sendEvent(session.main.get(), &none);
     QCOMPARE(session.panelText(1), MainWindow::logInText());
+}
+
+void TestMainWindow::ctrlFFindsASerialFromAnyWindowWhileSignedIn_data()
+{
+    QTest::addColumn<QString>("clerk");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("signed in") << QStringLiteral("MARY") << 1;
+    QTest::newRow("signed out") << QString() << 0;
+}
+
+// The key works from a field of a document window as from the main window itself,
+// and only while a clerk is signed in (the inventory menu is off otherwise).
+void TestMainWindow::ctrlFFindsASerialFromAnyWindowWhileSignedIn()
+{
+    QFETCH(QString, clerk);
+    QFETCH(int, runs);
+    Session session(QString{});
+    session.setClerk(clerk);
+    session.main->setMenuItems();
+    int ran = 0;
+    session.main->commands().setHandler(Command::FindSerial, [&ran] { ++ran; });
+    QLineEdit* field = nullptr;
+    session.main->registerDocumentWindow(MainWindow::VaultList, [&field] {
+        auto* window = new QWidget;
+        field = new QLineEdit(window);
+        return window;
+    });
+    session.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(session.main.get()));
+    session.main->openChildWindow(MainWindow::VaultList);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(ran, runs);
+    QCOMPARE(session.main->action(Command::FindSerial)->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
 }
 
 void TestMainWindow::f1OpensTheTopicOfTheScreenInFront()

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
+#include "core/prompter.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "inventory/history_report.h"
@@ -49,6 +50,18 @@ ItemHistoryDialog::~ItemHistoryDialog()
 {
     if (m_openedDealerLookup)
         m_ctx.dataModule->dealerLookup().close();
+}
+
+void showCurrentItemHistory(AppContext& ctx, const QString& description, QWidget* parent)
+{
+    TableCursor& items = ctx.dataModule->items();
+    if (historyRowCount(ctx.dataModule->connection(), items.currentKey()) == 0) {
+        ctx.prompter->information(noHistoryText(description));
+        return;
+    }
+    ItemHistoryDialog history(ctx, historyCaption(items.value(field::IvSerial).toString(), description),
+                              parent);
+    history.exec();
 }
 
 void ItemHistoryDialog::print()

@@ -42,4 +42,9 @@ private:
     HistoryDialogParts m_parts;
 };
 
+// Shows the history of the vault's current item (ItemHistoryDialog, captioned with
+// its serial and `description`), or "No History Available for <description>" when
+// it has none.
+void showCurrentItemHistory(AppContext& ctx, const QString& description, QWidget* parent);
+
 } // namespace dv

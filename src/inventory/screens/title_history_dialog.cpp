@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
+#include "core/prompter.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "inventory/screens/history_dialog_parts.h"
@@ -99,6 +100,20 @@ void TitleHistoryDialog::done(int result)
         m_ctx.errors->run([&] { changeTitleStatus(*m_ctx.dataModule, m_detailId, picked); });
     m_unlocked = false; // a second close saves nothing more
     QDialog::done(result);
+}
+
+void showCurrentTitleHistory(AppContext& ctx, QWidget* parent)
+{
+    TableCursor& forms = ctx.dataModule->titleForms();
+    if (!forms.hasCurrent())
+        return;
+    const QString serial = forms.value(field::IvSerial).toString();
+    if (titleHistoryRowCount(ctx.dataModule->connection(), forms.currentKey()) == 0) {
+        ctx.prompter->information(noTitleHistoryText(serial));
+        return;
+    }
+    TitleHistoryDialog history(ctx, titleHistoryCaption(serial), parent);
+    history.exec();
 }
 
 void TitleHistoryDialog::print()

@@ -63,4 +63,8 @@ private:
     HistoryDialogParts m_parts;
 };
 
+// Shows the history of the current title form (TitleHistoryDialog), or "No History
+// Available for <serial>" when it has none. Nothing without a current form.
+void showCurrentTitleHistory(AppContext& ctx, QWidget* parent);
+
 } // namespace dv

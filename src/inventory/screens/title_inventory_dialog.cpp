@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace dv {
@@ -65,16 +66,7 @@ void TitleInventoryDialog::masterTitleInventory()
 
 void TitleInventoryDialog::detailStatus()
 {
-    TableCursor& forms = m_dm.titleForms();
-    if (!forms.hasCurrent())
-        return;
-    const QString serial = forms.value(field::IvSerial).toString();
-    if (titleHistoryRowCount(m_dm.connection(), forms.currentKey()) == 0) {
-        m_ctx.prompter->information(noTitleHistoryText(serial));
-        return;
-    }
-    TitleHistoryDialog history(m_ctx, titleHistoryCaption(serial), this);
-    history.exec();
+    showCurrentTitleHistory(m_ctx, this);
 }
 
 void TitleInventoryDialog::receive()
@@ -92,9 +84,14 @@ void TitleInventoryDialog::deleteSeries()
     m_ctx.errors->run([this] { deleteTitleSeries(m_dm, *m_ctx.prompter, m_dm.titleSeries().currentKey()); });
 }
 
-void openTitleInventory(AppContext& ctx, QWidget* parent)
+void withTitleTables(AppContext& ctx, const std::function<void()>& work)
 {
     DataModule& dm = *ctx.dataModule;
+    // Tables opened by an earlier caller stay as they are.
+    if (dm.titleForms().isOpen()) {
+        work();
+        return;
+    }
     bool opened = false;
     ctx.errors->run([&] { opened = dm.openTitleTables(); });
     if (!opened) {
@@ -102,11 +99,18 @@ void openTitleInventory(AppContext& ctx, QWidget* parent)
         ctx.prompter->error(QStringLiteral("Error opening title inventory files"));
         return;
     }
-    {
+    const auto closeTables = qScopeGuard([&] { dm.closeTitleTables(); });
+    work();
+}
+
+void openTitleInventory(AppContext& ctx, QWidget* parent, const std::function<void()>& shown)
+{
+    withTitleTables(ctx, [&] {
         TitleInventoryDialog dialog(ctx, parent);
+        if (shown)
+            QMetaObject::invokeMethod(&dialog, shown, Qt::QueuedConnection);
         dialog.exec();
-    }
-    dm.closeTitleTables();
+    });
 }
 
 } // namespace dv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -43,8 +44,14 @@ private:
     QLabel* m_status = nullptr;
 };
 
-// Opens the title tables (creating missing ones) and shows Title Inventory; when the
-// tables cannot be opened: "Error opening title inventory files".
-void openTitleInventory(AppContext& ctx, QWidget* parent);
+// Opens the title tables (creating missing ones), runs `work` and closes them again
+// (tables already open are left open);
+// when the tables cannot be opened: "Error opening title inventory files", and
+// `work` does not run.
+void withTitleTables(AppContext& ctx, const std::function<void()>& work);
+
+// Shows Title Inventory with the title tables open; `shown` (if any) runs once the
+// dialog is on the screen, to put it on a form.
+void openTitleInventory(AppContext& ctx, QWidget* parent, const std::function<void()>& shown = {});
 
 } // namespace dv

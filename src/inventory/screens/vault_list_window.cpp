@@ -188,15 +188,7 @@ void VaultListWindow::masterTotal()
 
 void VaultListWindow::showHistory()
 {
-    const QString description = currentDescription();
-    TableCursor& items = m_dm.items();
-    if (historyRowCount(m_dm.connection(), items.currentKey()) == 0) {
-        m_ctx.prompter->information(noHistoryText(description));
-        return;
-    }
-    ItemHistoryDialog history(m_ctx, historyCaption(items.value(field::IvSerial).toString(), description),
-                              this);
-    history.exec();
+    showCurrentItemHistory(m_ctx, currentDescription(), this);
 }
 
 void VaultListWindow::receive()
