@@ -97,6 +97,10 @@ Outcome verifyArchive(const QString& archivePath, const QString& folder, BackupP
 
 Outcome runBackup(const BackupJobSetting& setting, const QString& archivePath, JobReport& report)
 {
+    // The zip kit would only fail at the very end, on its temporary file beside the archive.
+    if (const QDir folder = QFileInfo(archivePath).absoluteDir(); !folder.exists())
+        return {backup_status::CannotAccess, QStringLiteral("The folder %1 does not exist.")
+                                                 .arg(QDir::toNativeSeparators(folder.absolutePath()))};
     QDir().mkpath(setting.environment.temporaryFolder());
     QTemporaryDir work(setting.environment.temporaryFolder() + QStringLiteral("backup-XXXXXX"));
     if (!work.isValid())

@@ -221,7 +221,10 @@ void TestBackupRestore::failureIsReportedAndLogged()
 {
     const QString nowhere = m_home->root() + "/missing/folder/x.zip";
     const int status = backupTo(setting(), nowhere);
-    QVERIFY(!backup_status::succeeded(status));
+    QCOMPARE(status, int(backup_status::CannotAccess));
+    QVERIFY(logLines().contains(
+        QStringLiteral("The folder %1/missing/folder does not exist.").arg(m_home->root())));
+    QVERIFY(!QFileInfo::exists(m_home->root() + "/missing"));
     QCOMPARE(m_prompter.last(), QStringLiteral("warning: Backup Failed (Status = %1)").arg(status));
     QVERIFY(logLines().last().endsWith(QStringLiteral(": Backup Failed (Status = %1)").arg(status)));
 
