@@ -3,6 +3,7 @@
 #include "backup/backup_status.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +52,18 @@ QString storedFolder(const QString& storedName)
     return slash == 0 ? QStringLiteral("/") : storedName.left(slash);
 }
 
+namespace {
+
+// The locale's long time format without its time zone, which the clerks' desktops never
+// showed with a time ("2:05:09 PM").
+QString longTimeFormat(const QLocale& locale)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*t+"));
+    return locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+}
+
+} // namespace
+
 QString listingText(const ZipEntryInfo& entry, ListingColumn column, const QLocale& locale)
 {
     switch (column) {
@@ -59,7 +72,7 @@ QString listingText(const ZipEntryInfo& entry, ListingColumn column, const QLoca
     case ListingColumn::Date:
         return locale.toString(entry.modified.date(), QLocale::ShortFormat);
     case ListingColumn::Time:
-        return locale.toString(entry.modified.time(), QLocale::LongFormat);
+        return locale.toString(entry.modified.time(), longTimeFormat(locale));
     case ListingColumn::Size:
         return locale.toString(entry.size);
     case ListingColumn::Packed:

@@ -4,6 +4,7 @@
 #include "database/db_connection.h"
 #include "inventory/vault_sql.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
@@ -231,6 +232,16 @@ QString seriesText(const SerialMatch& match)
     return match.seriesBeg + QLatin1Char('-') + match.seriesEnd;
 }
 
+namespace {
+
+// A date as the clerk's desktop shows short dates.
+QString shortDate(const QDate& date)
+{
+    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+}
+
+} // namespace
+
 QString locationText(const SerialMatch& match)
 {
     if (match.isTitleForm()) {
@@ -238,9 +249,9 @@ QString locationText(const SerialMatch& match)
             return QStringLiteral("Vault");
         QString text = QStringLiteral("Title file ") +
                        (match.titleFileName.isEmpty() ? QString() : match.titleFileName + QLatin1Char(' ')) +
-                       QStringLiteral("of ") + match.titleFileDate.toString(Qt::ISODate);
+                       QStringLiteral("of ") + shortDate(match.titleFileDate);
         if (match.printedDate.isValid())
-            text += QStringLiteral(", printed ") + match.printedDate.toString(Qt::ISODate);
+            text += QStringLiteral(", printed ") + shortDate(match.printedDate);
         return text;
     }
     if (!match.atDealer())
@@ -254,8 +265,7 @@ QString locationText(const SerialMatch& match)
 
 QString lastChangeText(const SerialMatch& match)
 {
-    const QString date = match.modDate.isValid() ? match.modDate.toString(Qt::ISODate) : QString();
-    return (date + QLatin1Char(' ') + match.clerk).trimmed();
+    return (shortDate(match.modDate) + QLatin1Char(' ') + match.clerk).trimmed();
 }
 
 QString findingCountText(const SerialFinding& finding)

@@ -85,7 +85,7 @@ QList<SerialLookup> serialLookups(const DbConnection& db, const QString& typed, 
 QString kindText(const SerialMatch& match);       // "Item" or "Title form"
 QString seriesText(const SerialMatch& match);     // "AB1000-AB1999"
 QString locationText(const SerialMatch& match);   // "Vault", "<dealer>, group <beg>-<end>", the title file
-QString lastChangeText(const SerialMatch& match); // "2026-03-09 MROSS"
+QString lastChangeText(const SerialMatch& match); // "3/9/26 MROSS" (the short date of the locale)
 // "12 found", "50 of 230 shown", "50 of more than 10000 shown".
 QString findingCountText(const SerialFinding& finding);
 // "Can't find <text>".

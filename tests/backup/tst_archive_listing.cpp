@@ -77,7 +77,7 @@ void TestArchiveListing::showsAnEntryInTheListingsColumns()
     QCOMPARE(listingHeaders(), (QStringList{"Name", "Date", "Time", "Size", "Packed", "Ratio", "Path"}));
     QCOMPARE(line.at(0), QStringLiteral("AgencyDB.db"));
     QCOMPARE(line.at(1), QStringLiteral("3/7/26"));
-    QVERIFY2(line.at(2).startsWith(QStringLiteral("2:05:09")), qPrintable(line.at(2)));
+    QCOMPARE(line.at(2), QStringLiteral("2:05:09 PM"));
     QCOMPARE(line.mid(3), (QStringList{"5,242,880", "1,310,720", "75%", "DATA"}));
 
     ArchiveListingModel model(us);

@@ -37,6 +37,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // Dates show in the short form of the clerk's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_fx = std::make_unique<SerialFinderFixture>();
         m_fx->openStock();
     }
@@ -50,9 +52,9 @@ private slots:
         QTest::addColumn<QString>("count");
 
         const QString vault = "|Item|DECAL 2027|AB1000-AB1059|";
-        const QString dealer = "|2026-03-10 JLEE|HARLAN FALLS MOTORS, group AB1010-AB1019";
+        const QString dealer = "|3/10/26 JLEE|HARLAN FALLS MOTORS, group AB1010-AB1019";
         QTest::newRow("in the vault, typed as a clerk might")
-            << " ab1003 " << 50 << QStringList{"AB1003" + vault + "Available|2026-03-09 MROSS|Vault"}
+            << " ab1003 " << 50 << QStringList{"AB1003" + vault + "Available|3/9/26 MROSS|Vault"}
             << "1 found";
         QTest::newRow("shipped to a dealer")
             << "AB1012" << 50 << QStringList{"AB1012" + vault + "Shipped" + dealer} << "1 found";
@@ -60,30 +62,30 @@ private slots:
             << "AB1015" << 50 << QStringList{"AB1015" + vault + "Returned" + dealer} << "1 found";
         QTest::newRow("a printed title form")
             << "K4500105" << 50
-            << QStringList{"K4500105|Title form|TITLE FORMS K|K4500101-K4500110|Printed|2026-03-09 MROSS|"
-                           "Title file DVTITLE.001 of 2026-03-09, printed 2026-03-10"}
+            << QStringList{"K4500105|Title form|TITLE FORMS K|K4500101-K4500110|Printed|3/9/26 MROSS|"
+                           "Title file DVTITLE.001 of 3/9/26, printed 3/10/26"}
             << "1 found";
         QTest::newRow("a blank title form")
             << "K4500102" << 50
-            << QStringList{"K4500102|Title form|TITLE FORMS K|K4500101-K4500110|Available|2026-03-09 "
+            << QStringList{"K4500102|Title form|TITLE FORMS K|K4500101-K4500110|Available|3/9/26 "
                            "MROSS|Vault"}
             << "1 found";
         QTest::newRow("present under two templates")
             << "AB1000" << 50
-            << QStringList{"AB1000" + vault + "Available|2026-03-09 MROSS|Vault",
-                           "AB1000|Item|DECAL 2028|AB1000-AB1000|Available|2026-03-09 MROSS|Vault"}
+            << QStringList{"AB1000" + vault + "Available|3/9/26 MROSS|Vault",
+                           "AB1000|Item|DECAL 2028|AB1000-AB1000|Available|3/9/26 MROSS|Vault"}
             << "2 found";
         QTest::newRow("not found") << "AB2000" << 50 << QStringList{} << "0 found";
         QTest::newRow("nothing typed") << "   " << 50 << QStringList{} << "0 found";
         QTest::newRow("a prefix with many matches, cut")
             << "AB10" << 50
-            << QStringList{"AB1000" + vault + "Available|2026-03-09 MROSS|Vault",
-                           "AB1000|Item|DECAL 2028|AB1000-AB1000|Available|2026-03-09 MROSS|Vault",
-                           "AB1001" + vault + "Available|2026-03-09 MROSS|Vault"}
+            << QStringList{"AB1000" + vault + "Available|3/9/26 MROSS|Vault",
+                           "AB1000|Item|DECAL 2028|AB1000-AB1000|Available|3/9/26 MROSS|Vault",
+                           "AB1001" + vault + "Available|3/9/26 MROSS|Vault"}
             << "50 of 61 shown";
         QTest::newRow("a prefix of title forms") << "K450011" << 50
                                                  << QStringList{"K4500110|Title form|TITLE FORMS K|K4500101-"
-                                                                "K4500110|Available|2026-03-09 MROSS|Vault"}
+                                                                "K4500110|Available|3/9/26 MROSS|Vault"}
                                                  << "1 found";
         QTest::newRow("a page of one, over both kinds") << "" << 1 << QStringList{} << "0 found";
     }
