@@ -59,7 +59,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Every shared library the executable links, as dpkg-shlibdeps finds them ...
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# ... and what it loads at run time: the reports' typefaces, the desktop's Qt platform
-# plugins and the Qt SQLite driver.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-ocr-a, qt6-qpa-plugins, libqt6sql6-sqlite")
+# ... and what it loads at run time: the reports' typefaces, a sans-serif typeface for the
+# windows (on a machine with no other fonts the system's sans-serif would otherwise fall to a
+# monospaced report face), the desktop's Qt platform plugins and the Qt SQLite driver.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation, fonts-ocr-a, fonts-dejavu-core, qt6-qpa-plugins, libqt6sql6-sqlite")
 include(CPack)
