@@ -1,7 +1,10 @@
 #include "crash/crash_agency.h"
 
+#include "backup/restore_job.h"
 #include "core/config_keys.h"
 #include "core/errors.h"
+#include "dealers/order_import.h"
+#include "dealers/packing_lists.h"
 #include "dealers/shipping.h"
 
 #include <cstdio>
@@ -29,6 +32,14 @@ void CrashAgency::openDatabase()
     if (!m_dm->openDealerTables() || !m_dm->openInventoryTables())
         throw Error(QStringLiteral("The tables could not be opened."));
     m_dm->groupItems().open();
+}
+
+void finishPendingSteps(CrashAgency& agency)
+{
+    finishPendingRestore(agency.environment());
+    agency.openDatabase();
+    finishPendingOrderImport(agency.dm(), agency.environment().reportsFolder());
+    finishPendingShipments(agency.dm(), agency.environment().reportsFolder());
 }
 
 } // namespace dv::crash

@@ -54,4 +54,9 @@ private:
     std::unique_ptr<LogFile> m_detailLog;
 };
 
+// What the program does at start-up with a folder a stop left behind: a restore cut
+// short is finished or undone before the database opens; an order file's rewrite and
+// shipment records left pending are finished after. Leaves the database open.
+void finishPendingSteps(CrashAgency& agency);
+
 } // namespace dv::crash

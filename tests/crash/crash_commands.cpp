@@ -40,7 +40,7 @@ constexpr int kItemsPerBatchLine = 10;
 constexpr int kImportedOrderLines = 3000;
 constexpr int kArchivedSeries = 3;
 constexpr int kProcessedOrderLines = 40;
-constexpr int kPackedOrderLines = 300;
+constexpr int kPackedOrderLines = 1000;
 constexpr int kOrderLineUnits = 5;
 constexpr int kOrderLinesPerPurchaseOrder = 10;
 
@@ -237,7 +237,9 @@ QList<int> unprintedGroups(CrashAgency& agency)
 template <typename F> void withBackupSetting(CrashAgency& agency, F&& use)
 {
     ActivityLogs logs(agency.environment().logsFolder(), agency.prompter());
-    use(BackupJobSetting{agency.environment(), logs, agency.prompter()});
+    BackupJobSetting setting{agency.environment(), logs, agency.prompter()};
+    setting.interactive = true; // as from the menu: the outcome is shown
+    use(setting);
 }
 
 QDateTime purgeDate()
@@ -305,10 +307,8 @@ QList<CrashCommand> makeCommands()
              addTemplate(agency);
              for (int series = 0; series < kArchivedSeries; ++series)
                  receive(agency, kSeriesItems);
-             withBackupSetting(agency, [&](const BackupJobSetting& setting) {
-                 if (backupTo(setting, archivePath(agency)) != 0)
-                     throw Error(QStringLiteral("The crash archive could not be made."));
-             });
+             if (backUp(agency, archivePath(agency)) != 0)
+                 throw Error(QStringLiteral("The crash archive could not be made."));
              receive(agency, kGroupItems);
          },
          [](CrashAgency& agency, const UnitDone&) {
@@ -342,6 +342,14 @@ const CrashCommand& crashCommand(const QString& name)
         if (command.name == name)
             return command;
     throw Error(QStringLiteral("There is no crash command %1.").arg(name));
+}
+
+int backUp(CrashAgency& agency, const QString& archivePath)
+{
+    int status = 0;
+    withBackupSetting(agency,
+                      [&](const BackupJobSetting& setting) { status = backupTo(setting, archivePath); });
+    return status;
 }
 
 QStringList crashCommandNames()

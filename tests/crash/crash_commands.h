@@ -28,4 +28,7 @@ const QList<CrashCommand>& crashCommands();
 const CrashCommand& crashCommand(const QString& name);
 QStringList crashCommandNames();
 
+// Backs the agency up into `archivePath` as the menu command does; the backup status.
+int backUp(CrashAgency& agency, const QString& archivePath);
+
 } // namespace dv::crash

@@ -10,14 +10,11 @@
 //   crash_driver verify COMMAND FOLDER STATES    the start-up's finishing steps, the consistency
 //                                                check, and the state compared with STATES
 #include "app/practice_agency.h"
-#include "backup/restore_job.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "crash/crash_agency.h"
 #include "crash/crash_commands.h"
 #include "crash/database_state.h"
-#include "dealers/order_import.h"
-#include "dealers/packing_lists.h"
 #include "repair/consistency_check.h"
 
 #include <QCoreApplication>
@@ -43,17 +40,6 @@ void print(FILE* stream, const QString& text)
 QString programDirectory()
 {
     return QCoreApplication::applicationDirPath();
-}
-
-// What the program does at start-up with a folder a stop left behind: a restore cut
-// short is finished or undone before the database opens; an order file's rewrite and
-// shipment records left pending are finished after.
-void settle(CrashAgency& agency)
-{
-    finishPendingRestore(agency.environment());
-    agency.openDatabase();
-    finishPendingOrderImport(agency.dm(), agency.environment().reportsFolder());
-    finishPendingShipments(agency.dm(), agency.environment().reportsFolder());
 }
 
 QStringList currentState(CrashAgency& agency)
@@ -133,7 +119,7 @@ int learn(const CrashCommand& command, const QString& folder, const QString& sta
     });
     const qint64 elapsed = timer.elapsed() - recording;
     agency.closeDatabase();
-    settle(agency);
+    finishPendingSteps(agency);
     if (requireBalanced(agency) != 0)
         return 1;
     const QStringList after = currentState(agency);
@@ -158,7 +144,7 @@ int run(const CrashCommand& command, const QString& folder)
 int verify(const QString& folder, const QString& statesPath)
 {
     CrashAgency agency(programDirectory(), folder);
-    settle(agency);
+    finishPendingSteps(agency);
     int result = requireBalanced(agency);
     const QStringList state = currentState(agency);
     const QList<QStringList> accepted = readStates(statesPath);
