@@ -249,9 +249,10 @@ QDateTime purgeDate()
 
 QList<CrashCommand> makeCommands()
 {
-    const auto noPreparation = [](CrashAgency& agency) { addTemplate(agency); };
+    // The crash template alone: the command makes everything it writes.
+    const auto templateOnly = [](CrashAgency& agency) { addTemplate(agency); };
     return {
-        {QStringLiteral("receive"), noPreparation,
+        {QStringLiteral("receive"), templateOnly,
          [](CrashAgency& agency, const UnitDone&) { receive(agency, kSeriesItems); }},
         {QStringLiteral("ship"),
          [](CrashAgency& agency) {
@@ -281,7 +282,8 @@ QList<CrashCommand> makeCommands()
              const auto exceptions = openBatchExceptionLog(agency.environment().logsFolder());
              applyInventoryBatch(agency.dm(), agency.prompter(), *exceptions,
                                  agency.environment().reportsFolder());
-         }},
+         },
+         true, true},
         {QStringLiteral("import-orders"),
          [](CrashAgency& agency) { prepareOrders(agency, kImportedOrderLines); },
          [](CrashAgency& agency, const UnitDone&) { importOrders(agency); }},

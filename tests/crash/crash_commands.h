@@ -21,6 +21,10 @@ struct CrashCommand
     std::function<void(CrashAgency&, const UnitDone&)> run;
     // The restore replaces the database file: it runs with the database closed.
     bool needsDatabase = true;
+    // The file step that follows the commit is finished by the command's next run, not
+    // at start-up: a stop in between leaves the tables done and the files as before
+    // (the host batch, set aside when it is applied again).
+    bool fileStepOnNextRun = false;
 };
 
 const QList<CrashCommand>& crashCommands();

@@ -127,6 +127,8 @@ int learn(const CrashCommand& command, const QString& folder, const QString& sta
         throw Error(QStringLiteral("The command changed nothing."));
     for (const QStringList& state : units)
         appendState(statesPath, state);
+    if (command.fileStepOnNextRun)
+        appendState(statesPath, combinedState(after, readStates(statesPath).first()));
     appendState(statesPath, after);
     print(stdout, QStringLiteral("RUNTIME %1").arg(elapsed));
     return 0;

@@ -35,25 +35,34 @@ fail() {
     failed=1
 }
 
-# Sleeps a random time of 0 to $1 milliseconds.
-random_sleep() {
+# Sets `delay` to a random time of 0 to $1 milliseconds, as seconds for sleep. Run in
+# the main shell, whose sequence CRASH_SEED fixes (a subshell draws from one of its own).
+random_delay() {
     local us=$(((RANDOM * 32768 + RANDOM) % ($1 * 1000 + 1)))
-    sleep "$(printf '%d.%06d' $((us / 1000000)) $((us % 1000000)))"
+    delay=$(printf '%d.%06d' $((us / 1000000)) $((us % 1000000)))
 }
 
-# Runs the command on a copy of the ready folder and kills it; prints "finished"
-# when it ended before the kill.
+# Runs the command on a copy of the ready folder and kills it; prints "killed",
+# "finished" when it ended before the kill, or "failed" when it stopped by itself
+# without finishing.
 kill_once() {
-    local command=$1 runtime=$2 folder=$3
+    local command=$1 delay=$2 folder=$3
     "$driver" run "$command" "$folder" >"$work/out" 2>"$work/err" &
     local pid=$!
     until grep -q READY "$work/out" 2>/dev/null || ! kill -0 $pid 2>/dev/null; do
         sleep 0.005
     done
-    random_sleep "$runtime"
+    sleep "$delay"
     kill -KILL $pid 2>/dev/null
     wait $pid 2>/dev/null
-    grep -q DONE "$work/out" && echo finished
+    local status=$?
+    if grep -q DONE "$work/out"; then
+        echo finished
+    elif [ $status -eq 137 ]; then
+        echo killed
+    else
+        echo failed
+    fi
 }
 
 if ! "$driver" practice "$work/practice" >"$work/log" 2>&1; then
@@ -81,10 +90,15 @@ for command in "${commands[@]}"; do
     for ((k = 1; k <= kills; k++)); do
         rm -rf "$work/run"
         cp -a "$ready" "$work/run"
-        [ "$(kill_once "$command" "$runtime" "$work/run")" = finished ] && finished=$((finished + 1))
-        if ! "$driver" verify "$command" "$work/run" "$states" >"$work/verify" 2>&1; then
+        random_delay "$runtime"
+        outcome=$(kill_once "$command" "$delay" "$work/run")
+        [ "$outcome" = finished ] && finished=$((finished + 1))
+        if [ "$outcome" = failed ]; then
             found=$((found + 1))
-            fail "$command: kill $k left the folder inconsistent" "$work/verify"
+            fail "$command: run $k stopped by itself" "$work/err"
+        elif ! "$driver" verify "$command" "$work/run" "$states" >"$work/verify" 2>&1; then
+            found=$((found + 1))
+            fail "$command: kill $k (after ${delay} s) left the folder inconsistent" "$work/verify"
         fi
     done
     rm -rf "$ready" "$work/run"

@@ -83,6 +83,19 @@ QStringList databaseState(const DbConnection& db, const AppEnvironment& environm
     return state + fileStates(environment.reportsFolder());
 }
 
+QStringList combinedState(const QStringList& tables, const QStringList& files)
+{
+    const auto isFile = [](const QString& part) { return part.startsWith(QLatin1String("file ")); };
+    QStringList out;
+    for (const QString& part : tables)
+        if (!isFile(part))
+            out.append(part);
+    for (const QString& part : files)
+        if (isFile(part))
+            out.append(part);
+    return out;
+}
+
 QStringList stateDifferences(const QStringList& state, const QStringList& other)
 {
     QHash<QString, QString> others;

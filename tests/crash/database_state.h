@@ -15,6 +15,9 @@ namespace dv::crash {
 // the reports folder (name and digest). Equal states mean equal rows and equal files.
 QStringList databaseState(const DbConnection& db, const AppEnvironment& environment);
 
+// The tables of `tables` with the files of `files`.
+QStringList combinedState(const QStringList& tables, const QStringList& files);
+
 // The parts of `state` that differ from `other`, each as "part: this / other".
 QStringList stateDifferences(const QStringList& state, const QStringList& other);
 
