@@ -16,19 +16,16 @@
 
 namespace dv {
 
-namespace {
-
-using namespace practice;
-
-const QString kHostClerk = QStringLiteral("ZEBOPS04");
-constexpr int kReportWidth = 80;
-
 QString hostDate(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-// Writes `lines` as a host file, each ended by CR LF, whole or not at all.
+QString hostClerk()
+{
+    return QStringLiteral("ZEBOPS04");
+}
+
 void writeHostFile(const QString& reportsFolder, const QString& name, const QStringList& lines)
 {
     QSaveFile file(hostFilePath(reportsFolder, name));
@@ -36,11 +33,10 @@ void writeHostFile(const QString& reportsFolder, const QString& name, const QStr
     for (const QString& line : lines)
         written = written && file.write(line.toLatin1() + "\r\n") >= 0;
     if (!written || !file.commit())
-        throw Error(QStringLiteral("The practice host file %1 could not be written: %2")
-                        .arg(name, file.errorString()));
+        throw Error(
+            QStringLiteral("The host file %1 could not be written: %2").arg(name, file.errorString()));
 }
 
-// One Vura record with the values of `fields` (field number, value).
 QString vuraRecord(const QList<QPair<int, QString>>& fields)
 {
     QString record = vura::blankRecord();
@@ -48,6 +44,13 @@ QString vuraRecord(const QList<QPair<int, QString>>& fields)
         vura::writeField(record, field, value);
     return record;
 }
+
+namespace {
+
+using namespace practice;
+
+const QString kHostClerk = hostClerk();
+constexpr int kReportWidth = 80;
 
 struct PracticeDealer
 {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace dv {
 
@@ -15,6 +18,15 @@ class DataModule;
 // (DVDealer.txt) listing its dealers and one new dealer. Records are written through
 // the Vura record writer, as the host lays them out; `today` dates them. Throws
 // dv::Error when a file cannot be written.
+// The pieces of those files, for anything else that plays the host: a date as the host
+// writes it (yyyyMMdd), the clerk the host signs its records with, one Vura record with
+// the values of `fields` (field number, value), and a host file written from records,
+// each ended by CR LF, whole or not at all (throws dv::Error when it cannot be written).
+QString hostDate(const QDate& date);
+QString hostClerk();
+QString vuraRecord(const QList<QPair<int, QString>>& fields);
+void writeHostFile(const QString& reportsFolder, const QString& name, const QStringList& lines);
+
 void writePracticeHostFiles(DataModule& dm, const QString& reportsFolder, const QDate& today);
 
 } // namespace dv

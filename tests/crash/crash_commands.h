@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace dv::crash {
+
+class CrashAgency;
+
+// Called by a command that commits in several units, after each unit (a state the
+// folder may be left in by a stop).
+using UnitDone = std::function<void()>;
+
+// A command that writes many rows, with what its folder needs before it can run.
+struct CrashCommand
+{
+    QString name;
+    // Brings a practice agency to where the command has much to do.
+    std::function<void(CrashAgency&)> prepare;
+    std::function<void(CrashAgency&, const UnitDone&)> run;
+    // The restore replaces the database file: it runs with the database closed.
+    bool needsDatabase = true;
+    // The file step that follows the commit is finished by the command's next run, not
+    // at start-up: a stop in between leaves the tables done and the files as before
+    // (the host batch, set aside when it is applied again).
+    bool fileStepOnNextRun = false;
+};
+
+const QList<CrashCommand>& crashCommands();
+// The command of that name; throws dv::Error for an unknown name.
+const CrashCommand& crashCommand(const QString& name);
+QStringList crashCommandNames();
+
+// Backs the agency up into `archivePath` as the menu command does; the backup status.
+int backUp(CrashAgency& agency, const QString& archivePath);
+
+} // namespace dv::crash
