@@ -21,8 +21,12 @@ QString nextConnectionName()
     return QStringLiteral("AgencyDB-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-Error sqlError(const QString& what, const QSqlError& error)
+// A failed statement's error; one the disk caused says so plainly instead.
+Error sqlError(const QString& what, const QSqlError& error, const QSqlDriver* driver)
 {
+    if (driver)
+        if (const QString plain = storageProblemText(driver->dbmsType(), error); !plain.isEmpty())
+            return Error(plain);
     return Error(QStringLiteral("%1: %2").arg(what, error.text()));
 }
 
@@ -98,7 +102,8 @@ void DbConnection::openFile()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     const bool created = !QFileInfo::exists(m_path);
     if (!db.open())
-        throw sqlError(QStringLiteral("Cannot open the database %1").arg(m_path), db.lastError());
+        throw sqlError(QStringLiteral("Cannot open the database %1").arg(m_path), db.lastError(),
+                       db.driver());
     // A new database file is for the owner (and a shared data folder's group) only,
     // before anything is written to it; its journal takes the same mode.
     if (created && QFileInfo::exists(m_path))
@@ -148,14 +153,14 @@ QSqlQuery DbConnection::prepare(const QString& sql) const
 {
     QSqlQuery q(database());
     if (!q.prepare(sql))
-        throw sqlError(sql, q.lastError());
+        throw sqlError(sql, q.lastError(), q.driver());
     return q;
 }
 
 void DbConnection::run(QSqlQuery& query)
 {
     if (!query.exec())
-        throw sqlError(query.lastQuery(), query.lastError());
+        throw sqlError(query.lastQuery(), query.lastError(), query.driver());
 }
 
 QSqlQuery DbConnection::exec(const QString& sql, const QVariantList& params) const
@@ -192,7 +197,8 @@ void DbConnection::begin()
     m_failed = false;
     if (!database().transaction()) {
         m_depth = 0;
-        throw sqlError(QStringLiteral("Cannot begin a transaction"), database().lastError());
+        throw sqlError(QStringLiteral("Cannot begin a transaction"), database().lastError(),
+                       database().driver());
     }
 }
 
@@ -207,7 +213,7 @@ void DbConnection::commit()
     if (!database().commit()) {
         const QSqlError error = database().lastError();
         database().rollback();
-        throw sqlError(QStringLiteral("Cannot commit"), error);
+        throw sqlError(QStringLiteral("Cannot commit"), error, database().driver());
     }
 }
 

@@ -87,4 +87,33 @@ std::unique_ptr<SqlDialect> makeSqliteDialect()
     return std::make_unique<SqliteDialect>();
 }
 
+QString storageProblemText(QSqlDriver::DbmsType engine, const QSqlError& error)
+{
+    enum class Storage { Full, ReadOnly, InputOutput, Other };
+    const QString code = error.nativeErrorCode();
+    Storage problem = Storage::Other;
+    if (engine == QSqlDriver::SQLite) // the engine's primary result codes
+        problem = code == QLatin1String("13")   ? Storage::Full
+                  : code == QLatin1String("8")  ? Storage::ReadOnly
+                  : code == QLatin1String("10") ? Storage::InputOutput
+                                                : Storage::Other;
+    else if (engine == QSqlDriver::PostgreSQL) // SQLSTATE
+        problem = code == QLatin1String("53100")   ? Storage::Full
+                  : code == QLatin1String("25006") ? Storage::ReadOnly
+                  : code == QLatin1String("58030") ? Storage::InputOutput
+                                                   : Storage::Other;
+    switch (problem) {
+    case Storage::Full:
+        return QStringLiteral("The agency's data could not be saved: the disk is full.");
+    case Storage::ReadOnly:
+        return QStringLiteral(
+            "The agency's data could not be saved: the data folder or its disk is read-only.");
+    case Storage::InputOutput:
+        return QStringLiteral("The agency's data could not be read or written: the disk failed.");
+    case Storage::Other:
+        break;
+    }
+    return {};
+}
+
 } // namespace dv

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -41,6 +43,11 @@ public:
 
     static QString quoteName(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 };
+
+// A plain sentence for an error of `engine` that comes from the disk rather than from the
+// statement (the disk full, the data read-only, a read or write that failed); empty for any
+// other error. The clerk can act on it, where the statement's text means nothing to them.
+QString storageProblemText(QSqlDriver::DbmsType engine, const QSqlError& error);
 
 // SQLite: rollback journal (DELETE) with synchronous=FULL, so every committed
 // transaction is on disk and the database is always one self-contained file.

@@ -115,16 +115,23 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("readOnly");
-        for (const char* command : {"receive", "ship", "backup"}) {
-            QTest::addRow("%s, disk full", command) << QString::fromLatin1(command) << false;
-            QTest::addRow("%s, read-only", command) << QString::fromLatin1(command) << true;
+        QTest::addColumn<QString>("told"); // what the clerk reads
+        const QString full = QStringLiteral("The agency's data could not be saved: the disk is full.");
+        const QString readOnly =
+            QStringLiteral("The agency's data could not be saved: the data folder or its disk is read-only.");
+        for (const char* command : {"receive", "ship"}) {
+            QTest::addRow("%s, disk full", command) << QString::fromLatin1(command) << false << full;
+            QTest::addRow("%s, read-only", command) << QString::fromLatin1(command) << true << readOnly;
         }
+        QTest::addRow("backup, disk full") << "backup" << false << "Backup Failed (Status = 410)";
+        QTest::addRow("backup, read-only") << "backup" << true << "Backup Failed (Status = 280)";
     }
     // The command fails with a message for the clerk, and the folder is as before.
     void commandFailsWholly()
     {
         QFETCH(QString, command);
         QFETCH(bool, readOnly);
+        QFETCH(QString, told);
         const QString mountPoint = m_work.filePath(QStringLiteral("disk"));
         QVERIFY(QDir().mkpath(mountPoint));
         SmallDisk disk(mountPoint);
@@ -170,8 +177,7 @@ private slots:
                 failure = e.message();
             }
         }
-        QVERIFY2(!failure.isEmpty(), "the command reported no failure");
-        qInfo().noquote() << "the clerk is told:" << failure;
+        QVERIFY2(failure.contains(told), qPrintable(QStringLiteral("the clerk is told: ") + failure));
 
         if (readOnly)
             QCOMPARE(disk.remount("rw"), QString());
