@@ -89,9 +89,9 @@ void makeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entri
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     QVERIFY(z);
+    // libzip reads the buffers at zip_close, while `entries` still holds them.
     for (const auto& [name, data] : entries) {
-        auto* copy = new QByteArray(data);
-        zip_source_t* s = zip_source_buffer(z, copy->constData(), copy->size(), 0);
+        zip_source_t* s = zip_source_buffer(z, data.constData(), data.size(), 0);
         QVERIFY(zip_file_add(z, name.toUtf8().constData(), s, 0) >= 0);
     }
     QCOMPARE(zip_close(z), 0);

@@ -21,6 +21,14 @@ namespace {
 const QString kUser = QStringLiteral("agency");
 const QString kPassword = QStringLiteral("s3cret-pass");
 
+// The order file on the host: lines with a NUL and a byte above 127, which must come across
+// unchanged.
+QByteArray orderFile()
+{
+    static const char bytes[] = "order line\r\n\x00\xff binary";
+    return QByteArray(bytes, sizeof bytes - 1);
+}
+
 HostLinkSettings linkTo(const QString& url, const QString& user = kUser, const QString& password = kPassword)
 {
     HostLinkSettings settings;
@@ -60,8 +68,8 @@ private:
         QBuffer fetched;
         fetched.open(QIODevice::WriteOnly);
         const FetchedFile file = link.fetch(QStringLiteral("DVINVOrder"), fetched);
-        QCOMPARE(fetched.data(), QByteArray("order line\r\n\x00\xff binary", 23));
-        QCOMPARE(file.size, 23);
+        QCOMPARE(fetched.data(), orderFile());
+        QCOMPARE(file.size, orderFile().size());
         QVERIFY(link.moveToReceived(QStringLiteral("DVINVOrder")));
         QVERIFY(QFile::exists(folder + "Received/DVINVOrder"));
         QCOMPARE(link.listFiles(), QStringList{"DVTITLE.20260301"});
@@ -74,7 +82,7 @@ private:
     void fillHost(const QString& folder)
     {
         QDir(folder).removeRecursively();
-        writeFile(folder + "DVINVOrder", QByteArray("order line\r\n\x00\xff binary", 23));
+        writeFile(folder + "DVINVOrder", orderFile());
         writeFile(folder + "DVTITLE.20260301", "title\r\n");
         QDir().mkpath(folder + "sub"); // a folder: not a file to fetch
     }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace dv {
 
@@ -128,7 +129,9 @@ void VaultListWindow::layOut()
 
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    buttons->addSpacing(listCaption(QString())->sizeHint().height() + 4);
+    // The buttons start level with the grids, below the captions: a caption measured and let go.
+    const std::unique_ptr<QLabel> caption(listCaption(QString()));
+    buttons->addSpacing(caption->sizeHint().height() + 4);
     for (QPushButton* button : std::as_const(m_buttons)) {
         if (button == m_search)
             buttons->addWidget(m_searchText);

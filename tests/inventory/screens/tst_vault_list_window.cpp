@@ -10,6 +10,7 @@
 #include "shell/view_grid.h"
 #include "support/screenshots.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -340,6 +341,15 @@ private slots:
         QTest::keyClick(form->itemGrid(), Qt::Key_Escape);
         QTRY_VERIFY(!watch);
         QCOMPARE(v().dm->templates().rowCount(), 5);
+    }
+
+    void closingLeavesNoWidgetBehind()
+    {
+        const qsizetype before = QApplication::allWidgets().size();
+        open();
+        m_form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::allWidgets().size(), before);
     }
 
     // With DV_SCREENSHOT_DIR set: pictures of the browser and its dialogs on a
