@@ -3,6 +3,10 @@
 
 #include "app/practice_agency_content.h"
 #include "app/practice_host_files.h"
+#include "backup/backup_job.h"
+#include "backup/backup_schedule.h"
+#include "backup/backup_status.h"
+#include "core/activity_logs.h"
 #include "core/app_environment.h"
 #include "core/clock.h"
 #include "core/config_keys.h"
@@ -100,6 +104,7 @@ public:
         // Stock that further commands keep (orders from the host, title series, tracking
         // records) is entered here, after what it builds on, in the same way.
         // What the host has sent since and waits in the reports folder.
+        backUpLastEvening();
         writePracticeHostFiles(*m_dm, m_environment.reportsFolder(), m_today);
         // Nobody is left signed in: the clerk signs in with an ID of their own.
         config_keys::setUserId(m_config, QString());
@@ -276,6 +281,19 @@ private:
         if (entry.printed)
             setGroupPrinted(*m_dm, shipped.groupId, true);
         return shipped.groupId;
+    }
+
+    // Yesterday's backup into the archive folder, named as the automatic backup names it, so
+    // that the archive listing and the restore log have something to show.
+    void backUpLastEvening()
+    {
+        workAs(1, kSupervisor);
+        QDir().mkpath(m_environment.archiveFolder());
+        ActivityLogs logs(m_environment.logsFolder(), m_prompter);
+        const QString archive = automaticArchivePath(m_environment.archiveFolder(),
+                                                     QStringLiteral("AutoBackup"), Clock::currentDateTime());
+        if (!backup_status::succeeded(backupTo({m_environment, logs, m_prompter}, archive)))
+            throw Error(QStringLiteral("The practice agency's backup could not be written."));
     }
 
     // Old stock that has all gone back: received, shipped and received by a dealer, the

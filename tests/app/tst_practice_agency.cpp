@@ -317,6 +317,13 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     QCOMPARE(purge.series.at(0).serialBeg, practice::retiredReceipt().firstSerial);
     QCOMPARE(purge.groups.size(), 1);
 
+    // Yesterday's backup waits in the archive folder, recorded in the restore log.
+    QCOMPARE(QDir(agency.environment.archiveFolder()).entryList({QStringLiteral("AutoBackup*.Zip")}).size(),
+             1);
+    QFile restoreLog(agency.environment.logsFolder() + QStringLiteral("Restore.Log"));
+    QVERIFY(restoreLog.open(QIODevice::ReadOnly));
+    QVERIFY(restoreLog.readAll().contains("Backup Completed Successfully"));
+
     // Nobody is signed in.
     QCOMPARE(config_keys::userId(agency.config), QString());
 
