@@ -84,11 +84,11 @@ inline void fillVault(DataModule& dm, const QList<int>& templates, int items, in
     DbConnection& db = dm.connection();
     Transaction t(db);
     QSqlQuery series =
-        db.prepare(QStringLiteral("INSERT INTO \"IvMaster\" (TemplateID, IvSerialBeg, IvSerialEnd, IvCount, "
+        db.prepare(QStringLiteral("INSERT INTO IvMaster (TemplateID, IvSerialBeg, IvSerialEnd, IvCount, "
                                   "IvAvailable, IvRcvdDate, IvModDate, "
                                   "IvClerk) VALUES (?, ?, ?, ?, ?, '2026-01-05', '2026-01-05', ?)"));
     QSqlQuery item = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
+        "INSERT INTO IvDetail (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
         "VALUES (?, ?, -1, 'A', '2026-01-05', '2026-01-05', ?)"));
     for (int first = 0, n = 0; first < items; first += perSeries, ++n) {
         const int count = std::min(perSeries, items - first);

@@ -29,10 +29,10 @@ void fillGroups(DataModule& dm, int dealer, int series, int count)
 {
     DbConnection& db = dm.connection();
     Transaction t(db);
-    QSqlQuery group = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, "
-        "IvSerialEnd, IvCount, IvAvailable, IvRcvdDate, IvModDate, IvPrint, IvClerk) "
-        "VALUES (?, ?, 'G', 'DECAL 2027', ?, ?, 10, 10, '2026-01-05', '2026-01-05', 1, ?)"));
+    QSqlQuery group = db.prepare(
+        QStringLiteral("INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, "
+                       "IvSerialEnd, IvCount, IvAvailable, IvRcvdDate, IvModDate, IvPrint, IvClerk) "
+                       "VALUES (?, ?, 'G', 'DECAL 2027', ?, ?, 10, 10, '2026-01-05', '2026-01-05', 1, ?)"));
     const auto serial = [](int i) { return QStringLiteral("AB%1").arg(i, 6, 10, QLatin1Char('0')); };
     for (int i = 0; i < count; ++i) {
         const QVariantList values{series, dealer, serial(i * 10), serial(i * 10 + 9), kClerk};

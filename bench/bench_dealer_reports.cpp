@@ -66,22 +66,22 @@ struct DealerStock
         DbConnection& db = bench.dm.connection();
         Transaction t(db);
         for (int i = 1; i <= kDealers; ++i)
-            db.exec(QStringLiteral(
-                        "INSERT INTO \"DVDealer\" (Name, DMVLicense, DealerStatus) VALUES (?, ?, 'A')"),
-                    {QStringLiteral("DEALER %1 MOTORS").arg(i, 3, 10, QLatin1Char('0')),
-                     QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0'))});
+            db.exec(
+                QStringLiteral("INSERT INTO DVDealer (Name, DMVLicense, DealerStatus) VALUES (?, ?, 'A')"),
+                {QStringLiteral("DEALER %1 MOTORS").arg(i, 3, 10, QLatin1Char('0')),
+                 QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0'))});
         const QString group = QStringLiteral("((d.DetailIdCode - 1) / %1)").arg(kGroupSize);
-        db.exec(QStringLiteral("INSERT INTO \"IvGroups\" (GroupIdCode, IvMasterID, IvDealerID, IvStat, "
+        db.exec(QStringLiteral("INSERT INTO IvGroups (GroupIdCode, IvMasterID, IvDealerID, IvStat, "
                                "IvDescription, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable, IvRcvdDate, "
                                "IvModDate, IvPrintDate, IvClerk) "
                                "SELECT %1 + 1, MIN(d.IvMasterID), %1 % ? + 1, 'G', MIN(t.IvDescription), "
                                "MIN(d.IvSerial), MAX(d.IvSerial), COUNT(*), COUNT(*), ?, ?, ?, ? "
-                               "FROM \"IvDetail\" d, \"IvMaster\" m, \"IvTplate\" t "
+                               "FROM IvDetail d, IvMaster m, IvTplate t "
                                "WHERE m.MasterIdCode = d.IvMasterID AND t.TemplateIdCode = m.TemplateID "
                                "GROUP BY %1")
                     .arg(group),
                 {kDealers, kShipped, kShipped, kShipped, kClerk});
-        db.exec(QStringLiteral("UPDATE \"IvDetail\" SET IvGroupID = %1 + 1, IvDealerID = %1 % ? + 1, "
+        db.exec(QStringLiteral("UPDATE IvDetail SET IvGroupID = %1 + 1, IvDealerID = %1 % ? + 1, "
                                "IvStat = CASE WHEN DetailIdCode % 7 = 0 THEN 'S' ELSE 'G' END, IvModDate = ?")
                     .arg(QString(group).remove(QStringLiteral("d."))),
                 {kDealers, kShipped});
@@ -113,7 +113,7 @@ void bareDetailCsv(const DbConnection& db, const QString& path)
     q.exec(QStringLiteral("SELECT n.DealerIdCode, n.Name, n.DealerStatus, g.GroupIdCode, g.IvDescription, "
                           "g.IvRcvdDate, g.IvSerialBeg, g.IvSerialEnd, g.IvCount, g.IvClerk, g.IvPrintDate, "
                           "d.IvSerial, d.IvStat, d.IvClerk, d.IvModDate "
-                          "FROM \"DVDealer\" n, \"IvGroups\" g, \"IvDetail\" d "
+                          "FROM DVDealer n, IvGroups g, IvDetail d "
                           "WHERE g.IvDealerID = n.DealerIdCode AND d.IvGroupID = g.GroupIdCode "
                           "ORDER BY n.Name, n.DealerIdCode, g.GroupIdCode, d.DetailIdCode"));
     out.write("Dealer Inventory Detail\r\n");
@@ -214,7 +214,7 @@ void benchAudit(int items)
                              field::IvDescription, field::Name,       field::DMVLicense, field::TemplateID};
     const QString sql = QStringLiteral(
         "SELECT d.IvModDate, d.IvDealerID, d.IvSerial, d.IvStat, g.IvDescription, n.Name, n.DMVLicense, "
-        "m.TemplateID FROM \"IvDetail\" d, \"IvGroups\" g, \"IvMaster\" m, \"DVDealer\" n "
+        "m.TemplateID FROM IvDetail d, IvGroups g, IvMaster m, DVDealer n "
         "WHERE g.GroupIdCode = d.IvGroupID AND g.IvMasterID = m.MasterIdCode AND n.DealerIdCode = "
         "d.IvDealerID AND d.IvStat = 'G' "
         "ORDER BY n.Name, g.IvDescription, d.DetailIdCode");

@@ -30,7 +30,7 @@ void fillRecords(DataModule& dm, int dealer, int count)
     DbConnection& db = dm.connection();
     Transaction t(db);
     QSqlQuery record = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvDocTrk\" (IvDealerID, TransactionDate, DueDate, TransactionNumber, MCO_NSB_Buyer, "
+        "INSERT INTO IvDocTrk (IvDealerID, TransactionDate, DueDate, TransactionNumber, MCO_NSB_Buyer, "
         "OdomMissing, Status, DealerNotes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     const QDate start(2025, 1, 2);
     const QString levels = QStringLiteral("IROF");

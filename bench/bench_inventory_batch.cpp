@@ -34,9 +34,9 @@ constexpr int kMostItemsALine = 50;
 int bareBatch(DbConnection& db, const QList<BatchLine>& lines)
 {
     Transaction t(db);
-    QSqlQuery find = db.prepare(QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE IvSerial = ?"));
+    QSqlQuery find = db.prepare(QStringLiteral("SELECT DetailIdCode FROM IvDetail WHERE IvSerial = ?"));
     QSqlQuery update =
-        db.prepare(QStringLiteral("UPDATE \"IvDetail\" SET IvStat = ?, IvIssueDate = ?, IvReasonCode = ?, "
+        db.prepare(QStringLiteral("UPDATE IvDetail SET IvStat = ?, IvIssueDate = ?, IvReasonCode = ?, "
                                   "IvModDate = ?, IvClerk = ? WHERE DetailIdCode = ?"));
     const QString issued = QDate::fromString(kIssueDate, QStringLiteral("yyyyMMdd")).toString(Qt::ISODate);
     int updated = 0;

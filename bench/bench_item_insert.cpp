@@ -16,10 +16,10 @@ using namespace dv;
 namespace {
 
 const QString insertItem =
-    QStringLiteral("INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvStat, IvRcvdDate, IvModDate, IvClerk) "
+    QStringLiteral("INSERT INTO IvDetail (IvMasterID, IvSerial, IvStat, IvRcvdDate, IvModDate, IvClerk) "
                    "VALUES (?, ?, ?, ?, ?, ?)");
 const QString insertHistory = QStringLiteral(
-    "INSERT INTO \"IvHistry\" (IvDetailID, IvOldStat, IvNewStat, IvAction, IvModDate, IvClerk, IvDealerID) "
+    "INSERT INTO IvHistry (IvDetailID, IvOldStat, IvNewStat, IvAction, IvModDate, IvClerk, IvDealerID) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)");
 
 QString serial(int series, int n)

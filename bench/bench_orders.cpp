@@ -55,7 +55,7 @@ double bareImport(DbConnection& db, int templateId, int dealerId, int lines)
     return millisecondsOf([&] {
         Transaction t(db);
         QSqlQuery insert = db.prepare(QStringLiteral(
-            "INSERT INTO \"IvOrders\" (DealerID, IvTemplateID, IvDescription, POnum, OrderDate, OrderQty, "
+            "INSERT INTO IvOrders (DealerID, IvTemplateID, IvDescription, POnum, OrderDate, OrderQty, "
             "IvTagCode, CMF, ClerkID, RAVDealerID) VALUES (?, ?, 'DECAL 2027', ?, '2026-03-05', ?, 'DC27', "
             "'D0001', 'HCLK7', 'DL-D0001')"));
         for (int i = 0; i < lines; ++i) {

@@ -32,10 +32,10 @@ void addShipments(DataModule& dm, int templateId, int dealers, int perDealer)
     Transaction t(db);
     const int series = dm.series().insert({{field::TemplateID, templateId}});
     QSqlQuery group = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, IvSerialEnd, "
+        "INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, IvSerialEnd, "
         "IvCount, IvAvailable, IvPrint) VALUES (?, ?, 'G', 'DECAL 2027', ?, ?, 25, 25, 0)"));
     QSqlQuery line = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvOrders\" (DealerID, POnum, CMF, IvMasterID, IvGroupID, IvTemplateID, IvDescription, "
+        "INSERT INTO IvOrders (DealerID, POnum, CMF, IvMasterID, IvGroupID, IvTemplateID, IvDescription, "
         "IvTagCode, IvSerialBeg, IvSerialEnd, OrderQty, ShipQty, ShipDate, ClerkID, RAVDealerID) "
         "VALUES (?, 'P000417', ?, ?, ?, ?, 'DECAL 2027', 'DC27', ?, ?, 25, 25, '2026-03-09', 'BENCH', ?)"));
     int serial = 0;

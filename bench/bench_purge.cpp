@@ -25,11 +25,11 @@ void bareDelete(DbConnection& db, int usedUp)
 {
     {
         Transaction t(db);
-        db.exec(QStringLiteral("DELETE FROM \"IvHistry\" WHERE IvDetailID IN (SELECT DetailIdCode FROM "
-                               "\"IvDetail\" WHERE IvMasterID <= ?)"),
+        db.exec(QStringLiteral("DELETE FROM IvHistry WHERE IvDetailID IN (SELECT DetailIdCode FROM "
+                               "IvDetail WHERE IvMasterID <= ?)"),
                 {usedUp});
-        db.exec(QStringLiteral("DELETE FROM \"IvDetail\" WHERE IvMasterID <= ?"), {usedUp});
-        db.exec(QStringLiteral("DELETE FROM \"IvMaster\" WHERE MasterIdCode <= ?"), {usedUp});
+        db.exec(QStringLiteral("DELETE FROM IvDetail WHERE IvMasterID <= ?"), {usedUp});
+        db.exec(QStringLiteral("DELETE FROM IvMaster WHERE MasterIdCode <= ?"), {usedUp});
         t.commit();
     }
     db.exec(QStringLiteral("VACUUM"));
@@ -49,10 +49,10 @@ int main(int argc, char** argv)
         fillVault(db, addVaultTemplate(bench.dm), series, perSeries, kClerk);
         // The first series: every item sold, received long before the purge date.
         Transaction t(db);
-        db.exec(QStringLiteral("UPDATE \"IvMaster\" SET IvAvailable = 0, IvRcvdDate = '2022-03-01' "
+        db.exec(QStringLiteral("UPDATE IvMaster SET IvAvailable = 0, IvRcvdDate = '2022-03-01' "
                                "WHERE MasterIdCode <= ?"),
                 {usedUp});
-        db.exec(QStringLiteral("UPDATE \"IvDetail\" SET IvStat = 'T' WHERE IvMasterID <= ?"), {usedUp});
+        db.exec(QStringLiteral("UPDATE IvDetail SET IvStat = 'T' WHERE IvMasterID <= ?"), {usedUp});
         t.commit();
     });
     std::printf("filled %d items in %d series (%d used up) in %.1f s\n", series * perSeries, series, usedUp,

@@ -40,15 +40,15 @@ void bareReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringLi
     const QString now = Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     Transaction t(db);
     QSqlQuery series = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvMaster\" (TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, "
+        "INSERT INTO IvMaster (TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, "
         "IvAvailable, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     bindAll(series, {tpl.id, tpl.county, today, serials.first(), serials.last(), serials.size(),
                      serials.size(), today, kClerk});
     const QVariant masterId = series.lastInsertId();
     QSqlQuery item = db.prepare(QStringLiteral(
-        "INSERT INTO \"IvDetail\" (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
+        "INSERT INTO IvDetail (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery history = db.prepare(QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvOldStat, "
+    QSqlQuery history = db.prepare(QStringLiteral("INSERT INTO IvHistry (IvDetailID, IvOldStat, "
                                                   "IvNewStat, IvAction, IvModDate, IvClerk, IvDealerID) "
                                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (const QString& serial : serials) {

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             [&] { sound = repair.verify(QStringLiteral("IvDetail")).status == VerifyStatus::Sound; }));
         const DbConnection db(path, makeSqliteDialect());
         integrity.keepBest(timingOf([&] {
-            QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check(\"IvDetail\")"));
+            QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check(IvDetail)"));
             while (q.next()) {
             }
         }));

@@ -27,14 +27,13 @@ void shipSomeItems(DbConnection& db, int items)
 {
     Transaction t(db);
     for (int d = 1; d <= 100; ++d)
-        db.exec(QStringLiteral("INSERT INTO \"DVDealer\" (Name) VALUES (?)"),
+        db.exec(QStringLiteral("INSERT INTO DVDealer (Name) VALUES (?)"),
                 {QStringLiteral("DEALER %1").arg(d)});
-    db.exec(
-        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
-                       "INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvSerialBeg, IvSerialEnd) "
-                       "SELECT 1, x % 100 + 1, 'G', 'AA0000', 'AA0099' FROM n"),
-        {items / 1000});
-    db.exec(QStringLiteral("UPDATE \"IvDetail\" SET IvStat = 'G', IvGroupID = (DetailIdCode / 1000) + 1, "
+    db.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
+                           "INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvSerialBeg, IvSerialEnd) "
+                           "SELECT 1, x % 100 + 1, 'G', 'AA0000', 'AA0099' FROM n"),
+            {items / 1000});
+    db.exec(QStringLiteral("UPDATE IvDetail SET IvStat = 'G', IvGroupID = (DetailIdCode / 1000) + 1, "
                            "IvDealerID = (DetailIdCode / 1000) % 100 + 1 WHERE DetailIdCode % 10 = 0"));
     t.commit();
 }
@@ -46,24 +45,24 @@ void fillTitleForms(DbConnection& db, int templateId)
     for (int s = 0; s < kTitleSeries; ++s) {
         const QString first = QStringLiteral("K%1").arg(4500000 + s * kFormsPerSeries);
         QSqlQuery m =
-            db.exec(QStringLiteral("INSERT INTO \"TitleMtr\" (TemplateID, IvSerialBeg, IvSerialEnd, "
+            db.exec(QStringLiteral("INSERT INTO TitleMtr (TemplateID, IvSerialBeg, IvSerialEnd, "
                                    "IvCount, IvAvailable, IvRcvdDate, IvModDate, IvClerk) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     {templateId, first, QStringLiteral("K%1").arg(4500000 + (s + 1) * kFormsPerSeries - 1),
                      kFormsPerSeries, kFormsPerSeries, today, today, kClerk});
         db.exec(
             QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
-                           "INSERT INTO \"TitleDtl\" (IvMasterID, IvSerial, IvStat, IvRcvdDate, IvModDate, "
+                           "INSERT INTO TitleDtl (IvMasterID, IvSerial, IvStat, IvRcvdDate, IvModDate, "
                            "IvClerk) SELECT ?, 'K' || (? + x), 'A', ?, ?, ? FROM n"),
             {kFormsPerSeries, m.lastInsertId(), 4500000 + s * kFormsPerSeries, today, today, kClerk});
     }
     // 100 title files, each printing 200 forms.
     for (int f = 0; f < 100; ++f) {
         const QString date = QDate(2026, 1, 1).addDays(f).toString(Qt::ISODate);
-        db.exec(QStringLiteral(
-                    "INSERT INTO \"TitlePrn\" (TitleFileDate, HostFileName, Printed) VALUES (?, ?, 1)"),
-                {date, QStringLiteral("DVTITLE.%1").arg(f, 3, 10, QLatin1Char('0'))});
-        db.exec(QStringLiteral("UPDATE \"TitleDtl\" SET IvStat = '1', IvTitleFileDate = ?, IvPrintedDate = ? "
+        db.exec(
+            QStringLiteral("INSERT INTO TitlePrn (TitleFileDate, HostFileName, Printed) VALUES (?, ?, 1)"),
+            {date, QStringLiteral("DVTITLE.%1").arg(f, 3, 10, QLatin1Char('0'))});
+        db.exec(QStringLiteral("UPDATE TitleDtl SET IvStat = '1', IvTitleFileDate = ?, IvPrintedDate = ? "
                                "WHERE DetailIdCode > ? AND DetailIdCode <= ?"),
                 {date, date, f * 200, (f + 1) * 200});
     }
@@ -98,8 +97,7 @@ int main(int argc, char** argv)
     std::printf("vault: %d items; title forms: %d; best of %d runs\n", items, kTitleSeries * kFormsPerSeries,
                 kRuns);
 
-    QSqlQuery bareItem =
-        db.prepare(QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE IvSerial = ?"));
+    QSqlQuery bareItem = db.prepare(QStringLiteral("SELECT DetailIdCode FROM IvDetail WHERE IvSerial = ?"));
     const struct
     {
         const char* what;

@@ -34,9 +34,9 @@ constexpr int kRounds = 4;
 
 QList<int> keys(const DbConnection& db, const QString& where, const QVariantList& params)
 {
-    QSqlQuery q = db.exec(
-        QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE %1 ORDER BY DetailIdCode").arg(where),
-        params);
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT DetailIdCode FROM IvDetail WHERE %1 ORDER BY DetailIdCode").arg(where),
+                params);
     QList<int> out;
     while (q.next())
         out.append(q.value(0).toInt());
@@ -48,23 +48,21 @@ QList<int> keys(const DbConnection& db, const QString& where, const QVariantList
 int bareShipment(DbConnection& db, int masterId, const QList<int>& items, int dealerId)
 {
     Transaction t(db);
-    QSqlQuery group =
-        db.exec(QStringLiteral("INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvCount, "
-                               "IvAvailable, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
-                               "VALUES (?, ?, 'G', ?, ?, ?, 0, ?, ?)"),
-                {masterId, dealerId, items.size(), items.size(), today(), today(), kClerk});
+    QSqlQuery group = db.exec(QStringLiteral("INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvCount, "
+                                             "IvAvailable, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
+                                             "VALUES (?, ?, 'G', ?, ?, ?, 0, ?, ?)"),
+                              {masterId, dealerId, items.size(), items.size(), today(), today(), kClerk});
     const QVariant groupId = group.lastInsertId();
-    QSqlQuery update = db.prepare(QStringLiteral("UPDATE \"IvDetail\" SET IvGroupID = ?, IvDealerID = ?, "
+    QSqlQuery update = db.prepare(QStringLiteral("UPDATE IvDetail SET IvGroupID = ?, IvDealerID = ?, "
                                                  "IvStat = 'G', IvAssignDate = ?, IvModDate = ?, IvClerk = ? "
                                                  "WHERE DetailIdCode = ?"));
     for (int key : items)
         bindAll(update, {groupId, dealerId, today(), today(), kClerk, key});
-    db.exec(QStringLiteral("UPDATE \"IvMaster\" SET IvAvailable = IvAvailable - ? WHERE MasterIdCode = ?"),
+    db.exec(QStringLiteral("UPDATE IvMaster SET IvAvailable = IvAvailable - ? WHERE MasterIdCode = ?"),
             {items.size(), masterId});
-    db.exec(
-        QStringLiteral("INSERT INTO \"IvOrders\" (DealerID, POnum, IvMasterID, IvGroupID, OrderQty, ShipQty, "
-                       "ShipDate) VALUES (?, '9999999', ?, ?, ?, ?, ?)"),
-        {dealerId, masterId, groupId, items.size(), items.size(), today()});
+    db.exec(QStringLiteral("INSERT INTO IvOrders (DealerID, POnum, IvMasterID, IvGroupID, OrderQty, ShipQty, "
+                           "ShipDate) VALUES (?, '9999999', ?, ?, ?, ?, ?)"),
+            {dealerId, masterId, groupId, items.size(), items.size(), today()});
     t.commit();
     return groupId.toInt();
 }
@@ -75,11 +73,11 @@ void bareGroupUpdate(DbConnection& db, int groupId, const QList<int>& items, con
 {
     Transaction t(db);
     QSqlQuery update = db.prepare(
-        QStringLiteral("UPDATE \"IvDetail\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE DetailIdCode = ?")
+        QStringLiteral("UPDATE IvDetail SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE DetailIdCode = ?")
             .arg(field));
     for (int key : items)
         bindAll(update, {value, today(), kClerk, key});
-    db.exec(QStringLiteral("UPDATE \"IvGroups\" SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE GroupIdCode = ?")
+    db.exec(QStringLiteral("UPDATE IvGroups SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE GroupIdCode = ?")
                 .arg(field == field::IvStat ? field : field::IvDealerID),
             {value, today(), kClerk, groupId});
     t.commit();

@@ -46,16 +46,15 @@ void bareReceive(DbConnection& db, int templateId, const QStringList& serials)
     const QString now = Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     Transaction t(db);
     QSqlQuery series = db.prepare(QStringLiteral(
-        "INSERT INTO \"TitleMtr\" (TemplateID, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable, "
+        "INSERT INTO TitleMtr (TemplateID, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable, "
         "IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     bindAll(series, {templateId, today, serials.first(), serials.last(), serials.size(), serials.size(),
                      today, kClerk});
     const QVariant masterId = series.lastInsertId();
-    QSqlQuery form = db.prepare(QStringLiteral("INSERT INTO \"TitleDtl\" (IvMasterID, IvSerial, IvStat, "
+    QSqlQuery form = db.prepare(QStringLiteral("INSERT INTO TitleDtl (IvMasterID, IvSerial, IvStat, "
                                                "IvRcvdDate, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?)"));
-    QSqlQuery history =
-        db.prepare(QStringLiteral("INSERT INTO \"THistory\" (IvDetailID, IvNewStat, IvAction, "
-                                  "IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?)"));
+    QSqlQuery history = db.prepare(QStringLiteral("INSERT INTO THistory (IvDetailID, IvNewStat, IvAction, "
+                                                  "IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?)"));
     for (const QString& serial : serials) {
         bindAll(form, {masterId, serial, QStringLiteral("A"), today, today, kClerk});
         bindAll(history, {form.lastInsertId(), QStringLiteral("A"), QStringLiteral("A"), now, kClerk});
@@ -184,7 +183,7 @@ int main(int argc, char** argv)
     {
         Transaction t(dm.connection());
         QSqlQuery update = dm.connection().prepare(
-            QStringLiteral("UPDATE \"TitleDtl\" SET IvStat = ?, IvPrintedDate = ?, IvTitleFileDate = ? "
+            QStringLiteral("UPDATE TitleDtl SET IvStat = ?, IvPrintedDate = ?, IvTitleFileDate = ? "
                            "WHERE DetailIdCode = ?"));
         for (int i = 550; i < 1100; ++i)
             bindAll(update, {QStringLiteral("1"), QStringLiteral("2026-03-10"), QStringLiteral("2026-03-09"),

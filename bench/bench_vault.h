@@ -76,21 +76,19 @@ inline void fillVault(DbConnection& db, int templateId, int series, int perSerie
 {
     Transaction t(db);
     for (int s = 0; s < series; ++s) {
-        QSqlQuery m =
-            db.exec(QStringLiteral("INSERT INTO \"IvMaster\" (TemplateID, IvSerialBeg, IvSerialEnd, "
-                                   "IvCount, IvAvailable, IvRcvdDate, IvModDate, IvClerk) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {templateId, vaultSerial(s, 0), vaultSerial(s, perSeries - 1), perSeries, perSeries,
-                     today(), today(), clerk});
+        QSqlQuery m = db.exec(QStringLiteral("INSERT INTO IvMaster (TemplateID, IvSerialBeg, IvSerialEnd, "
+                                             "IvCount, IvAvailable, IvRcvdDate, IvModDate, IvClerk) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {templateId, vaultSerial(s, 0), vaultSerial(s, perSeries - 1), perSeries,
+                               perSeries, today(), today(), clerk});
         db.exec(
             QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
-                           "INSERT INTO \"IvDetail\" (IvMasterID, IvGroupID, IvSerial, IvStat, IvRcvdDate, "
+                           "INSERT INTO IvDetail (IvMasterID, IvGroupID, IvSerial, IvStat, IvRcvdDate, "
                            "IvModDate, IvClerk) SELECT ?, -1, ? || printf('%04d', x), 'A', ?, ?, ? FROM n"),
             {perSeries, m.lastInsertId(), seriesPrefix(s), today(), today(), clerk});
     }
-    db.exec(
-        QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvNewStat, IvAction, IvModDate, IvClerk) "
-                       "SELECT DetailIdCode, 'A', 'A', IvModDate || ' 08:00:00', IvClerk FROM \"IvDetail\""));
+    db.exec(QStringLiteral("INSERT INTO IvHistry (IvDetailID, IvNewStat, IvAction, IvModDate, IvClerk) "
+                           "SELECT DetailIdCode, 'A', 'A', IvModDate || ' 08:00:00', IvClerk FROM IvDetail"));
     t.commit();
 }
 

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     const int masterId = dm.series().currentKey();
     timer.restart();
     QSqlQuery all = dm.connection().exec(
-        QStringLiteral("SELECT * FROM \"IvDetail\" WHERE IvMasterID = ? ORDER BY DetailIdCode"), {masterId});
+        QStringLiteral("SELECT * FROM IvDetail WHERE IvMasterID = ? ORDER BY DetailIdCode"), {masterId});
     QList<QVariantMap> rows;
     while (all.next()) {
         QVariantMap row;

@@ -43,11 +43,11 @@ void shipGroups(DataModule& dm)
 {
     DbConnection& db = dm.connection();
     Transaction t(db);
-    db.exec(QStringLiteral("INSERT INTO \"DVDealer\" (Name) VALUES ('BENCH MOTORS')"));
+    db.exec(QStringLiteral("INSERT INTO DVDealer (Name) VALUES ('BENCH MOTORS')"));
     db.exec(QStringLiteral(
-        "INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, IvSerialEnd, "
-        "IvCount, IvAvailable) SELECT m.MasterIdCode, (SELECT MAX(DealerIdCode) FROM \"DVDealer\"), 'G', "
-        "t.IvDescription, m.IvSerialBeg, m.IvSerialBeg, 100, 100 FROM \"IvMaster\" m, \"IvTplate\" t "
+        "INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, IvSerialEnd, "
+        "IvCount, IvAvailable) SELECT m.MasterIdCode, (SELECT MAX(DealerIdCode) FROM DVDealer), 'G', "
+        "t.IvDescription, m.IvSerialBeg, m.IvSerialBeg, 100, 100 FROM IvMaster m, IvTplate t "
         "WHERE t.TemplateIdCode = m.TemplateID"));
     t.commit();
 }
@@ -74,8 +74,8 @@ int bareDetailPdf(const DbConnection& db, const QString& path)
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
     q.exec(QStringLiteral("SELECT d.IvDealerID, d.IvSerial, d.DetailIdCode, d.IvStat, d.IvControlID, "
-                          "d.IvModDate, d.IvClerk, D2.IvDescription FROM \"IvDetail\" d, \"IvMaster\" d1, "
-                          "\"IvTplate\" D2 WHERE (d1.MasterIdCode = d.IvMasterID) AND (D2.TemplateIdCode = "
+                          "d.IvModDate, d.IvClerk, D2.IvDescription FROM IvDetail d, IvMaster d1, "
+                          "IvTplate D2 WHERE (d1.MasterIdCode = d.IvMasterID) AND (D2.TemplateIdCode = "
                           "d1.TemplateID) AND (D2.IvRetired IS NULL OR D2.IvRetired <> 'Y') "
                           "ORDER BY D2.IvDescription, d.DetailIdCode"));
     int pages = 0;

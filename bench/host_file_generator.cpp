@@ -11,18 +11,17 @@ namespace dv::bench {
 int handOutVault(DbConnection& db, int firstDealer, int dealers, int groupSize, const QString& clerk)
 {
     Transaction t(db);
-    db.exec(
-        QStringLiteral(
-            "INSERT INTO \"IvGroups\" (GroupIdCode, IvMasterID, IvDealerID, IvStat, IvCount, IvAvailable, "
-            "IvSerialBeg, IvSerialEnd, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
-            "SELECT (DetailIdCode - 1) / ? + 1, MIN(IvMasterID), ? + ((DetailIdCode - 1) / ?) % ?, 'G', "
-            "COUNT(*), COUNT(*), MIN(IvSerial), MAX(IvSerial), ?, 1, ?, ? FROM \"IvDetail\" "
-            "GROUP BY (DetailIdCode - 1) / ?"),
-        {groupSize, firstDealer, groupSize, dealers, today(), today(), clerk, groupSize});
-    db.exec(QStringLiteral("UPDATE \"IvDetail\" SET IvGroupID = (DetailIdCode - 1) / ? + 1, "
+    db.exec(QStringLiteral(
+                "INSERT INTO IvGroups (GroupIdCode, IvMasterID, IvDealerID, IvStat, IvCount, IvAvailable, "
+                "IvSerialBeg, IvSerialEnd, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
+                "SELECT (DetailIdCode - 1) / ? + 1, MIN(IvMasterID), ? + ((DetailIdCode - 1) / ?) % ?, 'G', "
+                "COUNT(*), COUNT(*), MIN(IvSerial), MAX(IvSerial), ?, 1, ?, ? FROM IvDetail "
+                "GROUP BY (DetailIdCode - 1) / ?"),
+            {groupSize, firstDealer, groupSize, dealers, today(), today(), clerk, groupSize});
+    db.exec(QStringLiteral("UPDATE IvDetail SET IvGroupID = (DetailIdCode - 1) / ? + 1, "
                            "IvDealerID = ? + ((DetailIdCode - 1) / ?) % ?, IvStat = 'G', IvAssignDate = ?"),
             {groupSize, firstDealer, groupSize, dealers, today()});
-    QSqlQuery count = db.exec(QStringLiteral("SELECT COUNT(*) FROM \"IvGroups\""));
+    QSqlQuery count = db.exec(QStringLiteral("SELECT COUNT(*) FROM IvGroups"));
     t.commit();
     return count.next() ? count.value(0).toInt() : 0;
 }

@@ -11,7 +11,9 @@
 #include "core/product_texts.h"
 #include "core/site_settings.h"
 #include "core/string_resources.h"
+#include "database/agency_database.h"
 #include "database/data_module.h"
+#include "database/database_settings.h"
 #include "database/db_connection.h"
 #include "repair/consistency_check.h"
 
@@ -104,15 +106,30 @@ int makePracticeAgencyIn(const QString& folder, const QString& programDirectory)
 int checkDatabase(const AppEnvironment& environment)
 {
     const QString path = environment.dataFolder() + DataModule::databaseFileName();
-    if (!QFileInfo::exists(path)) {
+    if (!agencyServerDatabase(environment).isSet() && !QFileInfo::exists(path)) {
         printError(QStringLiteral("there is no database at ") + path);
         return 2;
     }
-    const DbConnection db(path, makeSqliteDialect());
-    const ConsistencyReport report = checkConsistency(db);
+    const std::unique_ptr<DbConnection> db = openAgencyDatabase(environment);
+    const ConsistencyReport report = checkConsistency(*db);
     for (const QString& line : report.lines())
         print(stdout, line);
     return report.balanced() ? 0 : 1;
+}
+
+// Makes the agency's tables in the empty server database of the site settings.
+int setUpServerDatabase(const AppEnvironment& environment)
+{
+    const ServerDatabase server = agencyServerDatabase(environment);
+    if (!server.isSet()) {
+        printError(QStringLiteral("no server database is named in section \"%1\" of %2 (Host and Database).")
+                       .arg(DatabaseSettingsStore::section(), environment.siteSettingsPath()));
+        return 2;
+    }
+    DbConnection db(server);
+    createAgencySchema(db);
+    print(stdout, QStringLiteral("The agency's tables have been made in %1.").arg(db.path()));
+    return 0;
 }
 
 // The product's name and version from the product texts; exit 1 when they cannot be read.
@@ -166,10 +183,14 @@ CommandLine CommandLine::parse(const QStringList& arguments)
                        "standard input, and exits (0 on success). Refused while the program is open on "
                        "the same data folder."),
         QStringLiteral("ARCHIVE"));
+    const QCommandLineOption databaseSetup(
+        QStringLiteral("database-setup"),
+        QStringLiteral("Makes the agency's tables in the empty server database named in the site settings "
+                       "(section \"Database\") and exits (0 on success). Refused when it holds any table."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Prints the program's name and version and exits."));
     parser.addOptions({help, version, dataDir, accessCode, setSecret, setSupervisor, practiceAgency,
-                       checkDatabase, backup, restore});
+                       checkDatabase, databaseSetup, backup, restore});
     parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
                                  QStringLiteral("[MMDD]"));
 
@@ -196,6 +217,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.action = Action::MakePracticeAgency;
     else if (parser.isSet(checkDatabase))
         result.action = Action::CheckDatabase;
+    else if (parser.isSet(databaseSetup))
+        result.action = Action::SetUpDatabase;
     else if (parser.isSet(backup))
         result.action = Action::Backup;
     else if (parser.isSet(restore))
@@ -246,6 +269,8 @@ int runAction(const CommandLine& commandLine, const QString& programDirectory, F
         return 0;
     case CommandLine::Action::CheckDatabase:
         return checkDatabase(environment);
+    case CommandLine::Action::SetUpDatabase:
+        return setUpServerDatabase(environment);
     case CommandLine::Action::Backup:
         return backUpFromCommandLine(environment, commandLine.archive);
     case CommandLine::Action::Restore:

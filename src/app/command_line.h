@@ -15,6 +15,7 @@ struct CommandLine
         SetSupervisorId,
         MakePracticeAgency,
         CheckDatabase,
+        SetUpDatabase,
         Backup,
         Restore,
         PrintVersion,

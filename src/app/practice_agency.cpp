@@ -227,8 +227,7 @@ private:
     QList<int> itemsOf(const QString& link, int key, int first, int count) const
     {
         QSqlQuery q = m_dm->connection().exec(
-            QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE %1 = ? ORDER BY DetailIdCode")
-                .arg(link),
+            QStringLiteral("SELECT DetailIdCode FROM IvDetail WHERE %1 = ? ORDER BY DetailIdCode").arg(link),
             {key});
         QList<int> items;
         while (q.next())

@@ -61,8 +61,7 @@ struct PracticeDealer
 
 QList<PracticeDealer> storedDealers(const DbConnection& db)
 {
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT ZEBCode, Name, DMVLicense FROM \"DVDealer\" ORDER BY ZEBCode"));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ZEBCode, Name, DMVLicense FROM DVDealer ORDER BY ZEBCode"));
     QList<PracticeDealer> out;
     while (q.next())
         out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
@@ -72,7 +71,7 @@ QList<PracticeDealer> storedDealers(const DbConnection& db)
 QString tagCodeOf(const DbConnection& db, const QString& description)
 {
     QSqlQuery q =
-        db.exec(QStringLiteral("SELECT IvTagCode FROM \"IvTplate\" WHERE IvDescription = ?"), {description});
+        db.exec(QStringLiteral("SELECT IvTagCode FROM IvTplate WHERE IvDescription = ?"), {description});
     if (!q.next())
         throw Error(QStringLiteral("The practice agency has no template %1.").arg(description));
     return q.value(0).toString();
@@ -117,9 +116,8 @@ QStringList orderRecords(const DbConnection& db, const QDate& today)
 // group in the order shipped.
 QList<QStringList> serialsAtDealers(const DbConnection& db)
 {
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT IvGroupID, IvSerial FROM \"IvDetail\" WHERE IvGroupID > 0 AND "
-                               "IvStat IN ('G', 'S') ORDER BY IvGroupID, DetailIdCode"));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT IvGroupID, IvSerial FROM IvDetail WHERE IvGroupID > 0 AND "
+                                         "IvStat IN ('G', 'S') ORDER BY IvGroupID, DetailIdCode"));
     QList<QStringList> groups;
     int group = -1;
     while (q.next()) {
@@ -245,7 +243,7 @@ QStringList dealerFileLines(const DbConnection& db, const QDate& today)
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT ZEBCode, DMVLicense, AgencyID, Name, COALESCE(MailAddress1, Address1), MailAddress2, "
         "COALESCE(MailCity, City), COALESCE(MailState, State), COALESCE(MailZip, Zip), Phone, PhoneFax, "
-        "InstallDate FROM \"DVDealer\" ORDER BY ZEBCode"));
+        "InstallDate FROM DVDealer ORDER BY ZEBCode"));
     QStringList lines;
     while (q.next()) {
         QStringList fields;

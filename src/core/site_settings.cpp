@@ -4,21 +4,17 @@
 
 namespace dv {
 
-namespace {
-const QString kSection = QStringLiteral("SITE");
-}
-
-QString SiteSettings::value(const QString& key, const QString& fallback) const
+QString SiteSettings::value(const QString& key, const QString& fallback, const QString& section) const
 {
     const QString problem = m_file.problem();
     if (!problem.isEmpty())
         throw Error(problem);
-    return m_file.read(key, IniValueKind::Text, fallback, kSection).toString();
+    return m_file.read(key, IniValueKind::Text, fallback, section).toString();
 }
 
-void SiteSettings::setValue(const QString& key, const QString& value)
+void SiteSettings::setValue(const QString& key, const QString& value, const QString& section)
 {
-    m_file.write(key, value, kSection);
+    m_file.write(key, value, section);
 }
 
 QString SiteSettings::supportPhone() const

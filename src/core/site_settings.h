@@ -24,13 +24,16 @@ public:
     QString supportPhone() const;
     void setSupportPhone(const QString& phone);
 
-    // Reads a value of section "SITE"; `fallback` when the file or the key is missing.
-    // Throws dv::Error when the file exists but cannot be read or is not a settings
-    // file: a secret that cannot be read must never pass for one that is not set.
-    QString value(const QString& key, const QString& fallback = QString()) const;
+    // Reads a value of `section` ("SITE" unless named); `fallback` when the file or the
+    // key is missing. Throws dv::Error when the file exists but cannot be read or is not
+    // a settings file: a secret that cannot be read must never pass for one that is not set.
+    QString value(const QString& key, const QString& fallback = QString(),
+                  const QString& section = siteSection()) const;
     // Writes a value. Throws dv::Error when the file cannot be used or written; it is
     // then left as it was.
-    void setValue(const QString& key, const QString& value);
+    void setValue(const QString& key, const QString& value, const QString& section = siteSection());
+
+    static QString siteSection() { return QStringLiteral("SITE"); }
 
     static QString defaultSupportPhone() { return QStringLiteral("(800) 555-0142"); }
 

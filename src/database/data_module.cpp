@@ -1,5 +1,7 @@
 #include "database/data_module.h"
 
+#include "database/agency_database.h"
+
 #include "core/app_environment.h"
 #include "core/config_keys.h"
 #include "core/errors.h"
@@ -21,11 +23,11 @@ const QString hideRetiredClause = QStringLiteral(" AND (IvRetired IS NULL OR IvR
 
 // The series of a group whose template is retired, as IsRetiredFlag reads the flag.
 const QString retiredSeriesSql =
-    QStringLiteral("SELECT ivt.IvRetired FROM \"IvMaster\" ivm, \"IvTplate\" ivt "
+    QStringLiteral("SELECT ivt.IvRetired FROM IvMaster ivm, IvTplate ivt "
                    "WHERE ivm.TemplateID = ivt.TemplateIdCode AND ivm.MasterIdCode = %1");
 const QString groupFilter =
-    QStringLiteral("NOT EXISTS (SELECT 1 FROM \"IvMaster\" ivm, \"IvTplate\" ivt "
-                   "WHERE ivm.TemplateID = ivt.TemplateIdCode AND ivm.MasterIdCode = \"IvGroups\".IvMasterID "
+    QStringLiteral("NOT EXISTS (SELECT 1 FROM IvMaster ivm, IvTplate ivt "
+                   "WHERE ivm.TemplateID = ivt.TemplateIdCode AND ivm.MasterIdCode = IvGroups.IvMasterID "
                    "AND SUBSTR(ivt.IvRetired, 1, 1) IN ('T', 't', 'Y', 'y'))");
 
 // How many masters stand above a view.
@@ -64,9 +66,7 @@ void DataModule::CommandScope::rolledBack() const
 DataModule::DataModule(const AppEnvironment& environment, const IniFile& config, QObject* parent)
     : QObject(parent), m_env(environment), m_config(config)
 {
-    QDir().mkpath(environment.dataFolder());
-    m_db = std::make_unique<DbConnection>(QDir(environment.dataFolder()).filePath(databaseFileName()),
-                                          makeSqliteDialect());
+    m_db = openAgencyDatabase(environment);
     upgradeRetiredFlag(*m_db);
     defineViews();
     defineLinks();
@@ -254,7 +254,7 @@ QString DataModule::dealerName(const QString& dealerId) const
     const int id = dealerId.trimmed().toInt(&ok);
     if (!ok || id == 0)
         return vault;
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT Name FROM \"DVDealer\" WHERE DealerIdCode = ?"), {id});
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT Name FROM DVDealer WHERE DealerIdCode = ?"), {id});
     return q.next() ? q.value(0).toString() : vault;
 }
 
@@ -297,11 +297,10 @@ QStringList DataModule::clerksOfDealers(const QStringList& dealerNames) const
     QVariantList params;
     for (const QString& n : dealerNames)
         params.append(n);
-    QSqlQuery q =
-        m_db->exec(QStringLiteral("SELECT DISTINCT IvD.IvClerk FROM \"IvDetail\" IvD, \"DVDealer\" Dvd "
-                                  "WHERE IvD.IvDealerID = Dvd.DealerIdCode AND Dvd.Name IN (%1)")
-                       .arg(marks.join(QStringLiteral(", "))),
-                   params);
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT DISTINCT IvD.IvClerk FROM IvDetail IvD, DVDealer Dvd "
+                                            "WHERE IvD.IvDealerID = Dvd.DealerIdCode AND Dvd.Name IN (%1)")
+                                 .arg(marks.join(QStringLiteral(", "))),
+                             params);
     QStringList clerks;
     while (q.next())
         clerks.append(q.value(0).toString());
@@ -314,8 +313,8 @@ QString DataModule::templateDescription(const QVariantMap& seriesRow) const
     const TableCursor& templates = view(QStringLiteral("templates"));
     if (templates.hasCurrent() && templates.currentKey() == templateId)
         return templates.value(field::IvDescription).toString();
-    QSqlQuery q = m_db->exec(
-        QStringLiteral("SELECT IvDescription FROM \"IvTplate\" WHERE TemplateIdCode = ?"), {templateId});
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT IvDescription FROM IvTplate WHERE TemplateIdCode = ?"),
+                             {templateId});
     return q.next() ? q.value(0).toString() : QString();
 }
 

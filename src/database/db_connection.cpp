@@ -86,11 +86,48 @@ DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dial
 {
     QSqlDatabase::addDatabase(m_dialect->driverName(), m_name).setDatabaseName(path);
     try {
-        openFile();
+        open();
     } catch (...) {
         close();
         throw;
     }
+}
+
+DbConnection::DbConnection(const ServerDatabase& server)
+    : m_name(nextConnectionName()), m_path(server.description()), m_dialect(makePostgresDialect()),
+      m_server(server)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+    db.setHostName(server.host.trimmed());
+    db.setPort(server.port);
+    db.setDatabaseName(server.database.trimmed());
+    db.setUserName(server.user.trimmed());
+    db.setPassword(server.password);
+    db.setConnectOptions(server.connectOptions());
+    try {
+        open();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void DbConnection::open()
+{
+    if (onServer())
+        openServer();
+    else
+        openFile();
+}
+
+void DbConnection::openServer()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.open())
+        throw sqlError(QStringLiteral("Cannot sign on to the database %1").arg(m_path), db.lastError(),
+                       db.driver());
+    for (const QString& statement : m_dialect->connectionSetup())
+        exec(statement);
 }
 
 void DbConnection::openFile()
@@ -125,7 +162,7 @@ void DbConnection::release()
 void DbConnection::reopen()
 {
     if (!QSqlDatabase::database(m_name, false).isOpen())
-        openFile();
+        open();
 }
 
 void DbConnection::close()
@@ -165,6 +202,12 @@ void DbConnection::run(QSqlQuery& query)
 
 QSqlQuery DbConnection::exec(const QString& sql, const QVariantList& params) const
 {
+    if (params.isEmpty()) {
+        QSqlQuery q(database());
+        if (!q.exec(sql))
+            throw sqlError(sql, q.lastError(), q.driver());
+        return q;
+    }
     QSqlQuery q = prepare(sql);
     for (const QVariant& p : params)
         q.addBindValue(p);
@@ -183,11 +226,7 @@ bool DbConnection::tableExists(const QString& table) const
 
 QStringList DbConnection::columnNames(const QString& table) const
 {
-    const QSqlRecord record = database().record(table);
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names.append(record.fieldName(i));
-    return names;
+    return m_dialect->columnNames(database(), table);
 }
 
 void DbConnection::begin()

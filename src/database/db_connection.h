@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors.h"
+#include "database/server_database.h"
 #include "database/sql_dialect.h"
 
 #include <QSqlDatabase>
@@ -42,15 +43,22 @@ public:
     // be read or is not a database of the dialect's engine is left untouched and
     // throws DatabaseFileError.
     DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect);
+    // Signs on to the agency database on a server; throws dv::Error naming the server
+    // (never the password) when that fails.
+    explicit DbConnection(const ServerDatabase& server);
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
     QSqlDatabase database() const;
     const SqlDialect& dialect() const { return *m_dialect; }
+    // The database file, or the description of the server database.
     const QString& path() const { return m_path; }
+    bool onServer() const { return !m_dialect->storesInFile(); }
 
-    // Prepares and runs `sql` with `params` bound in order; throws dv::Error.
+    // Prepares and runs `sql` with `params` bound in order (without any, runs it as
+    // it stands: the server prepares no statement that changes the schema); throws
+    // dv::Error.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {}) const;
     // A prepared statement to run many times; throws dv::Error.
     QSqlQuery prepare(const QString& sql) const;
@@ -70,7 +78,9 @@ public:
 
 private:
     friend class Transaction;
+    void open();
     void openFile();
+    void openServer();
     void close();
     void begin();
     void commit();
@@ -79,6 +89,7 @@ private:
     QString m_name;
     QString m_path;
     std::unique_ptr<SqlDialect> m_dialect;
+    ServerDatabase m_server;
     int m_depth = 0;
     bool m_failed = false;
 };

@@ -54,9 +54,9 @@ void HistoryRecorder::record(const QVariantMap* before, const QVariantMap& after
     const bool item = m_rule == HistoryRule::Item;
     if (!m_prepared) {
         m_insert = m_db.prepare(
-            item ? QStringLiteral("INSERT INTO \"IvHistry\" (IvDetailID, IvOldStat, IvNewStat, "
+            item ? QStringLiteral("INSERT INTO IvHistry (IvDetailID, IvOldStat, IvNewStat, "
                                   "IvAction, IvModDate, IvClerk, IvDealerID) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                 : QStringLiteral("INSERT INTO \"THistory\" (IvDetailID, IvOldStat, IvNewStat, "
+                 : QStringLiteral("INSERT INTO THistory (IvDetailID, IvOldStat, IvNewStat, "
                                   "IvAction, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?)"));
         m_prepared = true;
     }

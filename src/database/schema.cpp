@@ -85,17 +85,20 @@ QStringList createStatements(const TableDef& table, const SqlDialect& dialect)
                            : f.name + QLatin1Char(' ') + dialect.columnType(f.type, f.width));
     }
     QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
-                               .arg(SqlDialect::quoteName(table.name), columns.join(QStringLiteral(", ")))};
+                               .arg(SqlDialect::sqlName(table.name), columns.join(QStringLiteral(", ")))};
     for (const IndexDef& i : table.indexes)
-        statements.append(createIndexStatement(table, i));
+        statements.append(createIndexStatement(table, i, dialect));
     return statements;
 }
 
-QString createIndexStatement(const TableDef& table, const IndexDef& index)
+QString createIndexStatement(const TableDef& table, const IndexDef& index, const SqlDialect& dialect)
 {
+    QStringList fields;
+    for (const QString& field : index.fields)
+        fields.append(dialect.orderedField(field, false));
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(physicalIndexName(table.name, index.name), SqlDialect::quoteName(table.name),
-             index.fields.join(QStringLiteral(", ")));
+        .arg(physicalIndexName(table.name, index.name), SqlDialect::sqlName(table.name),
+             fields.join(QStringLiteral(", ")));
 }
 
 } // namespace dv

@@ -51,6 +51,6 @@ QString physicalIndexName(const QString& table, const QString& index);
 // CREATE TABLE and CREATE INDEX statements of `table`, in the order they run.
 QStringList createStatements(const TableDef& table, const SqlDialect& dialect);
 // The CREATE INDEX statement of one index of `table`.
-QString createIndexStatement(const TableDef& table, const IndexDef& index);
+QString createIndexStatement(const TableDef& table, const IndexDef& index, const SqlDialect& dialect);
 
 } // namespace dv

@@ -21,6 +21,8 @@ public:
     virtual ~SqlDialect() = default;
 
     virtual QString driverName() const = 0;
+    // Whether the database is one file of the data folder (else it is on a server).
+    virtual bool storesInFile() const = 0;
     // Statements run once right after the connection opens.
     virtual QStringList connectionSetup() const = 0;
     // The bytes every database file of this engine begins with.
@@ -32,16 +34,30 @@ public:
     virtual QString columnType(FieldType type, int width) const = 0;
     // The whole definition of a counting key column, key clause included.
     virtual QString autoIncKeyColumn(const QString& field) const = 0;
+    // `field` in an ORDER BY or index: blanks (NULL) come first going forward and last
+    // going backward, on every engine.
+    virtual QString orderedField(const QString& field, bool descending) const = 0;
     // The statement that gives deleted rows' space back.
     virtual QString compactStatement() const = 0;
     // The statement that checks the whole database; it answers "ok" when sound.
     virtual QString integrityCheckStatement() const = 0;
+    // Statements that make the counting key of `table` go on above the keys given
+    // explicitly by the inserts before them.
+    virtual QStringList afterExplicitKeys(const QString& table, const QString& keyField) const = 0;
+    // The schema that holds the connection's temporary tables.
+    virtual QString temporarySchema() const = 0;
+    // The fields of `table` as the catalogue spells them, in table order.
+    virtual QStringList columnNames(const QSqlDatabase& db, const QString& table) const = 0;
     // Names of the secondary indexes of `table`, in creation order.
     virtual QStringList indexNames(const QSqlDatabase& db, const QString& table) const = 0;
     // The fields of index `index`, in order.
     virtual QStringList indexFields(const QSqlDatabase& db, const QString& index) const = 0;
 
-    static QString quoteName(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+    // A table or field name as statements write it. The schema's names are plain
+    // identifiers no engine reserves, written bare, so that every mention of a table
+    // means the same table where the server folds unquoted names to lower case.
+    // Throws dv::Error for anything else.
+    static QString sqlName(const QString& name);
 };
 
 // A plain sentence for an error of `engine` that comes from the disk rather than from the
@@ -52,5 +68,10 @@ QString storageProblemText(QSqlDriver::DbmsType engine, const QSqlError& error);
 // SQLite: rollback journal (DELETE) with synchronous=FULL, so every committed
 // transaction is on disk and the database is always one self-contained file.
 std::unique_ptr<SqlDialect> makeSqliteDialect();
+
+// PostgreSQL: the same tables and queries; texts compare and sort by their bytes as
+// in SQLite, dates stay ISO text and flags 0 or 1, so that every query reads alike
+// on both engines.
+std::unique_ptr<SqlDialect> makePostgresDialect();
 
 } // namespace dv

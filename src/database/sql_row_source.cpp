@@ -57,7 +57,8 @@ bool SqlRowSource::hasRow(int row) const
         QVariantList values;
         values.reserve(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i)
-            values.append(m_query.value(i));
+            values.append(m_query.isNull(i) ? QVariant()
+                                            : m_query.value(i)); // a blank, whatever the engine's type
         m_recent.append(std::move(values));
         if (m_recent.size() > window)
             m_recent.removeFirst();

@@ -214,14 +214,13 @@ TableCursor::Statement TableCursor::pageStatement(const QVariantMap* after, int 
         w.conditions.append(cond);
         w.params += params;
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quoteName(m_table.name));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::sqlName(m_table.name));
     if (!w.conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + w.conditions.join(QStringLiteral(" AND "));
     QStringList orderBy = order;
     orderBy.append(m_table.key);
-    if (backward)
-        for (QString& field : orderBy)
-            field += QStringLiteral(" DESC");
+    for (QString& field : orderBy)
+        field = m_db.dialect().orderedField(field, backward);
     sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
     sql += QStringLiteral(" LIMIT %1").arg(limit);
     return {sql, w.params};
@@ -252,7 +251,7 @@ int TableCursor::rowCount() const
     if (!m_open)
         return 0;
     const Where w = viewConditions();
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlDialect::quoteName(m_table.name));
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlDialect::sqlName(m_table.name));
     if (!w.conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + w.conditions.join(QStringLiteral(" AND "));
     QSqlQuery q = m_db.exec(sql, w.params);
@@ -310,10 +309,10 @@ bool TableCursor::locate(int key)
     Where w = viewConditions();
     w.conditions.append(m_table.key + QStringLiteral(" = ?"));
     w.params.append(key);
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                .arg(selectList(), SqlDialect::quoteName(m_table.name),
-                                     w.conditions.join(QStringLiteral(" AND "))),
-                            w.params);
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(selectList(), SqlDialect::sqlName(m_table.name), w.conditions.join(QStringLiteral(" AND "))),
+        w.params);
     if (!q.next())
         return false;
     setCurrent(readRow(q));
@@ -386,7 +385,7 @@ QList<int> TableCursor::insertMany(const QList<QVariantMap>& rows)
     runInTransaction(m_db, [&] {
         QSqlQuery insert =
             m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(SqlDialect::quoteName(m_table.name), columns.join(QStringLiteral(", ")),
+                             .arg(SqlDialect::sqlName(m_table.name), columns.join(QStringLiteral(", ")),
                                   marks.join(QStringLiteral(", "))));
         for (const QVariantMap& row : std::as_const(stored)) {
             for (qsizetype i = 0; i < columns.size(); ++i)
@@ -447,7 +446,7 @@ void TableCursor::updateMany(const QList<int>& keys, const QVariantMap& changes)
             QSqlQuery old =
                 m_db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                               .arg((QStringList{m_table.key} + compared).join(QStringLiteral(", ")),
-                                   SqlDialect::quoteName(m_table.name), keyList),
+                                   SqlDialect::sqlName(m_table.name), keyList),
                           batchKeys);
             QHash<int, QVariantMap> before;
             while (old.next()) {
@@ -460,7 +459,7 @@ void TableCursor::updateMany(const QList<int>& keys, const QVariantMap& changes)
                 if (!before.contains(key))
                     throw Error(QStringLiteral("%1 has no row %2.").arg(m_table.name).arg(key));
             m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                          .arg(SqlDialect::quoteName(m_table.name), sets.join(QStringLiteral(", ")), keyList),
+                          .arg(SqlDialect::sqlName(m_table.name), sets.join(QStringLiteral(", ")), keyList),
                       setValues + batchKeys);
             for (int key : batch) {
                 const QVariantMap& was = before[key];
@@ -481,9 +480,9 @@ bool TableCursor::remove(int key)
     const bool removingCurrent = hasCurrent() && currentKey() == key;
     const QList<QVariantMap> following = removingCurrent ? fetchPage(&m_current, 1) : QList<QVariantMap>();
     runInTransaction(m_db, [&] {
-        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                      .arg(SqlDialect::quoteName(m_table.name), m_table.key),
-                  {key});
+        m_db.exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(SqlDialect::sqlName(m_table.name), m_table.key),
+            {key});
     });
     if (!removingCurrent) {
         reread(currentKey());

@@ -79,21 +79,39 @@ QList<QVariantMap> templateRows(const TableDef& table, const QString& path)
     return rows;
 }
 
+QSqlQuery insertStatement(DbConnection& db, const TableDef& table, const QStringList& fields)
+{
+    const QStringList marks(fields.size(), QStringLiteral("?"));
+    return db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(SqlDialect::sqlName(table.name), fields.join(QStringLiteral(", ")),
+                               marks.join(QStringLiteral(", "))));
+}
+
 // Inserts `rows` with every transfer field, and the key where a row carries one
-// (a row without a key gets a new one).
+// (a row without a key gets a new one, counted on above every key given).
 void insertRows(DbConnection& db, const TableDef& table, const QList<QVariantMap>& rows)
 {
-    const QStringList fields = QStringList{table.key} + transferFields(table);
-    const QStringList marks(fields.size(), QStringLiteral("?"));
-    QSqlQuery insert =
-        db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(SqlDialect::quoteName(table.name), fields.join(QStringLiteral(", ")),
-                            marks.join(QStringLiteral(", "))));
+    const QStringList newFields = transferFields(table);
+    const QStringList keptFields = QStringList{table.key} + newFields;
+    QSqlQuery withKey = insertStatement(db, table, keptFields);
+    QSqlQuery withoutKey = insertStatement(db, table, newFields);
+    bool countedOn = false;
     for (const QVariantMap& row : rows) {
+        const bool kept = row.contains(table.key);
+        if (!kept && !countedOn) {
+            for (const QString& statement : db.dialect().afterExplicitKeys(table.name, table.key))
+                db.exec(statement);
+            countedOn = true;
+        }
+        QSqlQuery& insert = kept ? withKey : withoutKey;
+        const QStringList& fields = kept ? keptFields : newFields;
         for (qsizetype i = 0; i < fields.size(); ++i)
             insert.bindValue(int(i), row.value(fields[i], QVariant(QMetaType::fromType<QString>())));
         DbConnection::run(insert);
     }
+    if (!countedOn)
+        for (const QString& statement : db.dialect().afterExplicitKeys(table.name, table.key))
+            db.exec(statement);
 }
 
 struct StoredTemplate
@@ -107,7 +125,7 @@ QList<StoredTemplate> storedTemplates(DbConnection& db, const TableDef& table)
 {
     QList<StoredTemplate> stored;
     QSqlQuery q = db.exec(QStringLiteral("SELECT %1, IvDescription, IvTagCode FROM %2 ORDER BY %1")
-                              .arg(table.key, SqlDialect::quoteName(table.name)));
+                              .arg(table.key, SqlDialect::sqlName(table.name)));
     while (q.next())
         stored.append({q.value(0), q.value(1).toString(), q.value(2).toString()});
     return stored;
@@ -148,7 +166,7 @@ QList<StoredTemplate> keepTemplateKeys(DbConnection& db, const TableDef& table, 
 // Empties the table but for the rows of `keptKeys`.
 void removeTemplatesBut(DbConnection& db, const TableDef& table, const QVariantList& keptKeys)
 {
-    QString sql = QStringLiteral("DELETE FROM %1").arg(SqlDialect::quoteName(table.name));
+    QString sql = QStringLiteral("DELETE FROM %1").arg(SqlDialect::sqlName(table.name));
     if (!keptKeys.isEmpty())
         sql += QStringLiteral(" WHERE %1 NOT IN (%2)")
                    .arg(table.key, QStringList(keptKeys.size(), QStringLiteral("?")).join(QLatin1Char(',')));
@@ -178,7 +196,7 @@ void createMissingIndexes(DbConnection& db, const TableDef& table)
         const QStringList present = db.dialect().indexNames(db.database(), table.name);
         for (const IndexDef& index : table.indexes)
             if (!present.contains(physicalIndexName(table.name, index.name), Qt::CaseInsensitive))
-                runInTransaction(db, [&] { db.exec(createIndexStatement(table, index)); });
+                runInTransaction(db, [&] { db.exec(createIndexStatement(table, index, db.dialect())); });
     } catch (const Error&) {
         // Queries find their rows without the index too.
     }
@@ -196,11 +214,10 @@ void addColumn(DbConnection& db, const QString& table, const QString& column, co
         throw Error(QStringLiteral("%1 has no field %2.").arg(table, column));
     runInTransaction(db, [&] {
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                    .arg(SqlDialect::quoteName(table), columnDefinition(db, *field)));
+                    .arg(SqlDialect::sqlName(table), columnDefinition(db, *field)));
         if (!indexName.trimmed().isEmpty())
-            db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                        .arg(physicalIndexName(table, indexName.trimmed()), SqlDialect::quoteName(table),
-                             indexFields.join(QStringLiteral(", "))));
+            db.exec(createIndexStatement(tableDefinition(table), {indexName.trimmed(), indexFields},
+                                         db.dialect()));
     });
 }
 
@@ -263,12 +280,12 @@ void exportTemplates(DbConnection& db, const QString& exportFolder)
     const QStringList fields = transferFields(table);
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                    .arg(fields.join(QStringLiteral(", ")), SqlDialect::quoteName(table.name), table.key));
+                    .arg(fields.join(QStringLiteral(", ")), SqlDialect::sqlName(table.name), table.key));
     QByteArray content;
     while (q.next()) {
         QStringList values;
         for (qsizetype i = 0; i < fields.size(); ++i)
-            values.append(q.value(int(i)).toString());
+            values.append(q.isNull(int(i)) ? QString() : q.value(int(i)).toString());
         content += formatCommaText(values).toLocal8Bit() + "\r\n";
     }
     const QString path = templateFilePath(exportFolder);

@@ -29,8 +29,7 @@ void forEachReference(const DbConnection& db, const QString& select, const QVari
         const QString table = QString::fromLatin1(ref.table);
         if (!db.tableExists(table))
             continue;
-        QSqlQuery q =
-            db.exec(select.arg(SqlDialect::quoteName(table), QString::fromLatin1(ref.field)), params);
+        QSqlQuery q = db.exec(select.arg(SqlDialect::sqlName(table), QString::fromLatin1(ref.field)), params);
         while (q.next())
             if (!row(q))
                 return;

@@ -59,7 +59,7 @@ int dealerGroupCount(DataModule& dm, int dealerId)
     // Counted in the table itself: the group view may be hiding the groups of
     // retired series, and those still tie the dealer to its stock.
     QSqlQuery q = dm.connection().exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IvDealerID = ?")
-                                           .arg(SqlDialect::quoteName(QStringLiteral("IvGroups"))),
+                                           .arg(SqlDialect::sqlName(QStringLiteral("IvGroups"))),
                                        {dealerId});
     return q.next() ? q.value(0).toInt() : 0;
 }

@@ -67,7 +67,7 @@ QByteArray remainderOf(const QByteArray& contents, int handled)
 
 QString table(const char* name)
 {
-    return SqlDialect::quoteName(QString::fromLatin1(name));
+    return SqlDialect::sqlName(QString::fromLatin1(name));
 }
 
 // How many lines of the file the database records as imported; none when it does not

@@ -28,7 +28,7 @@ QStringList tagTypesOf(InventoryView view)
 
 QList<TemplateToShip> templatesToShip(const DbConnection& db, InventoryView view)
 {
-    QString sql = QStringLiteral("SELECT TemplateIdCode, IvDescription, IvTagType FROM \"IvTplate\" "
+    QString sql = QStringLiteral("SELECT TemplateIdCode, IvDescription, IvTagType FROM IvTplate "
                                  "WHERE (IvTagType IS NULL OR IvTagType <> ?) "
                                  "AND (IvRetired IS NULL OR IvRetired <> ?)");
     QVariantList params{QStringLiteral("T"), QStringLiteral("Y")};

@@ -250,7 +250,7 @@ Report followUpNotice(const DealerNotice& notice)
 QVariantMap dealerAddress(const DbConnection& db, int dealerId)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT Name, Address1, Address2, City, State, Zip, PhoneFax "
-                                         "FROM \"DVDealer\" WHERE DealerIdCode = ?"),
+                                         "FROM DVDealer WHERE DealerIdCode = ?"),
                           {dealerId});
     QVariantMap dealer;
     if (q.next()) {

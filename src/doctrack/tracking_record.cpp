@@ -21,7 +21,7 @@ const QString kMissing = QStringLiteral("Missing");
 QVariantMap storedRow(const DbConnection& db, int key)
 {
     QSqlQuery q = db.exec(
-        QStringLiteral("SELECT * FROM %1 WHERE DocTrkIdCode = ?").arg(SqlDialect::quoteName(kTable)), {key});
+        QStringLiteral("SELECT * FROM %1 WHERE DocTrkIdCode = ?").arg(SqlDialect::sqlName(kTable)), {key});
     QVariantMap row;
     if (q.next()) {
         const QSqlRecord record = q.record();

@@ -93,10 +93,9 @@ QList<StoredDealer> storedDealers(DataModule& dm)
 {
     const QStringList columns =
         QStringList{dm.dealers().table().key, field::InstallDate, field::VaultID} + textFieldNames();
-    QSqlQuery q =
-        dm.connection().exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                 .arg(columns.join(QStringLiteral(", ")), SqlDialect::quoteName(kDealerTable),
-                                      dm.dealers().table().key));
+    QSqlQuery q = dm.connection().exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                           .arg(columns.join(QStringLiteral(", ")),
+                                                SqlDialect::sqlName(kDealerTable), dm.dealers().table().key));
     QList<StoredDealer> dealers;
     while (q.next()) {
         StoredDealer dealer;
@@ -157,7 +156,7 @@ QStringList dealerHoldings(const DbConnection& db, int dealerId)
         if (!db.tableExists(tie.table))
             continue;
         QSqlQuery q = db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                  .arg(SqlDialect::quoteName(tie.table), tie.field),
+                                  .arg(SqlDialect::sqlName(tie.table), tie.field),
                               {dealerId});
         if (q.next())
             holdings.append(tie.what);
@@ -245,7 +244,7 @@ private:
         const QString contacts = QStringLiteral("DVContct");
         if (m_dm.connection().tableExists(contacts))
             m_dm.connection().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                       .arg(SqlDialect::quoteName(contacts), field::DealerID),
+                                       .arg(SqlDialect::sqlName(contacts), field::DealerID),
                                    {dealerId});
         m_dm.dealers().remove(dealerId);
     }

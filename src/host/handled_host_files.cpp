@@ -13,7 +13,7 @@ namespace {
 
 QString hostFilesTable()
 {
-    return SqlDialect::quoteName(QStringLiteral("HostFiles"));
+    return SqlDialect::sqlName(QStringLiteral("HostFiles"));
 }
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "host/host_link_settings.h"
 
+#include "core/keyring.h"
 #include "core/site_settings.h"
-
-#include <QEventLoop>
-#include <QTimer>
-#include <qt6keychain/keychain.h>
 
 namespace dv {
 
@@ -21,46 +18,8 @@ const QString password = QStringLiteral("Host Password");
 } // namespace key
 
 const QString kKeyringService = QStringLiteral("DV Tagdesk host link");
-constexpr int kKeyringWaitMs = 5000;
-
-// Runs a keyring job to its end; false when it failed or took too long.
-bool finishJob(QKeychain::Job& job)
-{
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(kKeyringWaitMs, &loop, &QEventLoop::quit);
-    job.setAutoDelete(false);
-    job.start();
-    if (!done)
-        loop.exec();
-    return done && job.error() == QKeychain::NoError;
-}
-
-QString keyringPassword()
-{
-    QKeychain::ReadPasswordJob job(kKeyringService);
-    job.setKey(key::password);
-    return finishJob(job) ? job.textData() : QString();
-}
-
-bool storeInKeyring(const QString& password)
-{
-    QKeychain::WritePasswordJob job(kKeyringService);
-    job.setKey(key::password);
-    job.setTextData(password);
-    return finishJob(job);
-}
 
 } // namespace
-
-bool keyringWanted()
-{
-    return !qEnvironmentVariableIsSet("DV_NO_KEYRING");
-}
 
 HostLinkSettingsStore::HostLinkSettingsStore(SiteSettings& site, bool useKeyring)
     : m_site(site), m_useKeyring(useKeyring)
@@ -78,7 +37,7 @@ HostLinkSettings HostLinkSettingsStore::load() const
     s.plainFtpAllowed = m_site.value(key::plainFtp) == QLatin1String("1");
     s.password = m_site.value(key::password);
     if (s.password.isEmpty() && m_useKeyring)
-        s.password = keyringPassword();
+        s.password = keyringSecret(kKeyringService, key::password);
     return s;
 }
 
@@ -90,7 +49,7 @@ void HostLinkSettingsStore::save(const HostLinkSettings& s)
     m_site.setValue(key::caFile, s.caFile);
     m_site.setValue(key::hostKey, s.hostKey);
     m_site.setValue(key::plainFtp, s.plainFtpAllowed ? QStringLiteral("1") : QStringLiteral("0"));
-    if (m_useKeyring && storeInKeyring(s.password)) {
+    if (m_useKeyring && storeKeyringSecret(kKeyringService, key::password, s.password)) {
         m_site.setValue(key::password, QString());
         return;
     }

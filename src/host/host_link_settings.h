@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/keyring.h"
 #include "host/host_link.h"
 
 #include <QString>
@@ -30,9 +31,5 @@ private:
     SiteSettings& m_site;
     bool m_useKeyring;
 };
-
-// The keyring is used unless the environment variable DV_NO_KEYRING is set (tests,
-// and machines where asking the keyring would hang).
-bool keyringWanted();
 
 } // namespace dv

@@ -20,7 +20,7 @@ int registeredTitleFile(DataModule& dm, const QString& name)
 {
     QSqlQuery q = dm.connection().exec(
         QStringLiteral("SELECT %1 FROM %2 WHERE UPPER(%3) = UPPER(?) ORDER BY %1")
-            .arg(tableDefinition(kTitleTable).key, SqlDialect::quoteName(kTitleTable), field::HostFileName),
+            .arg(tableDefinition(kTitleTable).key, SqlDialect::sqlName(kTitleTable), field::HostFileName),
         {name});
     return q.next() ? q.value(0).toInt() : 0;
 }

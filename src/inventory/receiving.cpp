@@ -70,7 +70,7 @@ QList<ReceivingTemplate> titleTemplates(const DbConnection& db)
     QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode, IvDescription, IvTagType, IvBeginTemplate, "
                                          "IvEndTemplate, IvType, IvCounty FROM %1 WHERE IvTagType = ? AND "
                                          "(IvRetired IS NULL OR IvRetired <> ?) ORDER BY IvDescription")
-                              .arg(SqlDialect::quoteName(QStringLiteral("IvTplate"))),
+                              .arg(SqlDialect::sqlName(QStringLiteral("IvTplate"))),
                           {QStringLiteral("T"), QStringLiteral("Y")});
     QList<ReceivingTemplate> out;
     while (q.next()) {
@@ -88,7 +88,7 @@ QList<ReceivingTemplate> titleTemplates(const DbConnection& db)
 QList<SerialRange> seriesRanges(const DbConnection& db, int templateId, ReceivingStock stock)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT IvSerialBeg, IvSerialEnd FROM %1 WHERE TemplateID = ?")
-                              .arg(SqlDialect::quoteName(QString::fromLatin1(seriesTable(stock)))),
+                              .arg(SqlDialect::sqlName(QString::fromLatin1(seriesTable(stock)))),
                           {templateId});
     QList<SerialRange> ranges;
     while (q.next())

@@ -69,7 +69,7 @@ std::optional<TemplateField> firstEmptyTemplateField(const QVariantMap& values)
 bool templateValueTaken(const DbConnection& db, const QString& field, const QString& value, int ownKey)
 {
     QSqlQuery q = db.exec(
-        QStringLiteral("SELECT 1 FROM \"IvTplate\" WHERE %1 = ? AND TemplateIdCode <> ? LIMIT 1").arg(field),
+        QStringLiteral("SELECT 1 FROM IvTplate WHERE %1 = ? AND TemplateIdCode <> ? LIMIT 1").arg(field),
         {value, ownKey});
     return q.next();
 }

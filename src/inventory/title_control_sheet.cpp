@@ -1,6 +1,7 @@
 #include "inventory/title_control_sheet.h"
 
 #include "database/data_module.h"
+#include "database/schema.h"
 #include "inventory/title_inventory.h"
 #include "inventory/vault_sql.h"
 #include "report/report_fonts.h"
@@ -86,16 +87,17 @@ void addSummary(Report& r)
 
 QList<QVariantMap> controlSheetRows(const DbConnection& db, const QDate& fileDate)
 {
+    // Fields named, not "*": the rows carry the schema's spelling of each name on every engine.
+    const QStringList fields = tableDefinition(QStringLiteral("TitleDtl")).fieldNames();
     QSqlQuery q =
-        db.exec(QStringLiteral("SELECT * FROM %1 WHERE IvTitleFileDate = ? ORDER BY IvStat, IvSerial")
-                    .arg(vaultTable("TitleDtl")),
+        db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE IvTitleFileDate = ? ORDER BY IvStat, IvSerial")
+                    .arg(fields.join(QStringLiteral(", ")), vaultTable("TitleDtl")),
                 {fileDate.toString(Qt::ISODate)});
     QList<QVariantMap> rows;
     while (q.next()) {
         QVariantMap row;
-        const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), q.value(i));
+        for (int i = 0; i < fields.size(); ++i)
+            row.insert(fields[i], q.isNull(i) ? QVariant() : q.value(i));
         rows.append(row);
     }
     return rows;

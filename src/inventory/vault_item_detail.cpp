@@ -14,8 +14,8 @@ std::optional<ItemDetail> readItemDetail(DataModule& dm, int detailId)
             "SELECT i.IvDealerID, g.IvDescription, i.IvSerial, i.IvStat, i.IvPoliceID, i.IvReasonCode, "
             "i.IvIssueDate, i.IvAssignDate, i.IvRcvdDate, i.IvModDate, i.IvClerk FROM %1 i "
             "LEFT JOIN %2 g ON g.GroupIdCode = i.IvGroupID WHERE i.DetailIdCode = ?")
-            .arg(SqlDialect::quoteName(QStringLiteral("IvDetail")),
-                 SqlDialect::quoteName(QStringLiteral("IvGroups"))),
+            .arg(SqlDialect::sqlName(QStringLiteral("IvDetail")),
+                 SqlDialect::sqlName(QStringLiteral("IvGroups"))),
         {detailId});
     if (!q.next())
         return std::nullopt;

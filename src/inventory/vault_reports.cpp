@@ -74,25 +74,25 @@ struct Query
 // already, and DISTINCT would make the database sort every item before
 // handing out the first.
 const Query levelsQuery{"SELECT DISTINCT D.IvDescription, SUM(d1.IvCount) AS IvCount, SUM(d1.IvAvailable) AS "
-                        "IvAvailable FROM \"IvTplate\" D, \"IvMaster\" d1 "
+                        "IvAvailable FROM IvTplate D, IvMaster d1 "
                         "WHERE (d1.TemplateID = D.TemplateIdCode) AND %1%2 "
                         "GROUP BY D.IvDescription ORDER BY D.IvDescription",
                         "D", "D"};
 const Query shippingQuery{
     "SELECT DISTINCT d.IvStat, d.IvDescription, d.IvSerialBeg, d.IvSerialEnd, d.IvCount, "
-    "d2.Name FROM \"IvGroups\" d, \"IvMaster\" d1, \"DVDealer\" d2, \"IvTplate\" itp "
+    "d2.Name FROM IvGroups d, IvMaster d1, DVDealer d2, IvTplate itp "
     "WHERE (d.IvStat = 'G') AND (d1.MasterIdCode = d.IvMasterID) "
     "AND (d2.DealerIdCode = d.IvDealerID) AND (d1.TemplateID = itp.TemplateIdCode) AND %1%2 "
     "ORDER BY d.IvDescription, d.IvSerialBeg, d.IvSerialEnd, d.IvCount, d2.Name",
     "itp", "d"};
 const Query detailQuery{
     "SELECT d.IvDealerID, d.IvSerial, d.DetailIdCode, d.IvStat, d.IvControlID, d.IvModDate, "
-    "d.IvClerk, D2.IvDescription FROM \"IvDetail\" d, \"IvMaster\" d1, \"IvTplate\" D2 "
+    "d.IvClerk, D2.IvDescription FROM IvDetail d, IvMaster d1, IvTplate D2 "
     "WHERE (d1.MasterIdCode = d.IvMasterID) AND (D2.TemplateIdCode = d1.TemplateID) AND %1%2 "
     "ORDER BY D2.IvDescription, d.DetailIdCode",
     "D2", "D2"};
 const Query summaryQuery{"SELECT DISTINCT D.IvDescription, d1.IvSerialBeg, d1.IvSerialEnd, d1.IvCount, "
-                         "d1.IvAvailable, d1.IvRcvdDate FROM \"IvTplate\" D, \"IvMaster\" d1 "
+                         "d1.IvAvailable, d1.IvRcvdDate FROM IvTplate D, IvMaster d1 "
                          "WHERE (d1.TemplateID = D.TemplateIdCode) AND %1%2 "
                          "ORDER BY D.IvDescription, d1.IvSerialBeg, d1.IvSerialEnd",
                          "D", "D"};
@@ -100,7 +100,7 @@ const Query summaryQuery{"SELECT DISTINCT D.IvDescription, d1.IvSerialBeg, d1.Iv
 const Query inVaultQuery{
     "SELECT d.TemplateIdCode, d.IvDescription, d.IvType, d1.TemplateID, d1.IvAvailable, "
     "D2.IvMasterID, D2.IvSerial, D2.IvStat, D2.DetailIdCode "
-    "FROM \"IvTplate\" d, \"IvMaster\" d1, \"IvDetail\" D2 "
+    "FROM IvTplate d, IvMaster d1, IvDetail D2 "
     "WHERE (d1.TemplateID = d.TemplateIdCode) AND (D2.IvMasterID = d1.MasterIdCode) "
     "AND (D2.IvStat = 'A') AND %1%2 ORDER BY d1.TemplateID, D2.IvMasterID, D2.DetailIdCode",
     "d", "d"};

@@ -80,12 +80,11 @@ QString ruleBreakCondition(const QList<FieldDef>& fields)
     QStringList tests;
     for (const FieldDef& f : fields) {
         if (f.type == FieldType::Char)
-            tests.append(QStringLiteral("COALESCE(length(%1) > %2, 0)")
-                             .arg(SqlDialect::quoteName(f.name))
-                             .arg(f.width));
+            tests.append(
+                QStringLiteral("COALESCE(length(%1) > %2, 0)").arg(SqlDialect::sqlName(f.name)).arg(f.width));
         else if (f.type == FieldType::Integer)
             tests.append(
-                QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(SqlDialect::quoteName(f.name)));
+                QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(SqlDialect::sqlName(f.name)));
     }
     return tests.isEmpty() ? QStringLiteral("0") : tests.join(QStringLiteral(" OR "));
 }
@@ -94,7 +93,7 @@ QString fieldList(const QList<FieldDef>& fields)
 {
     QStringList names;
     for (const FieldDef& f : fields)
-        names.append(SqlDialect::quoteName(f.name));
+        names.append(SqlDialect::sqlName(f.name));
     return names.join(QStringLiteral(", "));
 }
 
@@ -103,7 +102,7 @@ QList<TableProblem> integrityProblems(const DbConnection& db, const QString& tab
 {
     QList<TableProblem> out;
     QSqlQuery q(db.database());
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check(%1)").arg(SqlDialect::quoteName(table)))) {
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check(%1)").arg(SqlDialect::sqlName(table)))) {
         out.append({int(VerifyStatus::RowsDamaged), 2, q.lastError().text()});
         return out;
     }
@@ -199,14 +198,14 @@ qint64 copyReadableRows(DbConnection& db, const QString& from, const QString& to
     read.setForwardOnly(true);
     const QString columns = fieldList(fields);
     if (!read.exec(QStringLiteral("SELECT %1 FROM %2 WHERE NOT (%3)")
-                       .arg(columns, SqlDialect::quoteName(from), keep))) {
+                       .arg(columns, SqlDialect::sqlName(from), keep))) {
         unreadable = true;
         return 0;
     }
     QStringList marks(fields.size(), QStringLiteral("?"));
     QSqlQuery write =
         db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(SqlDialect::quoteName(to), columns, marks.join(QStringLiteral(", "))));
+                       .arg(SqlDialect::sqlName(to), columns, marks.join(QStringLiteral(", "))));
     qint64 copied = 0;
     while (read.next()) {
         for (int i = 0; i < fields.size(); ++i)
@@ -223,7 +222,7 @@ qint64 copyReadableRows(DbConnection& db, const QString& from, const QString& to
 qint64 rowCount(const DbConnection& db, const QString& table)
 {
     QSqlQuery q(db.database());
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlDialect::quoteName(table))) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlDialect::sqlName(table))) || !q.next())
         return 0;
     return q.value(0).toLongLong();
 }
@@ -304,11 +303,11 @@ TableInformation TableRepair::information(const QString& table)
     QStringList lengths;
     for (const FieldDef& f : fields)
         lengths.append(
-            QStringLiteral("COALESCE(length(CAST(%1 AS BLOB)), 0)").arg(SqlDialect::quoteName(f.name)));
+            QStringLiteral("COALESCE(length(CAST(%1 AS BLOB)), 0)").arg(SqlDialect::sqlName(f.name)));
     QSqlQuery q =
         conn.exec(QStringLiteral("SELECT COUNT(*), AVG(%1) FROM %2")
                       .arg(lengths.isEmpty() ? QStringLiteral("0") : lengths.join(QStringLiteral(" + ")),
-                           SqlDialect::quoteName(table)));
+                           SqlDialect::sqlName(table)));
     if (q.next()) {
         info.records = q.value(0).toLongLong();
         info.recordSize = qRound(q.value(1).toDouble());
@@ -343,7 +342,7 @@ VerifyResult TableRepair::verify(const QString& table)
             QSqlQuery broken(conn.database());
             if (broken.exec(
                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                        .arg(SqlDialect::quoteName(table), ruleBreakCondition(sharedFields(def, actual)))) &&
+                        .arg(SqlDialect::sqlName(table), ruleBreakCondition(sharedFields(def, actual)))) &&
                 broken.next() && broken.value(0).toLongLong() > 0)
                 result.problems.append(
                     {2, 2,
@@ -374,19 +373,19 @@ RebuildResult TableRepair::rebuildTable(const QString& table)
     const QString damaged = table + QStringLiteral("_damaged");
     runInTransaction(conn, [&] {
         if (conn.tableExists(table)) {
-            conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlDialect::quoteName(damaged)));
+            conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlDialect::sqlName(damaged)));
             conn.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
-                          .arg(SqlDialect::quoteName(table), SqlDialect::quoteName(damaged)));
+                          .arg(SqlDialect::sqlName(table), SqlDialect::sqlName(damaged)));
             for (const QString& index : conn.dialect().indexNames(conn.database(), damaged))
-                conn.exec(QStringLiteral("DROP INDEX %1").arg(SqlDialect::quoteName(index)));
+                conn.exec(QStringLiteral("DROP INDEX %1").arg(SqlDialect::sqlName(index)));
         }
         for (const QString& statement : createStatements(def, conn.dialect()))
             conn.exec(statement);
         for (const FieldDef& f : def.fields)
             if (f.addedByUpgrade)
-                conn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                              .arg(SqlDialect::quoteName(table), f.name,
-                                   conn.dialect().columnType(f.type, f.width)));
+                conn.exec(
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(SqlDialect::sqlName(table), f.name, conn.dialect().columnType(f.type, f.width)));
         if (!conn.tableExists(damaged))
             return;
         const QList<FieldDef> fields = sharedFields(def, actualColumns(conn, damaged));
@@ -399,7 +398,7 @@ RebuildResult TableRepair::rebuildTable(const QString& table)
                     QStringLiteral("%1-%2-rejected.csv")
                         .arg(table, Clock::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
         if (rejected.exec(
-                QStringLiteral("SELECT * FROM %1 WHERE %2").arg(SqlDialect::quoteName(damaged), breaks)))
+                QStringLiteral("SELECT * FROM %1 WHERE %2").arg(SqlDialect::sqlName(damaged), breaks)))
             result.rejected = writeRejectedRows(rejected, rejectedPath);
         if (result.rejected > 0)
             result.rejectedFile = rejectedPath;
@@ -410,7 +409,7 @@ RebuildResult TableRepair::rebuildTable(const QString& table)
                                        [&](qint64 copied) { report(RepairStage::Data, copied, rows); });
         report(RepairStage::Data, rows, rows);
         report(RepairStage::Pack, 0);
-        conn.exec(QStringLiteral("DROP TABLE %1").arg(SqlDialect::quoteName(damaged)));
+        conn.exec(QStringLiteral("DROP TABLE %1").arg(SqlDialect::sqlName(damaged)));
         report(RepairStage::Pack, 1);
     });
     return result;
@@ -437,15 +436,15 @@ QStringList TableRepair::rebuildIndexes(const QString& table)
                 continue;
             outOfDate.append(index.name);
             if (present)
-                conn.exec(QStringLiteral("DROP INDEX %1").arg(SqlDialect::quoteName(name)));
-            conn.exec(createIndexStatement(def, index));
+                conn.exec(QStringLiteral("DROP INDEX %1").arg(SqlDialect::sqlName(name)));
+            conn.exec(createIndexStatement(def, index, conn.dialect()));
         }
         for (const QString& name : actual)
             if (!expected.contains(name, Qt::CaseInsensitive)) {
                 outOfDate.append(name);
-                conn.exec(QStringLiteral("DROP INDEX %1").arg(SqlDialect::quoteName(name)));
+                conn.exec(QStringLiteral("DROP INDEX %1").arg(SqlDialect::sqlName(name)));
             }
-        conn.exec(QStringLiteral("REINDEX %1").arg(SqlDialect::quoteName(table)));
+        conn.exec(QStringLiteral("REINDEX %1").arg(SqlDialect::sqlName(table)));
     });
     return outOfDate;
 }

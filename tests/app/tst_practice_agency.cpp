@@ -51,7 +51,7 @@ struct OpenedAgency
     int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
     int rows(const char* table)
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)));
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
     }
     // The rows of every table the practice agency fills, as one text.
     QString footprint()
@@ -210,7 +210,7 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     // The title forms received and today's title file waiting to be printed.
     QCOMPARE(agency.rows("TitleMtr"), 1);
     QCOMPARE(agency.rows("TitleDtl"), practice::titleFormReceipt().units);
-    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"TitlePrn\" WHERE HostFileName = ? AND "
+    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM TitlePrn WHERE HostFileName = ? AND "
                                          "Printed = 0"),
                           {practice::titleFileName(today)}),
              1);
@@ -224,88 +224,84 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     QCOMPARE(agency.rows("IvOrders"), practice::shipments(today.year()).size() + 1);
 
     // The agency's profile is the one every series and dealer belongs to.
-    const int agencyId = agency.count(QStringLiteral("SELECT AgencyIdCode FROM \"DVAgency\""));
+    const int agencyId = agency.count(QStringLiteral("SELECT AgencyIdCode FROM DVAgency"));
     QCOMPARE(
-        agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvMaster\" WHERE AgencyID IS NOT ?"), {agencyId}),
-        0);
-    QCOMPARE(
-        agency.count(QStringLiteral("SELECT COUNT(*) FROM \"DVDealer\" WHERE VaultID IS NOT ?"), {agencyId}),
-        0);
+        agency.count(QStringLiteral("SELECT COUNT(*) FROM IvMaster WHERE AgencyID IS NOT ?"), {agencyId}), 0);
+    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM DVDealer WHERE VaultID IS NOT ?"), {agencyId}),
+             0);
 
     // Each series' available count is its items in the vault ("A"); a series
     // without items holds what it received less what its dealer groups took.
-    QCOMPARE(
-        agency.count(QStringLiteral(
-            "SELECT COUNT(*) FROM \"IvMaster\" m JOIN \"IvTplate\" t ON t.TemplateIdCode = m.TemplateID "
-            "WHERE m.IvAvailable IS NOT CASE WHEN t.IvType = 'D' THEN (SELECT COUNT(*) FROM \"IvDetail\" d "
-            "WHERE d.IvMasterID = m.MasterIdCode AND d.IvStat = 'A') ELSE m.IvCount - (SELECT "
-            "COALESCE(SUM(g.IvCount), 0) FROM \"IvGroups\" g WHERE g.IvMasterID = m.MasterIdCode) END")),
-        0);
-    QCOMPARE(agency.count(
-                 QStringLiteral("SELECT COUNT(*) FROM \"IvMaster\" m WHERE m.IvCount IS NOT "
-                                "(SELECT COUNT(*) FROM \"IvDetail\" d WHERE d.IvMasterID = m.MasterIdCode) "
-                                "AND m.TemplateID IN (SELECT TemplateIdCode FROM \"IvTplate\" "
-                                "WHERE IvType = 'D')")),
+    QCOMPARE(agency.count(QStringLiteral(
+                 "SELECT COUNT(*) FROM IvMaster m JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID "
+                 "WHERE m.IvAvailable IS NOT CASE WHEN t.IvType = 'D' THEN (SELECT COUNT(*) FROM IvDetail d "
+                 "WHERE d.IvMasterID = m.MasterIdCode AND d.IvStat = 'A') ELSE m.IvCount - (SELECT "
+                 "COALESCE(SUM(g.IvCount), 0) FROM IvGroups g WHERE g.IvMasterID = m.MasterIdCode) END")),
              0);
+    QCOMPARE(
+        agency.count(QStringLiteral("SELECT COUNT(*) FROM IvMaster m WHERE m.IvCount IS NOT "
+                                    "(SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = m.MasterIdCode) "
+                                    "AND m.TemplateID IN (SELECT TemplateIdCode FROM IvTplate "
+                                    "WHERE IvType = 'D')")),
+        0);
 
     // Each dealer group holds the items it was shipped; its available count is
     // those the dealer still holds ("G" or "S"). Its order line names the dealer's
     // licence and what it shipped.
-    QCOMPARE(
-        agency.count(QStringLiteral(
-            "SELECT COUNT(*) FROM \"IvGroups\" g JOIN \"IvMaster\" m ON m.MasterIdCode = g.IvMasterID "
-            "JOIN \"IvTplate\" t ON t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D' AND "
-            "(g.IvCount IS NOT (SELECT COUNT(*) FROM \"IvDetail\" d WHERE d.IvGroupID = g.GroupIdCode) OR "
-            "g.IvAvailable IS NOT (SELECT COUNT(*) FROM \"IvDetail\" d WHERE d.IvGroupID = g.GroupIdCode "
-            "AND d.IvStat IN ('G', 'S')))")),
-        0);
     QCOMPARE(agency.count(QStringLiteral(
-                 "SELECT COUNT(*) FROM \"IvOrders\" o JOIN \"IvGroups\" g ON g.GroupIdCode = o.IvGroupID "
-                 "JOIN \"DVDealer\" d ON d.DealerIdCode = g.IvDealerID WHERE o.DealerID = g.IvDealerID AND "
+                 "SELECT COUNT(*) FROM IvGroups g JOIN IvMaster m ON m.MasterIdCode = g.IvMasterID "
+                 "JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D' AND "
+                 "(g.IvCount IS NOT (SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = g.GroupIdCode) OR "
+                 "g.IvAvailable IS NOT (SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = g.GroupIdCode "
+                 "AND d.IvStat IN ('G', 'S')))")),
+             0);
+    QCOMPARE(agency.count(QStringLiteral(
+                 "SELECT COUNT(*) FROM IvOrders o JOIN IvGroups g ON g.GroupIdCode = o.IvGroupID "
+                 "JOIN DVDealer d ON d.DealerIdCode = g.IvDealerID WHERE o.DealerID = g.IvDealerID AND "
                  "o.RAVDealerID = d.DMVLicense AND o.ShipQty = g.IvCount AND o.IvSerialBeg = g.IvSerialBeg")),
              agency.rows("IvOrders"));
     for (const char* status : {"G", "S"})
-        QVERIFY2(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvGroups\" WHERE IvStat = ?"),
+        QVERIFY2(agency.count(QStringLiteral("SELECT COUNT(*) FROM IvGroups WHERE IvStat = ?"),
                               {QString::fromLatin1(status)}) > 0,
                  status);
 
     // Every item's history begins with its receipt and ends in the status it has.
-    QCOMPARE(agency.count(
-                 QStringLiteral("SELECT COUNT(*) FROM \"IvDetail\" d WHERE "
-                                "(SELECT IvAction FROM \"IvHistry\" h WHERE h.IvDetailID = d.DetailIdCode "
-                                "ORDER BY HistoryIdCode LIMIT 1) IS NOT 'A' OR "
-                                "(SELECT IvNewStat FROM \"IvHistry\" h WHERE h.IvDetailID = d.DetailIdCode "
-                                "ORDER BY HistoryIdCode DESC LIMIT 1) IS NOT d.IvStat")),
-             0);
+    QCOMPARE(
+        agency.count(QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE "
+                                    "(SELECT IvAction FROM IvHistry h WHERE h.IvDetailID = d.DetailIdCode "
+                                    "ORDER BY HistoryIdCode LIMIT 1) IS NOT 'A' OR "
+                                    "(SELECT IvNewStat FROM IvHistry h WHERE h.IvDetailID = d.DetailIdCode "
+                                    "ORDER BY HistoryIdCode DESC LIMIT 1) IS NOT d.IvStat")),
+        0);
     // Items changed in the vault and at the dealers show a history of more than
     // their receipt.
     for (const char* status : {"A", "S", "G", "R", "D", "M", "T"})
-        QVERIFY2(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvDetail\" WHERE IvStat = ?"),
+        QVERIFY2(agency.count(QStringLiteral("SELECT COUNT(*) FROM IvDetail WHERE IvStat = ?"),
                               {QString::fromLatin1(status)}) > 0,
                  status);
-    QVERIFY(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvHistry\"")) > items);
+    QVERIFY(agency.count(QStringLiteral("SELECT COUNT(*) FROM IvHistry")) > items);
 
     // Every dealer has one to three contacts and a licence that fits the host's
     // field of 10 characters.
     QCOMPARE(
-        agency.count(QStringLiteral("SELECT COUNT(*) FROM \"DVDealer\" d WHERE (SELECT COUNT(*) FROM "
-                                    "\"DVContct\" c WHERE c.DealerID = d.DealerIdCode) NOT BETWEEN 1 AND 3")),
+        agency.count(QStringLiteral("SELECT COUNT(*) FROM DVDealer d WHERE (SELECT COUNT(*) FROM "
+                                    "DVContct c WHERE c.DealerID = d.DealerIdCode) NOT BETWEEN 1 AND 3")),
         0);
-    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"DVDealer\" WHERE DMVLicense IS NULL OR "
+    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM DVDealer WHERE DMVLicense IS NULL OR "
                                          "LENGTH(DMVLicense) > 10 OR ZEBCode IS NULL")),
              0);
 
     // The stamps lie in the months before the day it was made, by several clerks.
-    const QDate firstStamp = agency.value(QStringLiteral("SELECT MIN(IvModDate) FROM \"IvHistry\"")).toDate();
-    const QDate lastStamp = agency.value(QStringLiteral("SELECT MAX(IvModDate) FROM \"IvHistry\"")).toDate();
+    const QDate firstStamp = agency.value(QStringLiteral("SELECT MIN(IvModDate) FROM IvHistry")).toDate();
+    const QDate lastStamp = agency.value(QStringLiteral("SELECT MAX(IvModDate) FROM IvHistry")).toDate();
     QVERIFY2(firstStamp.daysTo(lastStamp) >= 90, qPrintable(firstStamp.toString() + lastStamp.toString()));
     QVERIFY(lastStamp < today);
-    QVERIFY(agency.count(QStringLiteral("SELECT COUNT(DISTINCT IvRcvdDate) FROM \"IvMaster\"")) > 5);
-    QVERIFY(agency.count(QStringLiteral("SELECT COUNT(DISTINCT IvClerk) FROM \"IvHistry\"")) >= 3);
+    QVERIFY(agency.count(QStringLiteral("SELECT COUNT(DISTINCT IvRcvdDate) FROM IvMaster")) > 5);
+    QVERIFY(agency.count(QStringLiteral("SELECT COUNT(DISTINCT IvClerk) FROM IvHistry")) >= 3);
 
     // Titles and retired templates are kept but not offered in the vault.
-    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvTplate\" WHERE IvTagType = 'T'")), 1);
-    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvTplate\" WHERE IvRetired = 'Y'")), 1);
+    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM IvTplate WHERE IvTagType = 'T'")), 1);
+    QCOMPARE(agency.count(QStringLiteral("SELECT COUNT(*) FROM IvTplate WHERE IvRetired = 'Y'")), 1);
     agency.dm.hideRetiredTemplates();
     QCOMPARE(agency.dm.templates().rowCount(), templates.size() - 2);
 
@@ -339,20 +335,19 @@ void TestPracticeAgency::theMadeAgencyHoldsWhatItShould()
     QCOMPARE(batch.lines, 16);
     QCOMPARE(batch.notApplied, 0);
     QCOMPARE(agency.count(QStringLiteral(
-                 "SELECT COUNT(*) FROM \"IvGroups\" g WHERE g.IvAvailable IS NOT (SELECT COUNT(*) FROM "
-                 "\"IvDetail\" d WHERE d.IvGroupID = g.GroupIdCode AND d.IvStat IN ('G', 'S')) AND EXISTS "
-                 "(SELECT 1 FROM \"IvDetail\" d WHERE d.IvGroupID = g.GroupIdCode)")),
+                 "SELECT COUNT(*) FROM IvGroups g WHERE g.IvAvailable IS NOT (SELECT COUNT(*) FROM "
+                 "IvDetail d WHERE d.IvGroupID = g.GroupIdCode AND d.IvStat IN ('G', 'S')) AND EXISTS "
+                 "(SELECT 1 FROM IvDetail d WHERE d.IvGroupID = g.GroupIdCode)")),
              0);
     const int ordersBefore = agency.rows("IvOrders");
     const OrderImportOutcome orders = importNewOrders(agency.dm, reports);
     QCOMPARE(orders.error, QString());
     QCOMPARE(orders.imported, 8);
     QCOMPARE(agency.rows("IvOrders"), ordersBefore + 8);
-    QVERIFY(
-        agency.count(QStringLiteral("SELECT MAX(o.OrderQty) FROM \"IvOrders\" o WHERE o.IvTagCode = 'MCY'")) >
-        agency.count(QStringLiteral("SELECT COUNT(*) FROM \"IvDetail\" d JOIN \"IvMaster\" m ON "
-                                    "m.MasterIdCode = d.IvMasterID JOIN \"IvTplate\" t ON t.TemplateIdCode = "
-                                    "m.TemplateID WHERE t.IvTagCode = 'MCY' AND d.IvStat = 'A'")));
+    QVERIFY(agency.count(QStringLiteral("SELECT MAX(o.OrderQty) FROM IvOrders o WHERE o.IvTagCode = 'MCY'")) >
+            agency.count(QStringLiteral("SELECT COUNT(*) FROM IvDetail d JOIN IvMaster m ON "
+                                        "m.MasterIdCode = d.IvMasterID JOIN IvTplate t ON t.TemplateIdCode = "
+                                        "m.TemplateID WHERE t.IvTagCode = 'MCY' AND d.IvStat = 'A'")));
     const DealerUpdateResult dealers = applyDealerUpdateFile(agency.dm, reports, *log, false);
     QCOMPARE(dealers.added, 1);
     QCOMPARE(agency.rows("DVDealer"), practice::dealers().size() + 1);

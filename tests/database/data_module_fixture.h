@@ -5,9 +5,11 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/string_resources.h"
+#include "database/agency_database.h"
 #include "database/data_module.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
+#include "support/test_server_database.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -22,6 +24,8 @@ struct DataModuleFixture
     ScriptedPrompter prompter;
     AppEnvironment environment{QCoreApplication::applicationDirPath(), home.path(), prompter};
     IniFile config{environment.configFilePath()};
+    // The agency's database on the test server when one is named, else the file.
+    TestServerDatabase serverDatabase{environment};
     StringResources strings{prompter};
     std::unique_ptr<DataModule> dm;
 
@@ -50,6 +54,17 @@ struct DataModuleFixture
         return series;
     }
     QString databasePath() const { return environment.dataFolder() + DataModule::databaseFileName(); }
+    bool onServer() const { return serverDatabase.active(); }
+    // A connection of its own to the agency's database, on whichever engine it is.
+    std::unique_ptr<DbConnection> connect() const { return openAgencyDatabase(environment); }
+    // `names` as the catalogue spells them: the server folds unquoted names to lower case.
+    QStringList catalogNames(QStringList names) const
+    {
+        if (onServer())
+            for (QString& name : names)
+                name = name.toLower();
+        return names;
+    }
 };
 
 } // namespace dv::test

@@ -22,7 +22,7 @@ QStringList column(const TableCursor& view, const QString& field)
 QStringList historyOf(DbConnection& db, const QString& table, int detailId)
 {
     const bool items = table == QLatin1String("IvHistry");
-    QSqlQuery q = db.exec(QStringLiteral("SELECT IvOldStat, IvNewStat, IvAction, IvClerk%1 FROM \"%2\" "
+    QSqlQuery q = db.exec(QStringLiteral("SELECT IvOldStat, IvNewStat, IvAction, IvClerk%1 FROM %2 "
                                          "WHERE IvDetailID = ? ORDER BY HistoryIdCode")
                               .arg(items ? QStringLiteral(", IvDealerID") : QString(), table),
                           {detailId});
@@ -30,7 +30,7 @@ QStringList historyOf(DbConnection& db, const QString& table, int detailId)
     while (q.next()) {
         QStringList v;
         for (int i = 0; i < (items ? 5 : 4); ++i)
-            v.append(q.value(i).toString());
+            v.append(q.isNull(i) ? QString() : q.value(i).toString());
         rows.append(v.join('|'));
     }
     return rows;
@@ -38,7 +38,7 @@ QStringList historyOf(DbConnection& db, const QString& table, int detailId)
 
 int count(DbConnection& db, const char* table)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromLatin1(table)));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)));
     q.next();
     return q.value(0).toInt();
 }

@@ -41,7 +41,7 @@ void createOldShape(DbConnection& db, const QString& table, const QString& missi
 
 QList<int> templateKeys(DbConnection& db)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode FROM \"IvTplate\" ORDER BY TemplateIdCode"));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode FROM IvTplate ORDER BY TemplateIdCode"));
     QList<int> keys;
     while (q.next())
         keys.append(q.value(0).toInt());
@@ -57,7 +57,7 @@ QByteArray readFile(const QString& path)
 // Each template's key and description, in stored order.
 QStringList templateKeysAndDescriptions(DbConnection& db)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode, IvDescription FROM \"IvTplate\" "
+    QSqlQuery q = db.exec(QStringLiteral("SELECT TemplateIdCode, IvDescription FROM IvTplate "
                                          "ORDER BY TemplateIdCode"));
     QStringList rows;
     while (q.next())
@@ -68,13 +68,13 @@ QStringList templateKeysAndDescriptions(DbConnection& db)
 QStringList templateRows(DbConnection& db)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT IvDescription, IvType, IvTagType, IvTagCode, IvCounty, "
-                                         "IvBeginTemplate, IvEndTemplate, IvRetired FROM \"IvTplate\" "
+                                         "IvBeginTemplate, IvEndTemplate, IvRetired FROM IvTplate "
                                          "ORDER BY TemplateIdCode"));
     QStringList rows;
     while (q.next()) {
         QStringList values;
         for (int i = 0; i < 8; ++i)
-            values.append(q.value(i).toString());
+            values.append(q.isNull(i) ? QString() : q.value(i).toString());
         rows.append(formatCommaText(values));
     }
     return rows;
@@ -98,23 +98,26 @@ private slots:
         QVERIFY(dm.openTitleTables());
         DbConnection& db = dm.connection();
         for (const TableDef& table : schema()) {
-            QCOMPARE(db.columnNames(table.name), table.fieldNames());
+            QCOMPARE(db.columnNames(table.name), fx.catalogNames(table.fieldNames()));
             QStringList expected;
             for (const IndexDef& index : table.indexes) {
                 expected.append(physicalIndexName(table.name, index.name));
-                QCOMPARE(db.dialect().indexFields(db.database(), expected.last()), index.fields);
+                QCOMPARE(db.dialect().indexFields(db.database(), expected.last()),
+                         fx.catalogNames(index.fields));
             }
-            QCOMPARE(db.dialect().indexNames(db.database(), table.name), expected);
+            QCOMPARE(db.dialect().indexNames(db.database(), table.name), fx.catalogNames(expected));
         }
         QVERIFY(dm.dealers().isOpen());
         QVERIFY(dm.orderLines().isOpen());
         QVERIFY(!dm.groupItems().isOpen()); // named by the group, opened by its screen
-        QVERIFY(QFile::exists(fx.databasePath()));
+        QCOMPARE(QFile::exists(fx.databasePath()), !fx.onServer());
     }
 
     void unusableDataFolderIsAnError()
     {
         DataModuleFixture fx;
+        if (fx.onServer())
+            QSKIP("the agency's database is on a server, not in the data folder");
         QDir().mkpath(fx.databasePath()); // a folder where the database file belongs
         QVERIFY_THROWS_EXCEPTION(Error, fx.open());
     }
@@ -122,6 +125,8 @@ private slots:
     void newDatabaseFileIsWholeFromTheStart()
     {
         DataModuleFixture fx;
+        if (fx.onServer())
+            QSKIP("the agency's database is on a server, not in the data folder");
         fx.open();
         fx.dm.reset(); // started and ended without a sign-in
         const QByteArray content = readFile(fx.databasePath());
@@ -159,6 +164,8 @@ private slots:
         if (mode == 0)
             DV_RUN_UNPRIVILEGED_IF_ROOT();
         DataModuleFixture fx;
+        if (fx.onServer())
+            QSKIP("the agency's database is on a server, not in the data folder");
         QDir().mkpath(fx.environment.dataFolder());
         writeFile(fx.databasePath(), content);
         QFile file(fx.databasePath());
@@ -187,10 +194,11 @@ private slots:
     {
         DataModuleFixture fx;
         {
-            DbConnection db(fx.databasePath(), makeSqliteDialect());
+            const auto connection = fx.connect();
+            DbConnection& db = *connection;
             createOldShape(db, QStringLiteral("IvTplate"), field::IvRetired);
             createOldShape(db, QStringLiteral("DVDealer"), field::DealerStatus);
-            db.exec(QStringLiteral("INSERT INTO \"IvTplate\" (IvDescription) VALUES ('Plates')"));
+            db.exec(QStringLiteral("INSERT INTO IvTplate (IvDescription) VALUES ('Plates')"));
             // Until the upgrade runs (or when it fails), views read the missing field as blank.
             TableCursor dealers(db, QStringLiteral("dealers"), QStringLiteral("DVDealer"));
             QVERIFY(dealers.open());
@@ -200,13 +208,15 @@ private slots:
         }
         DataModule& dm = fx.open();
         DbConnection& db = dm.connection();
-        QCOMPARE(db.columnNames(QStringLiteral("IvTplate")).last(), field::IvRetired);
+        QCOMPARE(db.columnNames(QStringLiteral("IvTplate")).last(),
+                 fx.catalogNames({field::IvRetired}).first());
         QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvTplate_byIvRetiredIvDescription")),
-                 (QStringList{field::IvRetired, field::IvDescription}));
-        QVERIFY(!db.columnNames(QStringLiteral("DVDealer")).contains(field::DealerStatus));
+                 fx.catalogNames({field::IvRetired, field::IvDescription}));
+        QVERIFY(
+            !db.columnNames(QStringLiteral("DVDealer")).contains(field::DealerStatus, Qt::CaseInsensitive));
         QVERIFY(dm.openDealerTables());
         QCOMPARE(db.columnNames(QStringLiteral("DVDealer")),
-                 tableDefinition(QStringLiteral("DVDealer")).fieldNames());
+                 fx.catalogNames(tableDefinition(QStringLiteral("DVDealer")).fieldNames()));
         QCOMPARE(templateRows(db), QStringList{"Plates,,,,,,,"});
     }
 
@@ -214,7 +224,8 @@ private slots:
     {
         DataModuleFixture fx;
         {
-            DbConnection db(fx.databasePath(), makeSqliteDialect());
+            const auto connection = fx.connect();
+            DbConnection& db = *connection;
             for (const QString& statement : createStatements(tableDefinition("IvDetail"), db.dialect()))
                 db.exec(statement);
             db.exec(QStringLiteral("DROP INDEX IvDetail_byMasterIDStat"));
@@ -223,22 +234,24 @@ private slots:
         QVERIFY(dm.openInventoryTables());
         DbConnection& db = dm.connection();
         QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvDetail_byMasterIDStat")),
-                 (QStringList{field::IvMasterID, field::IvStat}));
+                 fx.catalogNames({field::IvMasterID, field::IvStat}));
     }
 
     void failedRetiredUpgradeEndsStartUpAndLeavesTheDatabase()
     {
         DataModuleFixture fx;
         {
-            DbConnection db(fx.databasePath(), makeSqliteDialect());
+            const auto connection = fx.connect();
+            DbConnection& db = *connection;
             createOldShape(db, QStringLiteral("IvTplate"), field::IvRetired);
             // Something else already holds the index's name, so the upgrade cannot finish.
             db.exec(QStringLiteral("CREATE TABLE Other (x INTEGER)"));
             db.exec(QStringLiteral("CREATE INDEX IvTplate_byIvRetiredIvDescription ON Other (x)"));
         }
         QVERIFY_THROWS_EXCEPTION(Error, fx.open());
-        DbConnection db(fx.databasePath(), makeSqliteDialect());
-        QVERIFY(!db.columnNames(QStringLiteral("IvTplate")).contains(field::IvRetired));
+        const auto connection = fx.connect();
+        DbConnection& db = *connection;
+        QVERIFY(!db.columnNames(QStringLiteral("IvTplate")).contains(field::IvRetired, Qt::CaseInsensitive));
     }
 
     void templateImportRoundTripsAndRenamesTheFile()

@@ -59,8 +59,10 @@ private slots:
         DataModule& dm = fx.openSignedIn();
         for (const char* name : {"Cole", "", "Abel", "Cole", "Baker", "", "Abel", "Cole"})
             dm.dealers().insert({{field::Name, name}});
-        QSqlQuery q = dm.connection().exec(
-            QStringLiteral("SELECT DealerIdCode FROM \"DVDealer\" ORDER BY Name, DealerIdCode"));
+        const SqlDialect& dialect = dm.connection().dialect();
+        QSqlQuery q = dm.connection().exec(QStringLiteral("SELECT DealerIdCode FROM DVDealer ORDER BY %1, %2")
+                                               .arg(dialect.orderedField(field::Name, false),
+                                                    dialect.orderedField(field::DealerIdCode, false)));
         QList<int> expected;
         while (q.next())
             expected.append(q.value(0).toInt());
@@ -118,6 +120,8 @@ private slots:
         QFETCH(QString, view);
         QFETCH(QString, index);
         DataModuleFixture fx;
+        if (fx.onServer())
+            QSKIP("the plans read here are SQLite's; the server plans small tables by their size");
         DataModule& dm = fx.openSignedIn();
         dm.groupItems().open();
         const int dealer = dm.dealers().insert({{field::Name, "Ace"}});

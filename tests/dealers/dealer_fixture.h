@@ -108,7 +108,7 @@ struct DealerFixture : VaultFixture
     QVariant dealerField(int dealerId, const QString& field) const
     {
         QSqlQuery q = dm->connection().exec(
-            QStringLiteral("SELECT %1 FROM \"DVDealer\" WHERE DealerIdCode = ?").arg(field), {dealerId});
+            QStringLiteral("SELECT %1 FROM DVDealer WHERE DealerIdCode = ?").arg(field), {dealerId});
         return q.next() ? q.value(0) : QVariant();
     }
 };

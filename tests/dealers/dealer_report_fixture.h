@@ -13,12 +13,10 @@ struct DealerReportFixture : DealerFixture
 
     DealerReportFixture()
     {
-        dm->connection().exec(
-            QStringLiteral("UPDATE \"DVDealer\" SET DealerStatus = 'A' WHERE DealerIdCode = ?"),
-            {dealers.bayside});
-        dm->connection().exec(
-            QStringLiteral("UPDATE \"DVDealer\" SET DealerStatus = 'D' WHERE DealerIdCode = ?"),
-            {dealers.harlan});
+        dm->connection().exec(QStringLiteral("UPDATE DVDealer SET DealerStatus = 'A' WHERE DealerIdCode = ?"),
+                              {dealers.bayside});
+        dm->connection().exec(QStringLiteral("UPDATE DVDealer SET DealerStatus = 'D' WHERE DealerIdCode = ?"),
+                              {dealers.harlan});
     }
 
     int series(const QString& description)
@@ -31,7 +29,7 @@ struct DealerReportFixture : DealerFixture
     {
         QSqlQuery q = dm->connection().exec(
             QStringLiteral(
-                "INSERT INTO \"IvGroups\" (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, "
+                "INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, "
                 "IvSerialEnd, IvCount, IvAvailable, IvRcvdDate, IvModDate, IvPrintDate, IvClerk) "
                 "VALUES (?, ?, 'G', ?, ?, ?, ?, ?, '2026-03-02', ?, '2026-03-03', ?)"),
             {master, dealer, description, beg, end, count, available, modDate, clerk});
@@ -42,7 +40,7 @@ struct DealerReportFixture : DealerFixture
               const QVariant& reason = QVariant())
     {
         dm->connection().exec(
-            QStringLiteral("INSERT INTO \"IvDetail\" (IvMasterID, IvGroupID, IvDealerID, IvSerial, IvStat, "
+            QStringLiteral("INSERT INTO IvDetail (IvMasterID, IvGroupID, IvDealerID, IvSerial, IvStat, "
                            "IvReasonCode, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {master, group, dealer, serial, status, reason, modDate, clerk});
     }

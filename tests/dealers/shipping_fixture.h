@@ -50,8 +50,7 @@ struct ShippingFixture : DealerFixture
     {
         const TableDef& def = tableDefinition(QString::fromLatin1(table));
         QSqlQuery q = dm->connection().exec(
-            QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 ORDER BY %1").arg(def.key, def.name, where),
-            params);
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1").arg(def.key, def.name, where), params);
         QList<int> out;
         while (q.next())
             out.append(q.value(0).toInt());
@@ -66,8 +65,7 @@ struct ShippingFixture : DealerFixture
     QString statuses(const QString& where, const QVariantList& params) const
     {
         QSqlQuery q = dm->connection().exec(
-            QStringLiteral("SELECT IvStat FROM \"IvDetail\" WHERE %1 ORDER BY DetailIdCode").arg(where),
-            params);
+            QStringLiteral("SELECT IvStat FROM IvDetail WHERE %1 ORDER BY DetailIdCode").arg(where), params);
         QString out;
         while (q.next())
             out += q.value(0).toString();
@@ -78,7 +76,7 @@ struct ShippingFixture : DealerFixture
     {
         const TableDef& def = tableDefinition(QString::fromLatin1(table));
         QSqlQuery q = dm->connection().exec(
-            QStringLiteral("SELECT * FROM \"%1\" WHERE %2 = ?").arg(def.name, def.key), {key});
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(def.name, def.key), {key});
         QVariantMap out;
         if (q.next())
             for (const QString& field : def.fieldNames()) {
@@ -97,7 +95,7 @@ struct ShippingFixture : DealerFixture
     // Any template, titles and retired ones too.
     int templateId(const QString& description) const
     {
-        return value(QStringLiteral("SELECT TemplateIdCode FROM \"IvTplate\" WHERE IvDescription = ?"),
+        return value(QStringLiteral("SELECT TemplateIdCode FROM IvTplate WHERE IvDescription = ?"),
                      {description})
             .toInt();
     }
@@ -115,7 +113,7 @@ struct ShippingFixture : DealerFixture
                        .arg(rows("IvDetail", "IvStat = ?", {status}));
         out << QStringLiteral("items in groups %1").arg(rows("IvDetail", "IvGroupID > 0"));
         out << QStringLiteral("available %1")
-                   .arg(value(QStringLiteral("SELECT SUM(IvAvailable) FROM \"IvMaster\"")).toInt());
+                   .arg(value(QStringLiteral("SELECT SUM(IvAvailable) FROM IvMaster")).toInt());
         return out;
     }
     QStringList detailLogLines() const

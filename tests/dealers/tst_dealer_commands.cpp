@@ -209,7 +209,7 @@ private slots:
     // The dealer and its contacts go together or not at all.
     void aFailedDeleteKeepsTheContacts()
     {
-        dm().connection().exec(QStringLiteral("CREATE TRIGGER keep_dealers BEFORE DELETE ON \"DVDealer\" "
+        dm().connection().exec(QStringLiteral("CREATE TRIGGER keep_dealers BEFORE DELETE ON DVDealer "
                                               "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         dm().dealers().locate(m_fx->dealers.bayside);
         m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);

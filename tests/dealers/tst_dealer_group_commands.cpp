@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(groupState(), QString("R 1 0"));
         // The vault's count does not take them back.
         QCOMPARE(f().rows("IvDetail", "IvStat = 'A'"), seriesAvailable);
-        QCOMPARE(f().value("SELECT IvAvailable FROM \"IvMaster\"").toInt(), 10);
+        QCOMPARE(f().value("SELECT IvAvailable FROM IvMaster").toInt(), 10);
     }
 
     void groupsWithoutItemsKeepTheirCounter()
@@ -247,7 +247,7 @@ private slots:
             QVERIFY(markGroupReceived(dm(), m_group));
         const QStringList before = f().footprint();
         const QVariantMap groupBefore = group();
-        dm().connection().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"%1\" "
+        dm().connection().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
                                               "BEGIN SELECT RAISE(ABORT, 'table locked'); END")
                                    .arg(failingTable));
         const auto run = [&] {

@@ -225,7 +225,7 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
-        f().dm->connection().exec("DROP TABLE \"IvGroups\"");
+        f().dm->connection().exec("DROP TABLE IvGroups");
         QVERIFY_THROWS_EXCEPTION(
             Error,
             exportDealerInventory(f().dm->connection(), today(DealerReportSelection::Kind::Summary), path));

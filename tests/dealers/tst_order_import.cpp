@@ -68,9 +68,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.skipped, 1);
         QCOMPARE(f().rows("IvOrders"), 2);
         QCOMPARE(f().rows("IvOrders", "IvTemplateID = ?", {retired}), 0);
-        QSqlQuery q = f().dm->connection().exec(
-            QStringLiteral("SELECT * FROM \"IvOrders\" WHERE CMF = ? ORDER BY IdCode"),
-            {QStringLiteral("D1042")});
+        QSqlQuery q =
+            f().dm->connection().exec(QStringLiteral("SELECT * FROM IvOrders WHERE CMF = ? ORDER BY IdCode"),
+                                      {QStringLiteral("D1042")});
         QVERIFY(q.next());
         QCOMPARE(q.value(field::DealerID).toInt(), f().dealers.bayside);
         QCOMPARE(q.value(field::IvDescription).toString(), QStringLiteral("PASSENGER"));

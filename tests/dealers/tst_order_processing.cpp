@@ -108,7 +108,7 @@ private slots:
         const int line = f().addLine(bayside, "DECAL 2027", 100);
         const QStringList before = f().footprint();
         const QVariantMap lineBefore = f().row("IvOrders", line);
-        f().dm->connection().exec("CREATE TRIGGER refuseOrder BEFORE INSERT ON \"IvOrders\" "
+        f().dm->connection().exec("CREATE TRIGGER refuseOrder BEFORE INSERT ON IvOrders "
                                   "BEGIN SELECT RAISE(ABORT, 'order table locked'); END");
 
         QVERIFY_THROWS_EXCEPTION(Error, process({f().order(bayside)}));

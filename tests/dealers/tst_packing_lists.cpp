@@ -144,8 +144,8 @@ private slots:
         const int first = shipDecals(f().dealers.bayside, 5);
         shipDecals(twin, 3);
         const int printed = shipDecals(f().dealers.harlan, 2);
-        f().dm->connection().exec("UPDATE \"IvGroups\" SET IvPrint = NULL WHERE GroupIdCode = ?", {first});
-        f().dm->connection().exec("UPDATE \"IvGroups\" SET IvPrint = 1 WHERE GroupIdCode = ?", {printed});
+        f().dm->connection().exec("UPDATE IvGroups SET IvPrint = NULL WHERE GroupIdCode = ?", {first});
+        f().dm->connection().exec("UPDATE IvGroups SET IvPrint = 1 WHERE GroupIdCode = ?", {printed});
         const QList<PackingDealer> expected{{f().dealers.bayside, "BAYSIDE FORD LINCOLN"},
                                             {twin, "BAYSIDE FORD LINCOLN"}};
         QCOMPARE(listed(), expected);
@@ -157,8 +157,7 @@ private slots:
     void aRetiredTemplatesGroupIsListedButNotPrintedNorMarked()
     {
         const int group = shipDecals(f().dealers.arden, 4);
-        f().dm->connection().exec(
-            "UPDATE \"IvTplate\" SET IvRetired = 'Y' WHERE IvDescription = 'DECAL 2027'");
+        f().dm->connection().exec("UPDATE IvTplate SET IvRetired = 'Y' WHERE IvDescription = 'DECAL 2027'");
         QCOMPARE(listed().size(), 1);
         QVERIFY(packingListRows(f().dm->connection(), {f().dealers.arden}).isEmpty());
         commit({f().dealers.arden});
@@ -206,7 +205,7 @@ private slots:
     void aMissingGroupIsReportedAndItsLineStillRemoved()
     {
         const int group = shipDecals(f().dealers.bayside, 5);
-        f().dm->connection().exec("DELETE FROM \"IvGroups\" WHERE GroupIdCode = ?", {group});
+        f().dm->connection().exec("DELETE FROM IvGroups WHERE GroupIdCode = ?", {group});
         const PackingCommitOutcome outcome =
             commitPackingLists(*f().dm, f().environment.reportsFolder(), {group}, QDate(2026, 3, 9));
         QCOMPARE(outcome.missingGroups, QList<int>{group});
@@ -228,8 +227,7 @@ private slots:
         QFETCH(bool, fileWritten);
         const QString a(144, QLatin1Char('A')), b(144, QLatin1Char('B'));
         for (const QString& record : {a, b})
-            f().dm->connection().exec("INSERT INTO \"PendingShipments\" (ShipmentRecord) VALUES (?)",
-                                      {record});
+            f().dm->connection().exec("INSERT INTO PendingShipments (ShipmentRecord) VALUES (?)", {record});
         const QByteArray expected = "EARLIER\n" + a.toLatin1() + '\n' + b.toLatin1() + '\n';
         writeShipFile(fileWritten ? expected : QByteArray("EARLIER\n"));
         QCOMPARE(finishPendingShipments(*f().dm, f().environment.reportsFolder()), fileWritten ? 0 : 2);

@@ -248,7 +248,7 @@ private slots:
                           {outcome.groupId, bayside, "2026-03-09", "MROSS"}),
                  units);
         QCOMPARE(f().rows("IvHistry",
-                          "IvDetailID IN (SELECT DetailIdCode FROM \"IvDetail\" WHERE IvGroupID = ?) AND "
+                          "IvDetailID IN (SELECT DetailIdCode FROM IvDetail WHERE IvGroupID = ?) AND "
                           "IvAction = 'G' AND IvOldStat = 'A' AND IvNewStat = 'G' AND IvDealerID = ?",
                           {outcome.groupId, bayside}),
                  units);
@@ -464,7 +464,7 @@ private slots:
         const QStringList before = f().footprint();
         // The order line is written last: a failure there undoes the group, the items,
         // their history and the series' count.
-        f().dm->connection().exec("CREATE TRIGGER refuseOrder BEFORE INSERT ON \"IvOrders\" "
+        f().dm->connection().exec("CREATE TRIGGER refuseOrder BEFORE INSERT ON IvOrders "
                                   "BEGIN SELECT RAISE(ABORT, 'order table locked'); END");
         QVERIFY_THROWS_EXCEPTION(Error, f().ship(f().dealers.bayside, "DECAL 2027", 10));
         QCOMPARE(f().footprint(), before);

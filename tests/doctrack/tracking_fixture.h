@@ -28,7 +28,7 @@ struct TrackingFixture : DealerFixture
     QVariant stored(int key, const QString& name) const
     {
         QSqlQuery q = dm->connection().exec(
-            QStringLiteral("SELECT %1 FROM \"IvDocTrk\" WHERE DocTrkIdCode = ?").arg(name), {key});
+            QStringLiteral("SELECT %1 FROM IvDocTrk WHERE DocTrkIdCode = ?").arg(name), {key});
         return q.next() ? q.value(0) : QVariant();
     }
 };

@@ -26,7 +26,7 @@ private:
     int dealerByCode(const QString& code) const
     {
         QSqlQuery q = dm().connection().exec(
-            QStringLiteral("SELECT DealerIdCode FROM \"DVDealer\" WHERE ZEBCode = ?"), {code});
+            QStringLiteral("SELECT DealerIdCode FROM DVDealer WHERE ZEBCode = ?"), {code});
         return q.next() ? q.value(0).toInt() : 0;
     }
     DataModule& dm() const { return *m_fx->dm; }
@@ -161,7 +161,7 @@ private slots:
         // The second line is the dealer added by the first: the update of that
         // dealer fails, so the addition is rolled back with it.
         writeFile("D9000|||NEW DEALER\nD1042|||RENAMED DEALER\n");
-        dm().connection().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"DVDealer\" "
+        dm().connection().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON DVDealer "
                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         QVERIFY_THROWS_EXCEPTION(Error, apply());
         QCOMPARE(m_fx->rows(QStringLiteral("DVDealer")), 3);

@@ -167,7 +167,7 @@ private slots:
         writeFile(host() + name, "title\r\n");
         open();
         getAll();
-        m_fx->dm->connection().exec("UPDATE \"TitlePrn\" SET Printed = 1");
+        m_fx->dm->connection().exec("UPDATE TitlePrn SET Printed = 1");
         writeFile(host() + name, "title\r\n");
         prompter().setNextAnswer(Prompter::Answer::Yes); // replace the local copy
         getAll();

@@ -315,7 +315,7 @@ private slots:
         }
         QCOMPARE(statuses(), QStringLiteral("SSTTSSSSDD"));
         // The item table and the name a statement gives it ("IvDetail" d).
-        const QRegularExpression itemTable(QStringLiteral("\"IvDetail\"(?:\\s+(?!WHERE|SET)(\\w+))?"));
+        const QRegularExpression itemTable(QStringLiteral("IvDetail(?:\\s+(?!WHERE|SET)(\\w+))?"));
         int itemStatements = 0;
         for (const QString& sql : std::as_const(statements)) {
             const QRegularExpressionMatch table = itemTable.match(sql);

@@ -19,7 +19,7 @@ private:
     QVariantMap titleRow(const QString& name) const
     {
         QSqlQuery q = m_fx->dm->connection().exec(
-            QStringLiteral("SELECT HostFileName, TitleFileDate, Printed, PrintDate, Clerk FROM \"TitlePrn\" "
+            QStringLiteral("SELECT HostFileName, TitleFileDate, Printed, PrintDate, Clerk FROM TitlePrn "
                            "WHERE HostFileName = ?"),
             {name});
         QVariantMap row;
@@ -88,7 +88,7 @@ private slots:
     {
         registerTitleFiles(dm(), {"DVTITLE.20260301"});
         m_fx->dm->connection().exec(
-            QStringLiteral("UPDATE \"TitlePrn\" SET Printed = 1, PrintDate = '2026-03-02 09:00:00'"));
+            QStringLiteral("UPDATE TitlePrn SET Printed = 1, PrintDate = '2026-03-02 09:00:00'"));
         const TitleFileResult result = registerTitleFiles(dm(), {"dvtitle.20260301"});
         QCOMPARE(result.registered.size(), 1);
         QCOMPARE(titleRows(), 1);

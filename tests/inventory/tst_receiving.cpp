@@ -1,6 +1,7 @@
 #include "database/field_names.h"
 #include "inventory/receiving.h"
 #include "inventory/vault_fixture.h"
+#include "support/refusing_trigger.h"
 
 #include <QSqlRecord>
 #include <QTest>
@@ -23,15 +24,17 @@ private:
     }
     QVariantMap seriesRow(int masterId) const
     {
+        const QStringList fields{field::AgencyID,    field::TemplateID,  field::IvCounty, field::IvRcvdDate,
+                                 field::IvSerialBeg, field::IvSerialEnd, field::IvCount,  field::IvAvailable,
+                                 field::IvModDate,   field::IvClerk};
         QSqlQuery q =
-            m_vault->dm->connection().exec("SELECT AgencyID, TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, "
-                                           "IvSerialEnd, IvCount, IvAvailable, "
-                                           "IvModDate, IvClerk FROM IvMaster WHERE MasterIdCode = ?",
+            m_vault->dm->connection().exec(QStringLiteral("SELECT %1 FROM IvMaster WHERE MasterIdCode = ?")
+                                               .arg(fields.join(QStringLiteral(", "))),
                                            {masterId});
         QVariantMap row;
         if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                row.insert(q.record().fieldName(i), q.value(i));
+            for (int i = 0; i < fields.size(); ++i)
+                row.insert(fields[i], q.value(i));
         return row;
     }
     QStringList itemSerials(int masterId) const
@@ -146,9 +149,8 @@ private slots:
         DataModule& dm = *m_vault->dm;
         const int before = receive("DECAL 2027", {"DC0001", "DC0010", "10"}).masterId;
         // The 30th item of the next series cannot be written.
-        dm.connection().exec(
-            "CREATE TRIGGER refuse_item BEFORE INSERT ON IvDetail WHEN NEW.IvSerial = 'DC0040' "
-            "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        refuseChanges(dm.connection(), "refuse_item", "INSERT", "IvDetail", "disk I/O error",
+                      "NEW.IvSerial = 'DC0040'");
         QVERIFY_THROWS_EXCEPTION(Error, receive("DECAL 2027", {"DC0011", "DC0060", "50"}));
         QCOMPARE(m_vault->rows("IvMaster"), 1);
         QCOMPARE(m_vault->rows("IvDetail"), 10);

@@ -2,6 +2,7 @@
 #include "inventory/sequence_control.h"
 #include "inventory/title_fixture.h"
 #include "inventory/title_inventory.h"
+#include "support/refusing_trigger.h"
 
 #include <QTest>
 
@@ -208,8 +209,7 @@ private slots:
         fx.openTitles();
         const int series = fx.receiveTitles("K4500101", "K4500110", 10);
         const int title = fx.addTitleFile("DVTITLE.20260309", titleFileOf(3));
-        fx.dm->connection().exec("CREATE TRIGGER refuse_print BEFORE UPDATE ON TitlePrn "
-                                 "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        refuseChanges(fx.dm->connection(), "refuse_print", "UPDATE", "TitlePrn", "disk I/O error");
         const PrintRunCheck check =
             checkPrintRun(availableTitleForms(fx.dm->connection()), {{"K4500101", "K4500103"}}, {}, 3);
         QVERIFY(check.plan);

@@ -1,6 +1,7 @@
 #include "inventory/receiving_rules.h"
 #include "inventory/title_fixture.h"
 #include "inventory/title_inventory.h"
+#include "support/refusing_trigger.h"
 
 #include <QTest>
 
@@ -49,8 +50,8 @@ private slots:
     // A series is written whole or not at all.
     void failedFormLeavesNothingBehind()
     {
-        fx().dm->connection().exec("CREATE TRIGGER refuse_form BEFORE INSERT ON TitleDtl WHEN NEW.IvSerial = "
-                                   "'K4500150' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        refuseChanges(fx().dm->connection(), "refuse_form", "INSERT", "TitleDtl", "disk I/O error",
+                      "NEW.IvSerial = 'K4500150'");
         QVERIFY_THROWS_EXCEPTION(Error, fx().receiveTitles("K4500101", "K4500200", 100));
         QCOMPARE(fx().rows("TitleMtr") + fx().rows("TitleDtl") + fx().rows("THistory"), 0);
     }

@@ -113,7 +113,7 @@ private slots:
         prompter().setNextAnswer(Prompter::Answer::Yes);
         QVERIFY(returnSeries(*v().dm, prompter(), plates));
         QCOMPARE(v().available(plates), 0);
-        QCOMPARE(v().value("SELECT IvCount FROM \"IvMaster\" WHERE MasterIdCode = ?", {plates}).toInt(), 20);
+        QCOMPARE(v().value("SELECT IvCount FROM IvMaster WHERE MasterIdCode = ?", {plates}).toInt(), 20);
 
         prompter().clear();
         QVERIFY(!returnSeries(*v().dm, prompter(), 0));
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(v().statuses(m_decals), QStringLiteral("AAAAAAAAAA"));
         QCOMPARE(v().available(m_decals), 10);
         QCOMPARE(prompter().shown, QStringList());
-        QCOMPARE(v().value("SELECT IvClerk FROM \"IvMaster\" WHERE MasterIdCode = ?", {m_decals}).toString(),
+        QCOMPARE(v().value("SELECT IvClerk FROM IvMaster WHERE MasterIdCode = ?", {m_decals}).toString(),
                  "MROSS");
         QCOMPARE(v().rows("IvHistry", "IvAction = 'T' AND IvNewStat = 'S'"), 3);
     }

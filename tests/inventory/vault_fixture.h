@@ -48,7 +48,7 @@ struct VaultFixture : DataModuleFixture
     }
     int rows(const QString& table, const QString& where = QString(), const QVariantList& params = {}) const
     {
-        QSqlQuery q = dm->connection().exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"%2")
+        QSqlQuery q = dm->connection().exec(QStringLiteral("SELECT COUNT(*) FROM %1%2")
                                                 .arg(table, where.isEmpty() ? QString() : " WHERE " + where),
                                             params);
         q.next();

@@ -25,16 +25,14 @@ struct VaultSeriesFixture : VaultFixture
     }
     int available(int masterId) const
     {
-        return value(QStringLiteral("SELECT IvAvailable FROM \"IvMaster\" WHERE MasterIdCode = ?"),
-                     {masterId})
+        return value(QStringLiteral("SELECT IvAvailable FROM IvMaster WHERE MasterIdCode = ?"), {masterId})
             .toInt();
     }
     // The items of a series in the order received.
     QList<int> items(int masterId) const
     {
         QSqlQuery q = dm->connection().exec(
-            QStringLiteral(
-                "SELECT DetailIdCode FROM \"IvDetail\" WHERE IvMasterID = ? ORDER BY DetailIdCode"),
+            QStringLiteral("SELECT DetailIdCode FROM IvDetail WHERE IvMasterID = ? ORDER BY DetailIdCode"),
             {masterId});
         QList<int> keys;
         while (q.next())
@@ -45,7 +43,7 @@ struct VaultSeriesFixture : VaultFixture
     QString statuses(int masterId) const
     {
         QSqlQuery q = dm->connection().exec(
-            QStringLiteral("SELECT IvStat FROM \"IvDetail\" WHERE IvMasterID = ? ORDER BY DetailIdCode"),
+            QStringLiteral("SELECT IvStat FROM IvDetail WHERE IvMasterID = ? ORDER BY DetailIdCode"),
             {masterId});
         QString out;
         while (q.next())

@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(form().firstSerialPanel()->text(), QStringLiteral("A10BCD"));
         QCOMPARE(form().lastSerialPanel()->text(), QStringLiteral("B19BCD"));
         QCOMPARE(groupsOf(m_s->dealers.bayside), 1);
-        QCOMPARE(m_s->value("SELECT IvCount FROM \"IvGroups\"").toInt(), 100);
+        QCOMPARE(m_s->value("SELECT IvCount FROM IvGroups").toInt(), 100);
         QCOMPARE(form().quantityLimit(), 1);
         QVERIFY(form().orderButton()->isEnabled());
     }
@@ -254,7 +254,7 @@ private slots:
         clickOrder();
         QCOMPARE(form().firstSerialPanel()->text(), QStringLiteral("AB0001"));
         QVERIFY(form().lastSerialPanel()->text().isEmpty());
-        QCOMPARE(m_s->value("SELECT IvSerialEnd FROM \"IvGroups\""), QVariant(QString()));
+        QCOMPARE(m_s->value("SELECT IvSerialEnd FROM IvGroups"), QVariant(QString()));
         QCOMPARE(form().quantityLimit(), 9);
     }
 
@@ -291,7 +291,7 @@ private slots:
     void anItemInTheWayLimitsTheOrder()
     {
         m_s->receive("DECAL 2027", "AB0001", 10);
-        m_s->dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'S' WHERE IvSerial = 'AB0004'");
+        m_s->dm->connection().exec("UPDATE IvDetail SET IvStat = 'S' WHERE IvSerial = 'AB0004'");
         m_s->open();
         form().chooseView(InventoryView::All);
         choose("DECAL 2027");
@@ -348,7 +348,7 @@ private slots:
         m_s->receive("PASSENGER", "A10BCD", 50);
         m_s->open();
         choose("PASSENGER");
-        m_s->dm->connection().exec("DELETE FROM \"IvTplate\" WHERE IvDescription = 'PASSENGER'");
+        m_s->dm->connection().exec("DELETE FROM IvTplate WHERE IvDescription = 'PASSENGER'");
         clickOrder();
         QCOMPARE(m_s->prompter.shown, QStringList{"error: Can't locate inventory"});
         QVERIFY(form().orderButton()->isEnabled());

@@ -167,7 +167,7 @@ private slots:
     // With no dealer at all the screen starts on a new one; contacts wait for it.
     void theFirstDealerIsTypedIntoTheEmptyScreen()
     {
-        m_s->dm->connection().exec(QStringLiteral("DELETE FROM \"DVDealer\""));
+        m_s->dm->connection().exec(QStringLiteral("DELETE FROM DVDealer"));
         m_s->dm->dealers().first();
         m_s->open();
         QVERIFY(name()->text().isEmpty());

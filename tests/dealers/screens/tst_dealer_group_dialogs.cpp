@@ -35,7 +35,7 @@ private:
     {
         m_group = m_s->addShipment(m_s->dealers.bayside, "DECAL 2027",
                                    {"AB0001", "AB0002", "AB0003", "AB0004"}, status, printed);
-        m_s->dm->connection().exec("UPDATE \"IvGroups\" SET IvPrintDate = ? WHERE GroupIdCode = ?",
+        m_s->dm->connection().exec("UPDATE IvGroups SET IvPrintDate = ? WHERE GroupIdCode = ?",
                                    {printed ? QVariant("2026-03-02") : QVariant(), m_group});
     }
     void openDetail()
@@ -206,8 +206,8 @@ private slots:
         QFETCH(QString, groupAfter);
         QFETCH(QString, itemsAfter);
         makeGroup("S", true);
-        m_s->dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'M' WHERE IvSerial = 'AB0003'");
-        m_s->dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'D' WHERE IvSerial = 'AB0004'");
+        m_s->dm->connection().exec("UPDATE IvDetail SET IvStat = 'M' WHERE IvSerial = 'AB0003'");
+        m_s->dm->connection().exec("UPDATE IvDetail SET IvStat = 'D' WHERE IvSerial = 'AB0004'");
         openDetail();
         m_passwordGiven = password;
         for (Prompter::Answer answer : answers)
@@ -308,11 +308,11 @@ private slots:
         QVERIFY(!form().isVisible());
         QCOMPARE(m_s->groupField(m_group, field::IvDealerID).toInt(), m_s->dealers.harlan);
         QCOMPARE(m_s->groupField(m_group, field::IvPrint).toBool(), false);
-        QCOMPARE(m_s->value("SELECT COUNT(*) FROM \"IvDetail\" WHERE IvGroupID = ? AND IvDealerID = ?",
+        QCOMPARE(m_s->value("SELECT COUNT(*) FROM IvDetail WHERE IvGroupID = ? AND IvDealerID = ?",
                             {m_group, m_s->dealers.harlan})
                      .toInt(),
                  4);
-        QCOMPARE(m_s->value("SELECT DealerID FROM \"IvOrders\" WHERE IdCode = ?", {line}).toInt(),
+        QCOMPARE(m_s->value("SELECT DealerID FROM IvOrders WHERE IdCode = ?", {line}).toInt(),
                  m_s->dealers.bayside);
     }
 

@@ -230,8 +230,8 @@ private slots:
         QFETCH(QString, itemsAfter);
         const int group = m_s->addShipment(m_s->dealers.harlan, "DECAL 2027",
                                            {"AB0001", "AB0002", "AB0003", "AB0004"}, "G", printed);
-        m_s->dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'M' WHERE IvSerial = 'AB0003'");
-        m_s->dm->connection().exec("UPDATE \"IvGroups\" SET IvStat = ?, IvAvailable = 3", {status});
+        m_s->dm->connection().exec("UPDATE IvDetail SET IvStat = 'M' WHERE IvSerial = 'AB0003'");
+        m_s->dm->connection().exec("UPDATE IvGroups SET IvStat = ?, IvAvailable = 3", {status});
         m_s->open(m_s->dealers.harlan);
         m_s->click("Inventory received at dealer");
         QCOMPARE(m_s->groupField(group, field::IvStat).toString(), groupAfter);
@@ -405,15 +405,13 @@ private slots:
         QCOMPARE(m_s->itemStatuses(decalGroup), "RRMMM" + QString(20, QLatin1Char('R')));
         QCOMPARE(m_s->groupField(decalGroup, field::IvAvailable).toInt(), 0);
         // The vault does not take returned items back into its stock.
-        QCOMPARE(m_s->value("SELECT IvAvailable FROM \"IvMaster\" WHERE MasterIdCode = ?", {decals}).toInt(),
-                 5);
+        QCOMPARE(m_s->value("SELECT IvAvailable FROM IvMaster WHERE MasterIdCode = ?", {decals}).toInt(), 5);
         // A returned item's life: received into the vault, shipped, on hand, returned.
-        QCOMPARE(
-            m_s->value("SELECT GROUP_CONCAT(IvNewStat, '') FROM (SELECT h.IvNewStat FROM \"IvHistry\" h "
-                       "JOIN \"IvDetail\" d ON d.DetailIdCode = h.IvDetailID WHERE d.IvSerial = 'AB0001' "
-                       "ORDER BY h.HistoryIdCode)")
-                .toString(),
-            QStringLiteral("AGSR"));
+        QCOMPARE(m_s->value("SELECT GROUP_CONCAT(IvNewStat, '') FROM (SELECT h.IvNewStat FROM IvHistry h "
+                            "JOIN IvDetail d ON d.DetailIdCode = h.IvDetailID WHERE d.IvSerial = 'AB0001' "
+                            "ORDER BY h.HistoryIdCode)")
+                     .toString(),
+                 QStringLiteral("AGSR"));
 
         // The first plates, not yet printed, went to the wrong dealer.
         clickRow(form().groupGrid(), 0);
@@ -431,7 +429,7 @@ private slots:
         m_s->click("View details");
         backInWindow();
         QCOMPARE(m_s->groupField(plates, field::IvDealerID).toInt(), m_s->dealers.harlan);
-        QCOMPARE(m_s->value("SELECT DealerID FROM \"IvOrders\" WHERE IvGroupID = ?", {plates}).toInt(),
+        QCOMPARE(m_s->value("SELECT DealerID FROM IvOrders WHERE IvGroupID = ?", {plates}).toInt(),
                  m_s->dealers.bayside);
         QTRY_COMPARE(columnTexts(form().groupGrid(), 1), (QStringList{"B20BCD", "AB0001"}));
         QCOMPARE(m_s->prompter.shown, (QStringList{"confirm: Mark remaining inventory as returned to agency?",
@@ -457,7 +455,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(m_s->dm->groupItems().isOpen());
 
-        m_s->dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'D' WHERE IvSerial = 'AB0001'");
+        m_s->dm->connection().exec("UPDATE IvDetail SET IvStat = 'D' WHERE IvSerial = 'AB0001'");
         auto* other = area.addSubWindow(new QWidget);
         other->show();
         area.setActiveSubWindow(other);

@@ -313,8 +313,8 @@ private slots:
     void tablesThatCannotBeOpened()
     {
         m_s->dm->closeDocTrackingTable();
-        m_s->dm->connection().exec("DROP TABLE \"IvDocTrk\"");
-        m_s->dm->connection().exec("CREATE VIEW \"IvDocTrk\" AS SELECT 1 AS DocTrkIdCode");
+        m_s->dm->connection().exec("DROP TABLE IvDocTrk");
+        m_s->dm->connection().exec("CREATE VIEW IvDocTrk AS SELECT 1 AS DocTrkIdCode");
         m_s->open(m_s->dealers.harlan);
         QCOMPARE(m_s->prompter.shown, QStringList{"error: Error Opening Document Tracking Files"});
         QVERIFY(!form().marks().tablesOpen());

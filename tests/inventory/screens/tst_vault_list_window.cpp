@@ -180,7 +180,7 @@ private slots:
     {
         open();
         chooseTemplate("DECAL 2027");
-        v().dm->connection().exec("DELETE FROM \"IvHistry\" WHERE IvDetailID = ?", {v().items(m_decals)[0]});
+        v().dm->connection().exec("DELETE FROM IvHistry WHERE IvDetailID = ?", {v().items(m_decals)[0]});
         QTest::mouseClick(button("Click to display history"), Qt::LeftButton);
         QCOMPARE(v().prompter.last(), QStringLiteral("information: No History Available for DECAL 2027"));
 
@@ -224,7 +224,7 @@ private slots:
         QFETCH(QList<bool>, enabled);
         if (emptyVault) {
             for (const char* table : {"IvHistry", "IvDetail", "IvMaster", "IvTplate"})
-                v().dm->connection().exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+                v().dm->connection().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         }
         open();
         for (const QString& description : std::as_const(chosen))
@@ -329,7 +329,7 @@ private slots:
         chooseTemplateIn(form, "DECAL 2027");
 
         // Another screen changes an item; activating the browser reads the items again.
-        v().dm->connection().exec("UPDATE \"IvDetail\" SET IvStat = 'G' WHERE IvSerial = 'AB0001'");
+        v().dm->connection().exec("UPDATE IvDetail SET IvStat = 'G' WHERE IvSerial = 'AB0001'");
         auto* other = area.addSubWindow(new QWidget);
         other->show();
         area.setActiveSubWindow(other);

@@ -1,0 +1,81 @@
+#include "support/test_server_database.h"
+
+#include "core/app_environment.h"
+#include "core/site_settings.h"
+#include "database/database_settings.h"
+#include "database/db_connection.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace dv::test {
+
+namespace {
+
+const char* const kVariable = "DV_TEST_PGSQL";
+
+QString freshDatabaseName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("dvtest_%1_%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+bool TestServerDatabase::wanted()
+{
+    return !qEnvironmentVariableIsEmpty(kVariable);
+}
+
+ServerDatabase TestServerDatabase::maintenanceDatabase()
+{
+    ServerDatabase server;
+    const QString spec = qEnvironmentVariable(kVariable);
+    for (const QString& pair : spec.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0);
+        const QString value = pair.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host"))
+            server.host = value;
+        else if (key == QLatin1String("port"))
+            server.port = value.toInt();
+        else if (key == QLatin1String("dbname"))
+            server.database = value;
+        else if (key == QLatin1String("user"))
+            server.user = value;
+    }
+    server.password = qEnvironmentVariable("PGPASSWORD");
+    return server;
+}
+
+TestServerDatabase::TestServerDatabase(const AppEnvironment& environment)
+{
+    if (!wanted())
+        return;
+    ServerDatabase server = maintenanceDatabase();
+    server.database = freshDatabaseName();
+    {
+        const DbConnection maintenance(maintenanceDatabase());
+        maintenance.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(server.database));
+        maintenance.exec(QStringLiteral("CREATE DATABASE %1").arg(server.database));
+    }
+    SiteSettings site(environment.siteSettingsPath());
+    DatabaseSettingsStore(site, false).save(server);
+    m_server = server;
+}
+
+TestServerDatabase::~TestServerDatabase()
+{
+    if (!active())
+        return;
+    try {
+        const DbConnection maintenance(maintenanceDatabase());
+        maintenance.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_server.database));
+    } catch (const std::exception& e) {
+        qWarning("The test database %s was not dropped: %s", qPrintable(m_server.database), e.what());
+    }
+}
+
+} // namespace dv::test
