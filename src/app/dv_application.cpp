@@ -1,7 +1,6 @@
 #include "app/dv_application.h"
 
 #include "core/error_handler.h"
-#include "core/errors.h"
 
 namespace dv {
 
@@ -13,24 +12,20 @@ DvApplication::DvApplication(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("DV Tagdesk"));
 }
 
-bool DvApplication::notify(QObject* receiver, QEvent* event)
+void DvApplication::setErrorHandler(ErrorHandler* handler)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Error& e) {
-        report(e.message());
-    } catch (const std::exception& e) {
-        report(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    setCommandErrorHandler(handler);
 }
 
-void DvApplication::report(const QString& message)
+bool DvApplication::notify(QObject* receiver, QEvent* event)
 {
-    if (m_handler)
-        m_handler->report(message);
-    else
-        qCritical("dvapc: %s", qPrintable(message));
+    // The last resort for a handler that let a failure out: the clerk is told and the
+    // program goes on, though Qt's frames it passed through freed nothing.
+    bool handled = false;
+    if (const std::optional<QString> failure =
+            failureOf([&] { handled = QApplication::notify(receiver, event); }))
+        reportCommandFailure(*failure);
+    return handled;
 }
 
 } // namespace dv

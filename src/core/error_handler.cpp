@@ -12,6 +12,18 @@ QString ErrorHandler::boxText(const QString& message, const QString& supportPhon
            QStringLiteral("\rcontact ZEB customer service at ") + supportPhone;
 }
 
+std::optional<QString> failureOf(const std::function<void()>& command)
+{
+    try {
+        command();
+        return std::nullopt;
+    } catch (const Error& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
 void ErrorHandler::report(const QString& message)
 {
     try {
@@ -24,15 +36,33 @@ void ErrorHandler::report(const QString& message)
 
 bool ErrorHandler::run(const std::function<void()>& command)
 {
-    try {
-        command();
-        return true;
-    } catch (const Error& e) {
-        report(e.message());
-    } catch (const std::exception& e) {
-        report(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    const std::optional<QString> failure = failureOf(command);
+    if (failure)
+        report(*failure);
+    return !failure;
+}
+
+namespace {
+ErrorHandler* commandErrorHandler = nullptr;
+} // namespace
+
+void setCommandErrorHandler(ErrorHandler* handler)
+{
+    commandErrorHandler = handler;
+}
+
+void reportCommandFailure(const QString& message)
+{
+    if (commandErrorHandler)
+        commandErrorHandler->report(message);
+    else
+        qCritical("dvapc: %s", qPrintable(message));
+}
+
+void reportFailures(const std::function<void()>& command)
+{
+    if (const std::optional<QString> failure = failureOf(command))
+        reportCommandFailure(*failure);
 }
 
 } // namespace dv

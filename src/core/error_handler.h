@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace dv {
 
@@ -33,5 +34,26 @@ private:
     Prompter& m_prompter;
     std::function<QString()> m_supportPhone;
 };
+
+// Runs a command; the message of the dv::Error or std::exception it threw, or nothing.
+std::optional<QString> failureOf(const std::function<void()>& command);
+
+// Where failures of the clerk's commands go: the application sets its error handler at
+// start and clears it at the end; without one, a failure is written to the console.
+void setCommandErrorHandler(ErrorHandler* handler);
+void reportCommandFailure(const QString& message);
+
+// Runs a command the clerk started (a button, a menu entry, a screen opening) and reports
+// its failure at once. Qt's event delivery is not exception-safe: an exception unwinding
+// through it frees nothing on the way, so every handler Qt calls runs its work through here.
+void reportFailures(const std::function<void()>& command);
+
+// The same for a command with an answer: its answer, or `onFailure` when it failed.
+template <typename Command, typename Answer> Answer reportFailures(Command&& command, Answer onFailure)
+{
+    Answer answer = onFailure;
+    reportFailures([&] { answer = command(); });
+    return answer;
+}
 
 } // namespace dv

@@ -3,6 +3,7 @@
 #include "core/app_environment.h"
 #include "core/product_texts.h"
 #include "core/program_picture.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/scrolling_lines.h"
 
@@ -88,7 +89,7 @@ AboutDialog::AboutDialog(const ProductTexts& product, const QString& programDire
         m_initializing->hide();
         m_ok = new QPushButton(QStringLiteral("OK"));
         m_ok->setDefault(true);
-        connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+        connectCommand(m_ok, &QPushButton::clicked, this, &QDialog::accept);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
         buttons->addWidget(m_ok);

@@ -1,5 +1,8 @@
 #include "shell/document_window.h"
 
+#include "core/error_handler.h"
+#include "shell/command_connection.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -38,7 +41,7 @@ DocumentWindow::DocumentWindow(QWidget* parent) : QWidget(parent)
 bool DocumentWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && isWindow())
-        activated();
+        reportFailures([this] { activated(); });
     return QWidget::event(event);
 }
 
@@ -49,11 +52,11 @@ void DocumentWindow::showEvent(QShowEvent* event)
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (frame && !m_watchingFrame) {
         m_watchingFrame = true;
-        connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-                        activated();
-                });
+        connectCommand(frame, &QMdiSubWindow::windowStateChanged, this,
+                       [this](Qt::WindowStates before, Qt::WindowStates now) {
+                           if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                               activated();
+                       });
     }
 }
 

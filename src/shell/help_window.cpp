@@ -1,5 +1,7 @@
 #include "shell/help_window.h"
 
+#include "shell/command_connection.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,18 +102,19 @@ HelpWindow::HelpWindow(QWidget* parent)
     layout->addWidget(splitter, 1);
 
     const auto open = [this](QListWidgetItem* item) { showPage(item->data(Qt::UserRole).toUrl()); };
-    connect(m_contents, &QListWidget::itemActivated, this, open);
-    connect(m_contents, &QListWidget::itemClicked, this, open);
-    connect(m_results, &QListWidget::itemActivated, this, open);
-    connect(m_results, &QListWidget::itemClicked, this, open);
-    connect(m_searchBox, &QLineEdit::textChanged, this, &HelpWindow::runSearch);
-    connect(contentsButton, &QPushButton::clicked, this, [this] {
+    connectCommand(m_contents, &QListWidget::itemActivated, this, open);
+    connectCommand(m_contents, &QListWidget::itemClicked, this, open);
+    connectCommand(m_results, &QListWidget::itemActivated, this, open);
+    connectCommand(m_results, &QListWidget::itemClicked, this, open);
+    connectCommand(m_searchBox, &QLineEdit::textChanged, this, &HelpWindow::runSearch);
+    connectCommand(contentsButton, &QPushButton::clicked, this, [this] {
         m_tabs->setCurrentIndex(0);
         showPage(HelpLibrary::contentsUrl());
     });
-    connect(backButton, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
-    connect(howToButton, &QPushButton::clicked, this, [this] { showPage(HelpLibrary::howToUseUrl()); });
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connectCommand(backButton, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connectCommand(howToButton, &QPushButton::clicked, this,
+                   [this] { showPage(HelpLibrary::howToUseUrl()); });
+    connectCommand(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void HelpWindow::showPage(const QUrl& page)

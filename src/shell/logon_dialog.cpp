@@ -1,6 +1,7 @@
 #include "shell/logon_dialog.h"
 
 #include "core/user_id_validator.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
@@ -40,9 +41,9 @@ LogonDialog::LogonDialog(Prompter& prompter, QWidget* parent)
     conventions->setStatusLine(m_status);
     conventions->setHelpTopic(1230);
 
-    connect(m_userId, &QLineEdit::textChanged, this, &LogonDialog::updateLogon);
-    connect(m_logon, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectCommand(m_userId, &QLineEdit::textChanged, this, &LogonDialog::updateLogon);
+    connectCommand(m_logon, &QPushButton::clicked, this, &QDialog::accept);
+    connectCommand(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     updateLogon();
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }

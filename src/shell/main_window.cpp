@@ -10,6 +10,7 @@
 #include "core/program_picture.h"
 #include "core/prompter.h"
 #include "shell/about_dialog.h"
+#include "shell/command_connection.h"
 #include "shell/help_window.h"
 #include "shell/logon_dialog.h"
 #include "shell/password_dialog.h"
@@ -76,7 +77,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     };
     m_askPassword = [this] { return askForPassword(m_ctx, this); };
 
-    connect(&m_clock, &QTimer::timeout, this, &MainWindow::clockTick);
+    connectCommand(&m_clock, &QTimer::timeout, this, &MainWindow::clockTick);
     m_clock.start(1000);
     clockTick();
     setMenuItems();
@@ -127,7 +128,7 @@ void MainWindow::buildMenus()
         if (entry.command != Command::None) {
             m_actions.insert(int(entry.command), last);
             const Command command = entry.command;
-            connect(last, &QAction::triggered, this, [this, command] { runCommand(command); });
+            connectCommand(last, &QAction::triggered, this, [this, command] { runCommand(command); });
         }
     }
 }
@@ -191,7 +192,7 @@ QMdiSubWindow* MainWindow::openChildWindow(int kind)
             wanted = wanted.boundedTo(m_mdi->viewport()->size());
         window->resize(wanted);
         m_openWindows.insert(kind, window);
-        connect(window, &QObject::destroyed, this, [this, kind, window] {
+        connectCommand(window, &QObject::destroyed, this, [this, kind, window] {
             if (m_openWindows.value(kind) == window)
                 childClosed(kind);
         });
@@ -403,7 +404,7 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && m_firstActivation) {
         m_firstActivation = false;
         // After the activation has been handled, not inside it: it opens dialogs.
-        QTimer::singleShot(0, this, &MainWindow::firstActivation);
+        QTimer::singleShot(0, this, [this] { guarded([this] { firstActivation(); }); });
     }
     return QMainWindow::event(event);
 }

@@ -5,6 +5,7 @@
 #include "core/help_library.h"
 #include "core/password_attempts.h"
 #include "core/prompter.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
@@ -59,10 +60,10 @@ PasswordDialog::PasswordDialog(IniFile& config, AccessCode& accessCode, Password
     conventions->setStatusLine(m_status);
     conventions->setHelpPage(HelpLibrary::urlForPage(QStringLiteral("password.html")));
 
-    connect(m_userId, &QLineEdit::textChanged, this, &PasswordDialog::updateOk);
-    connect(m_password, &QLineEdit::textChanged, this, &PasswordDialog::updateOk);
-    connect(m_ok, &QPushButton::clicked, this, &PasswordDialog::confirm);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectCommand(m_userId, &QLineEdit::textChanged, this, &PasswordDialog::updateOk);
+    connectCommand(m_password, &QLineEdit::textChanged, this, &PasswordDialog::updateOk);
+    connectCommand(m_ok, &QPushButton::clicked, this, &PasswordDialog::confirm);
+    connectCommand(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     updateOk();
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }

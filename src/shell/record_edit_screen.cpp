@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/error_handler.h"
 #include "database/table_cursor.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
@@ -108,12 +109,12 @@ void RecordEditScreen::finish(QLayout* fields, const QList<QPushButton*>& extraB
     m_conventions->setActions([this] { return save(); }, [this] { cancelEdit(); });
     m_conventions->watchEdits();
 
-    connect(m_new, &QPushButton::clicked, this, &RecordEditScreen::newRecord);
-    connect(m_delete, &QPushButton::clicked, this, &RecordEditScreen::removeRecord);
-    connect(m_prior, &QPushButton::clicked, this, [this] { m_record.view().prior(); });
-    connect(m_next, &QPushButton::clicked, this, [this] { m_record.view().next(); });
+    connectCommand(m_new, &QPushButton::clicked, this, &RecordEditScreen::newRecord);
+    connectCommand(m_delete, &QPushButton::clicked, this, &RecordEditScreen::removeRecord);
+    connectCommand(m_prior, &QPushButton::clicked, this, [this] { m_record.view().prior(); });
+    connectCommand(m_next, &QPushButton::clicked, this, [this] { m_record.view().next(); });
     // Another record made current while nothing is pending shows at once.
-    connect(&m_record.view(), &TableCursor::currentChanged, this, [this] {
+    connectCommand(&m_record.view(), &TableCursor::currentChanged, this, [this] {
         if (!isModified())
             load();
     });

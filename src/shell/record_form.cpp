@@ -1,5 +1,6 @@
 #include "shell/record_form.h"
 
+#include "shell/command_connection.h"
 #include "shell/entry_rules.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ void RecordForm::bind(const QString& field, QLineEdit* edit, Show show, Store st
     // host record takes printable ASCII only, whichever screen made it.
     if (textKindOfField(field) == TextKind::HostCode)
         entry::setTextKind(edit, TextKind::HostCode);
-    connect(edit, &QLineEdit::textEdited, this, [this] {
+    connectCommand(edit, &QLineEdit::textEdited, this, [this] {
         if (!m_loading)
             Q_EMIT edited();
     });
@@ -45,7 +46,7 @@ void RecordForm::bind(const QString& field, QComboBox* box, const Choices& choic
     box->clear();
     for (const auto& [text, code] : choices)
         box->addItem(text, code);
-    connect(box, &QComboBox::activated, this, [this] {
+    connectCommand(box, &QComboBox::activated, this, [this] {
         if (!m_loading)
             Q_EMIT edited();
     });
@@ -58,7 +59,7 @@ void RecordForm::bind(const QString& field, QComboBox* box, const Choices& choic
 void RecordForm::bind(const QString& field, QCheckBox* box, const QString& checkedValue,
                       const QString& uncheckedValue)
 {
-    connect(box, &QCheckBox::clicked, this, [this] {
+    connectCommand(box, &QCheckBox::clicked, this, [this] {
         if (!m_loading)
             Q_EMIT edited();
     });
@@ -71,7 +72,7 @@ void RecordForm::bind(const QString& field, QCheckBox* box, const QString& check
 
 void RecordForm::bind(const QString& field, QCheckBox* box)
 {
-    connect(box, &QCheckBox::clicked, this, [this] {
+    connectCommand(box, &QCheckBox::clicked, this, [this] {
         if (!m_loading)
             Q_EMIT edited();
     });
@@ -81,7 +82,7 @@ void RecordForm::bind(const QString& field, QCheckBox* box)
 
 void RecordForm::bind(const QString& field, QDateEdit* edit)
 {
-    connect(edit, &QDateEdit::userDateChanged, this, [this] {
+    connectCommand(edit, &QDateEdit::userDateChanged, this, [this] {
         if (!m_loading)
             Q_EMIT edited();
     });
@@ -99,7 +100,7 @@ void RecordForm::bind(const QString& field, QDateEdit* edit)
 
 void RecordForm::bind(const QString& field, QPlainTextEdit* edit)
 {
-    connect(edit, &QPlainTextEdit::textChanged, this, [this] {
+    connectCommand(edit, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_loading)
             Q_EMIT edited();
     });

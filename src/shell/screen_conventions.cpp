@@ -2,6 +2,7 @@
 
 #include "core/help_library.h"
 #include "core/prompter.h"
+#include "shell/command_connection.h"
 #include "shell/help_window.h"
 
 #include <QAbstractButton>
@@ -106,12 +107,12 @@ void ScreenConventions::setButtons(const Buttons& buttons)
     m_buttons = buttons;
     if (QAbstractButton* exit = m_buttons.exit) {
         exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-        connect(exit, &QAbstractButton::clicked, m_screen, &QWidget::close);
+        connectCommand(exit, &QAbstractButton::clicked, m_screen, &QWidget::close);
     }
     if (m_buttons.save)
-        connect(m_buttons.save, &QAbstractButton::clicked, this, &ScreenConventions::save);
+        connectCommand(m_buttons.save, &QAbstractButton::clicked, this, &ScreenConventions::save);
     if (m_buttons.cancel)
-        connect(m_buttons.cancel, &QAbstractButton::clicked, this, &ScreenConventions::cancel);
+        connectCommand(m_buttons.cancel, &QAbstractButton::clicked, this, &ScreenConventions::cancel);
     updateButtons();
 }
 
@@ -154,7 +155,7 @@ void ScreenConventions::setHelpPage(const QUrl& page, QAbstractButton* helpButto
 {
     m_helpPage = page;
     if (helpButton)
-        connect(helpButton, &QAbstractButton::clicked, this, [this] { showHelpPage(m_helpPage); });
+        connectCommand(helpButton, &QAbstractButton::clicked, this, [this] { showHelpPage(m_helpPage); });
 }
 
 void ScreenConventions::watchEdits()
@@ -173,21 +174,21 @@ void ScreenConventions::watchEdits()
         if (auto* edit = qobject_cast<QLineEdit*>(child); edit &&
                                                           !qobject_cast<QAbstractSpinBox*>(edit->parent()) &&
                                                           !qobject_cast<QComboBox*>(edit->parent()))
-            connect(edit, &QLineEdit::textEdited, this, mark);
+            connectCommand(edit, &QLineEdit::textEdited, this, mark);
         else if (auto* combo = qobject_cast<QComboBox*>(child))
-            connect(combo, &QComboBox::activated, this, mark);
+            connectCommand(combo, &QComboBox::activated, this, mark);
         else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(child))
-            connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, markWhenFocused);
+            connectCommand(dateTime, &QDateTimeEdit::dateTimeChanged, this, markWhenFocused);
         else if (auto* spin = qobject_cast<QSpinBox*>(child))
-            connect(spin, &QSpinBox::valueChanged, this, markWhenFocused);
+            connectCommand(spin, &QSpinBox::valueChanged, this, markWhenFocused);
         else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(child))
-            connect(doubleSpin, &QDoubleSpinBox::valueChanged, this, markWhenFocused);
+            connectCommand(doubleSpin, &QDoubleSpinBox::valueChanged, this, markWhenFocused);
         else if (auto* text = qobject_cast<QPlainTextEdit*>(child))
-            connect(text, &QPlainTextEdit::textChanged, this, markWhenFocused);
+            connectCommand(text, &QPlainTextEdit::textChanged, this, markWhenFocused);
         else if (auto* rich = qobject_cast<QTextEdit*>(child))
-            connect(rich, &QTextEdit::textChanged, this, markWhenFocused);
+            connectCommand(rich, &QTextEdit::textChanged, this, markWhenFocused);
         else if (auto* button = qobject_cast<QAbstractButton*>(child); button && button->isCheckable())
-            connect(button, &QAbstractButton::clicked, this, mark);
+            connectCommand(button, &QAbstractButton::clicked, this, mark);
     }
 }
 
@@ -332,7 +333,8 @@ bool ScreenConventions::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
-        return widget && belongsToScreen(widget) && handleKey(widget, key->key(), key->modifiers());
+        return widget && belongsToScreen(widget) &&
+               reportFailures([&] { return handleKey(widget, key->key(), key->modifiers()); }, true);
     }
     case QEvent::ShortcutOverride: {
         // F1 belongs to the screen, not to the main window's "&Contents" around it; a
@@ -356,7 +358,7 @@ bool ScreenConventions::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Close:
-        if (watched == m_screen && !allowClose()) {
+        if (watched == m_screen && !reportFailures([this] { return allowClose(); }, false)) {
             event->ignore();
             return true;
         }

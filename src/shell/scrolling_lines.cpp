@@ -1,5 +1,7 @@
 #include "shell/scrolling_lines.h"
 
+#include "shell/command_connection.h"
+
 #include <QPainter>
 
 namespace dv {
@@ -10,7 +12,7 @@ ScrollingLines::ScrollingLines(QStringList lines, QWidget* parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     m_timer.setInterval(40);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    connectCommand(&m_timer, &QTimer::timeout, this, [this] {
         ++m_offset;
         update();
     });

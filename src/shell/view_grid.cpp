@@ -1,6 +1,8 @@
 #include "shell/view_grid.h"
 
+#include "core/error_handler.h"
 #include "database/view_model.h"
+#include "shell/command_connection.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -49,9 +51,9 @@ ViewGrid::ViewGrid(ViewModel& model, const QList<int>& widths, Follow follow, QW
         m_columnsWidth += width;
     }
 
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ViewGrid::followGrid);
-    connect(&view(), &TableCursor::currentChanged, this, &ViewGrid::followView);
-    connect(&model, &QAbstractItemModel::modelReset, this, &ViewGrid::followView);
+    connectCommand(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ViewGrid::followGrid);
+    connectCommand(&view(), &TableCursor::currentChanged, this, &ViewGrid::followView);
+    connectCommand(&model, &QAbstractItemModel::modelReset, this, &ViewGrid::followView);
     followView();
 }
 
@@ -126,7 +128,7 @@ void ViewGrid::followView()
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_scheduled = false;
-        showCurrent();
+        reportFailures([this] { showCurrent(); });
     });
 }
 

@@ -11,6 +11,7 @@
 #include "database/table_setup.h"
 #include "dealers/order_import.h"
 #include "shell/about_dialog.h"
+#include "support/logging_error_handler.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "support/unprivileged.h"
@@ -95,14 +96,13 @@ void TestDvApplication::startupMakesTheObjectsAndShutdownFreesThem()
 
 void TestDvApplication::failingEventHandlerIsReportedAndTheProgramGoesOn()
 {
-    test::TempHome home;
-    test::ScriptedPrompter prompter;
-    LogFile log(home.path());
-    log.setFileName(QStringLiteral("Error.log"));
-    log.setFolder(home.path());
-    ErrorHandler handler(log, prompter, [] { return QStringLiteral("555-0100"); });
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("The exception unwinds through Qt's event delivery, which frees nothing on the way; "
+          "handlers report their own failures (tst_command_connection)");
+#endif
+    test::LoggingErrorHandler errors;
     auto* app = static_cast<DvApplication*>(QCoreApplication::instance());
-    app->setErrorHandler(&handler);
+    app->setErrorHandler(&errors.handler);
 
     FailingWidget widget;
     widget.show();
@@ -110,11 +110,9 @@ void TestDvApplication::failingEventHandlerIsReportedAndTheProgramGoesOn()
     QTest::mouseClick(&widget, Qt::LeftButton);
     app->setErrorHandler(nullptr);
 
-    const QString box = ErrorHandler::boxText(QStringLiteral("Key violation"), QStringLiteral("555-0100"));
-    QCOMPARE(prompter.shown, QStringList({"error: " + box, "error: " + box}));
-    QFile file(log.filePath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    const QString box = test::LoggingErrorHandler::box(QStringLiteral("Key violation"));
+    QCOMPARE(errors.prompter.shown, QStringList({"error: " + box, "error: " + box}));
+    const QList<QByteArray> lines = errors.logLines();
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.first().endsWith("\"Key violation\""));
 }

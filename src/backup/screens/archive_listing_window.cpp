@@ -1,6 +1,7 @@
 #include "backup/screens/archive_listing_window.h"
 
 #include "backup/backup_status.h"
+#include "core/error_handler.h"
 #include "core/prompter.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
@@ -84,7 +85,7 @@ void ArchiveListingWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_listing.rowCount() == 0)
-        readListing();
+        reportFailures([this] { readListing(); });
 }
 
 void ArchiveListingWindow::hideEvent(QHideEvent* event)

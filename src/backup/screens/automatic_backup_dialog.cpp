@@ -4,6 +4,7 @@
 #include "core/app_environment.h"
 #include "core/automatic_backup.h"
 #include "core/clock.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -99,8 +100,8 @@ AutomaticBackupDialog::AutomaticBackupDialog(const AutomaticBackupSettings& sett
     m_minute->setValue(settings.time.minute);
     m_amPm->setCurrentIndex(settings.time.pm ? 1 : 0);
 
-    connect(m_browse, &QPushButton::clicked, this, &AutomaticBackupDialog::browse);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    connectCommand(m_browse, &QPushButton::clicked, this, &AutomaticBackupDialog::browse);
+    connectCommand(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 AutomaticBackupSettings AutomaticBackupDialog::settings() const

@@ -1,5 +1,6 @@
 #include "backup/screens/backup_report_selection.h"
 
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -53,8 +54,8 @@ BackupReportSelection::BackupReportSelection(const QList<ArchiveChoice>& choices
     layOutDialog(this, fields, {m_ok, m_cancel, m_help}, status);
     ScreenConventions::adopt(this, prompter, ScreenConventions::Kind::Dialog, {.exit = m_cancel}, status,
                              helpTopic, m_help);
-    connect(m_ok, &QPushButton::clicked, this, &BackupReportSelection::acceptChoice);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &BackupReportSelection::acceptChoice);
+    connectCommand(m_ok, &QPushButton::clicked, this, &BackupReportSelection::acceptChoice);
+    connectCommand(m_list, &QListWidget::itemDoubleClicked, this, &BackupReportSelection::acceptChoice);
 }
 
 QString BackupReportSelection::chosenPath() const

@@ -1,6 +1,8 @@
 #include "backup/screens/log_viewer_window.h"
 
+#include "core/error_handler.h"
 #include "core/prompter.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -71,8 +73,8 @@ LogViewerWindow::LogViewerWindow(const QString& title, const QString& path, Prom
 
     ScreenConventions::adopt(this, prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, nullptr,
                              helpTopic, nullptr);
-    connect(m_clear, &QPushButton::clicked, this, &LogViewerWindow::askToClear);
-    connect(&m_lines, &LogLinesModel::rowsInserted, this, &LogViewerWindow::fitColumnToLines);
+    connectCommand(m_clear, &QPushButton::clicked, this, &LogViewerWindow::askToClear);
+    connectCommand(&m_lines, &LogLinesModel::rowsInserted, this, &LogViewerWindow::fitColumnToLines);
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(std::min(760, screen.width() - 34), std::min(520, screen.height() - 4));
@@ -82,7 +84,7 @@ LogViewerWindow::LogViewerWindow(const QString& title, const QString& path, Prom
 void LogViewerWindow::showEvent(QShowEvent* event)
 {
     if (!m_lines.isOpen())
-        m_lines.open(m_path);
+        reportFailures([this] { m_lines.open(m_path); });
     fitColumnToLines();
     QDialog::showEvent(event);
 }

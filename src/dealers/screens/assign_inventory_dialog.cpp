@@ -1,5 +1,6 @@
 #include "dealers/screens/assign_inventory_dialog.h"
 #include "database/field_names.h"
+#include "shell/command_connection.h"
 
 #include "core/app_context.h"
 #include "core/app_environment.h"
@@ -66,10 +67,10 @@ AssignInventoryDialog::AssignInventoryDialog(AppContext& ctx, const CommandRegis
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
 
-    connect(m_templates->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &AssignInventoryDialog::templateSelected);
-    connect(m_order, &QPushButton::clicked, this, &AssignInventoryDialog::order);
-    connect(m_purchaseOrders, &QPushButton::clicked, this, &AssignInventoryDialog::purchaseOrders);
+    connectCommand(m_templates->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   &AssignInventoryDialog::templateSelected);
+    connectCommand(m_order, &QPushButton::clicked, this, &AssignInventoryDialog::order);
+    connectCommand(m_purchaseOrders, &QPushButton::clicked, this, &AssignInventoryDialog::purchaseOrders);
     m_templates->installEventFilter(this);
     rereadTemplates();
     m_templates->setFocus();
@@ -105,7 +106,7 @@ void AssignInventoryDialog::buildControls()
           std::pair{"Universal Forms", InventoryView::UniversalForms}})
         views->addButton(addViewButton(QString::fromLatin1(caption), view));
     chooseView(InventoryView::Plates);
-    connect(views, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
+    connectCommand(views, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
         if (checked)
             rereadTemplates();
     });
@@ -384,7 +385,7 @@ bool AssignInventoryDialog::event(QEvent* event)
 {
     // Templates may have changed on another screen meanwhile.
     if (event->type() == QEvent::WindowActivate)
-        rereadTemplates();
+        reportFailures([this] { rereadTemplates(); });
     return QDialog::event(event);
 }
 

@@ -1,5 +1,6 @@
 #include "dealers/screens/change_dealer_dialog.h"
 #include "database/field_names.h"
+#include "shell/command_connection.h"
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
@@ -59,7 +60,7 @@ ChangeDealerDialog::ChangeDealerDialog(AppContext& ctx, int groupId, QWidget* pa
     conventions->setActions([this] { return save(); }, [this] { m_newDealer->setCurrentIndex(-1); });
     conventions->watchEdits();
     // Cancel forgets the pick and closes.
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectCommand(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
     m_newDealer->setFocus();
 }

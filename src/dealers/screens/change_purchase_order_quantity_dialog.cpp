@@ -2,6 +2,7 @@
 
 #include "dealers/order_quantity.h"
 #include "dealers/screens/quantity_box.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -39,8 +40,8 @@ ChangePurchaseOrderQuantityDialog::ChangePurchaseOrderQuantityDialog(const Order
     ScreenConventions* conventions = ScreenConventions::adopt(this, prompter, ScreenConventions::Kind::Dialog,
                                                               {.exit = m_cancel}, status, 0, nullptr);
     conventions->setEnterMovesFocus(false);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectCommand(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connectCommand(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(320);
     m_quantity->setFocus();
     m_quantity->selectAll();

@@ -1,6 +1,7 @@
 #include "dealers/screens/dealer_choice.h"
 
 #include "database/data_module.h"
+#include "shell/command_connection.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -27,10 +28,10 @@ DealerChoice::DealerChoice(DataModule& dm, DealerOrder order, Follow follow, con
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setMinimumContentsLength(30);
     reload();
-    connect(this, &QComboBox::activated, this, &DealerChoice::chosen);
+    connectCommand(this, &QComboBox::activated, this, &DealerChoice::chosen);
     if (m_follow == Follow::CurrentDealer) {
-        connect(&m_dm, &DataModule::currentDealerChanged, this, &DealerChoice::showCurrentDealer);
-        connect(&m_dm.dealers(), &TableCursor::rowsChanged, this, &DealerChoice::reload);
+        connectCommand(&m_dm, &DataModule::currentDealerChanged, this, &DealerChoice::showCurrentDealer);
+        connectCommand(&m_dm.dealers(), &TableCursor::rowsChanged, this, &DealerChoice::reload);
     }
 }
 

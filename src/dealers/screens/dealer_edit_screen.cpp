@@ -5,6 +5,7 @@
 #include "dealers/contact_commands.h"
 #include "dealers/dealer_commands.h"
 #include "dealers/screens/contact_edit_screen.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 
 #include <QGridLayout>
@@ -40,7 +41,7 @@ DealerEditScreen::DealerEditScreen(AppContext& ctx, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Dealer Edit"));
     auto* contacts = makeButton(kContactNamesCaption, QStringLiteral("View/Edit Contact Names"));
-    connect(contacts, &QPushButton::clicked, this, &DealerEditScreen::showContacts);
+    connectCommand(contacts, &QPushButton::clicked, this, &DealerEditScreen::showContacts);
     finish(dealerFields(), {contacts}, helpTopic);
     setFixedSize(sizeHint());
 }

@@ -9,6 +9,7 @@
 #include "dealers/dealer_csv_export.h"
 #include "dealers/dealer_inventory_reports.h"
 #include "report/screens/report_preview.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
@@ -102,10 +103,10 @@ DealerInventoryReportingDialog::DealerInventoryReportingDialog(AppContext& ctx, 
     QPushButton* exportButton = makeButton(QStringLiteral("&Export"), QString());
     QPushButton* help = makeButton(QStringLiteral("&Help"), QString());
     QPushButton* exit = makeButton(QStringLiteral("Exit"), QStringLiteral("Close this screen"));
-    connect(display, &QPushButton::clicked, this, &DealerInventoryReportingDialog::display);
-    connect(print, &QPushButton::clicked, this, &DealerInventoryReportingDialog::print);
-    connect(exportButton, &QPushButton::clicked, this, &DealerInventoryReportingDialog::exportChosen);
-    connect(m_detail, &QRadioButton::toggled, this, [this](bool detail) {
+    connectCommand(display, &QPushButton::clicked, this, &DealerInventoryReportingDialog::display);
+    connectCommand(print, &QPushButton::clicked, this, &DealerInventoryReportingDialog::print);
+    connectCommand(exportButton, &QPushButton::clicked, this, &DealerInventoryReportingDialog::exportChosen);
+    connectCommand(m_detail, &QRadioButton::toggled, this, [this](bool detail) {
         m_statusBox->setVisible(detail);
         refreshEmployees();
     });
@@ -135,12 +136,13 @@ QWidget* DealerInventoryReportingDialog::makeDealerBox()
         m_dealerGrid->setItem(row, 1, new QTableWidgetItem(d.city));
         m_dealerGrid->setItem(row, 2, new QTableWidgetItem(d.status));
     }
-    connect(m_search, &QLineEdit::textEdited, this, &DealerInventoryReportingDialog::searchChanged);
-    connect(m_dealerGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
+    connectCommand(m_search, &QLineEdit::textEdited, this, &DealerInventoryReportingDialog::searchChanged);
+    connectCommand(m_dealerGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && !m_searching)
             m_search->setText(m_dealerRows.at(row).name);
     });
-    connect(m_selectedDealers, &QRadioButton::toggled, this, &DealerInventoryReportingDialog::choicesChanged);
+    connectCommand(m_selectedDealers, &QRadioButton::toggled, this,
+                   &DealerInventoryReportingDialog::choicesChanged);
     return radioBox(QStringLiteral(" Dealers "), {new QRadioButton(QStringLiteral("All")), m_selectedDealers},
                     {m_search, m_dealerGrid});
 }
@@ -161,7 +163,7 @@ QWidget* DealerInventoryReportingDialog::makeEmployeeBox()
     m_employees = new QListWidget;
     m_employees->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_refresh = makeButton(QStringLiteral("&Refresh Dealer Employees"), QStringLiteral("Enter a New Batch"));
-    connect(m_refresh, &QPushButton::clicked, this, &DealerInventoryReportingDialog::refreshEmployees);
+    connectCommand(m_refresh, &QPushButton::clicked, this, &DealerInventoryReportingDialog::refreshEmployees);
     return radioBox(QStringLiteral(" Dealer Employee "),
                     {new QRadioButton(QStringLiteral("All")), m_selectedEmployees}, {m_employees, m_refresh});
 }
@@ -182,7 +184,7 @@ QWidget* DealerInventoryReportingDialog::makeStatusBox()
             new QAction(on ? QStringLiteral("Select all") : QStringLiteral("Clear all"), m_statusBox);
         action->setShortcut(QKeySequence(on ? Qt::Key_F3 : Qt::Key_F4));
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, on] {
+        connectCommand(action, &QAction::triggered, this, [this, on] {
             for (QCheckBox* box : std::as_const(m_statuses))
                 box->setChecked(on);
         });

@@ -10,6 +10,7 @@
 #include "dealers/screens/dealer_shipping_detail_dialog.h"
 #include "dealers/screens/select_status_dialog.h"
 #include "inventory/screens/detail_view_dialog.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -38,9 +39,9 @@ DealerInventoryWindow::DealerInventoryWindow(AppContext& ctx, const CommandRegis
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::List, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
 
-    connect(m_groups, &QAbstractItemView::doubleClicked, this,
-            &DealerInventoryWindow::currentlyAssignedInventory);
-    connect(m_items, &QAbstractItemView::doubleClicked, this, &DealerInventoryWindow::detail);
+    connectCommand(m_groups, &QAbstractItemView::doubleClicked, this,
+                   &DealerInventoryWindow::currentlyAssignedInventory);
+    connectCommand(m_items, &QAbstractItemView::doubleClicked, this, &DealerInventoryWindow::detail);
     m_groups->setFocus();
 }
 
@@ -79,7 +80,7 @@ QPushButton* DealerInventoryWindow::addButton(const QString& caption, const QStr
     QPushButton* button = makeButton(caption, hint);
     button->setMinimumWidth(
         button->fontMetrics().horizontalAdvance(QStringLiteral("Currently Assigned Inventory")) + 24);
-    connect(button, &QPushButton::clicked, this, command);
+    connectCommand(button, &QPushButton::clicked, this, command);
     m_buttons.append(button);
     return button;
 }
@@ -88,7 +89,7 @@ void DealerInventoryWindow::addItemMenu()
 {
     const auto add = [this](const QString& caption, void (DealerInventoryWindow::*command)()) {
         auto* action = new QAction(caption, m_items);
-        connect(action, &QAction::triggered, this, command);
+        connectCommand(action, &QAction::triggered, this, command);
         m_items->addAction(action);
     };
     add(QStringLiteral("Select all"), &DealerInventoryWindow::selectAllItems);

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "database/data_module.h"
 #include "dealers/screens/dealer_edit_screen.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -51,8 +52,8 @@ DealerListScreen::DealerListScreen(AppContext& ctx, QWidget* parent)
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::List, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
 
-    connect(m_edit, &QPushButton::clicked, this, &DealerListScreen::editDealer);
-    connect(m_dealers, &QTableView::doubleClicked, this, &DealerListScreen::editDealer);
+    connectCommand(m_edit, &QPushButton::clicked, this, &DealerListScreen::editDealer);
+    connectCommand(m_dealers, &QTableView::doubleClicked, this, &DealerListScreen::editDealer);
     m_dealers->setFocus();
     // Wide enough for every column of both grids.
     const int columns =

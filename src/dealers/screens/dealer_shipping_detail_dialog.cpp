@@ -1,5 +1,6 @@
 #include "dealers/screens/dealer_shipping_detail_dialog.h"
 #include "database/field_names.h"
+#include "shell/command_connection.h"
 
 #include "core/app_context.h"
 #include "core/error_handler.h"
@@ -62,10 +63,10 @@ DealerShippingDetailDialog::DealerShippingDetailDialog(AppContext& ctx, QWidget*
     m_conventions->setActions([this] { return savePrinted(); }, [this] { load(); });
 
     // Save and Cancel only while the box differs from what is stored.
-    connect(m_printed, &QCheckBox::toggled, this,
-            [this](bool checked) { m_conventions->setModified(checked != m_storedPrint); });
-    connect(m_changeDealer, &QPushButton::clicked, this, &DealerShippingDetailDialog::changeDealer);
-    connect(m_returned, &QPushButton::clicked, this, &DealerShippingDetailDialog::returned);
+    connectCommand(m_printed, &QCheckBox::toggled, this,
+                   [this](bool checked) { m_conventions->setModified(checked != m_storedPrint); });
+    connectCommand(m_changeDealer, &QPushButton::clicked, this, &DealerShippingDetailDialog::changeDealer);
+    connectCommand(m_returned, &QPushButton::clicked, this, &DealerShippingDetailDialog::returned);
 
     load();
     applyRules();

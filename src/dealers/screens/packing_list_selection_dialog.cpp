@@ -9,6 +9,7 @@
 #include "dealers/packing_list_report.h"
 #include "dealers/shipping_label_report.h"
 #include "report/screens/report_preview.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/wait_cursor.h"
@@ -65,13 +66,13 @@ PackingListSelectionDialog::PackingListSelectionDialog(AppContext& ctx, QWidget*
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
 
-    connect(m_add, &QPushButton::clicked, this, &PackingListSelectionDialog::moveChosenToPrint);
-    connect(m_addAll, &QPushButton::clicked, this, &PackingListSelectionDialog::moveAllToPrint);
-    connect(m_remove, &QPushButton::clicked, this, &PackingListSelectionDialog::moveChosenToExclude);
-    connect(m_removeAll, &QPushButton::clicked, this, &PackingListSelectionDialog::moveAllToExclude);
-    connect(m_view, &QPushButton::clicked, this, &PackingListSelectionDialog::viewPackingLists);
-    connect(m_labels, &QPushButton::clicked, this, &PackingListSelectionDialog::viewLabels);
-    connect(m_printButton, &QPushButton::clicked, this, &PackingListSelectionDialog::printAndCommit);
+    connectCommand(m_add, &QPushButton::clicked, this, &PackingListSelectionDialog::moveChosenToPrint);
+    connectCommand(m_addAll, &QPushButton::clicked, this, &PackingListSelectionDialog::moveAllToPrint);
+    connectCommand(m_remove, &QPushButton::clicked, this, &PackingListSelectionDialog::moveChosenToExclude);
+    connectCommand(m_removeAll, &QPushButton::clicked, this, &PackingListSelectionDialog::moveAllToExclude);
+    connectCommand(m_view, &QPushButton::clicked, this, &PackingListSelectionDialog::viewPackingLists);
+    connectCommand(m_labels, &QPushButton::clicked, this, &PackingListSelectionDialog::viewLabels);
+    connectCommand(m_printButton, &QPushButton::clicked, this, &PackingListSelectionDialog::printAndCommit);
     fillLists();
 }
 

@@ -16,6 +16,7 @@
 #include "dealers/screens/change_purchase_order_quantity_dialog.h"
 #include "host/host_file_names.h"
 #include "report/screens/report_preview.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -70,16 +71,16 @@ PurchaseOrdersDialog::PurchaseOrdersDialog(AppContext& ctx, QWidget* parent)
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::List, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
 
-    connect(m_orders->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &PurchaseOrdersDialog::orderSelectionChanged);
-    connect(m_orders->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &PurchaseOrdersDialog::currentOrderChanged);
-    connect(&m_dm.orderLines(), &TableCursor::currentChanged, this, &PurchaseOrdersDialog::updateEdit);
-    connect(&m_dm.orderLines(), &TableCursor::rowsChanged, this, &PurchaseOrdersDialog::updateEdit);
-    connect(m_newOrders, &QPushButton::clicked, this, &PurchaseOrdersDialog::importOrders);
-    connect(m_process, &QPushButton::clicked, this, &PurchaseOrdersDialog::process);
-    connect(m_edit, &QPushButton::clicked, this, &PurchaseOrdersDialog::editLine);
-    connect(m_report, &QPushButton::clicked, this, &PurchaseOrdersDialog::showReport);
+    connectCommand(m_orders->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   &PurchaseOrdersDialog::orderSelectionChanged);
+    connectCommand(m_orders->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   &PurchaseOrdersDialog::currentOrderChanged);
+    connectCommand(&m_dm.orderLines(), &TableCursor::currentChanged, this, &PurchaseOrdersDialog::updateEdit);
+    connectCommand(&m_dm.orderLines(), &TableCursor::rowsChanged, this, &PurchaseOrdersDialog::updateEdit);
+    connectCommand(m_newOrders, &QPushButton::clicked, this, &PurchaseOrdersDialog::importOrders);
+    connectCommand(m_process, &QPushButton::clicked, this, &PurchaseOrdersDialog::process);
+    connectCommand(m_edit, &QPushButton::clicked, this, &PurchaseOrdersDialog::editLine);
+    connectCommand(m_report, &QPushButton::clicked, this, &PurchaseOrdersDialog::showReport);
 
     m_newOrders->setEnabled(QFile::exists(orderFilePath()));
     rereadOrders();
@@ -114,8 +115,8 @@ void PurchaseOrdersDialog::buildControls()
     m_orders->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* selectAll = new QAction(QStringLiteral("&Select all"), m_orders);
     auto* unselectAll = new QAction(QStringLiteral("&Unselect all"), m_orders);
-    connect(selectAll, &QAction::triggered, m_orders, &QTableView::selectAll);
-    connect(unselectAll, &QAction::triggered, m_orders, &QTableView::clearSelection);
+    connectCommand(selectAll, &QAction::triggered, m_orders, &QTableView::selectAll);
+    connectCommand(unselectAll, &QAction::triggered, m_orders, &QTableView::clearSelection);
     m_orders->addActions({selectAll, unselectAll});
 
     m_lines = new ViewGrid(*m_lineModel, kLineWidths);

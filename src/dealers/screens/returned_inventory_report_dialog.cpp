@@ -6,6 +6,7 @@
 #include "database/data_module.h"
 #include "dealers/returned_inventory_report.h"
 #include "report/screens/report_preview.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -33,8 +34,8 @@ ReturnedInventoryReportDialog::ReturnedInventoryReportDialog(AppContext& ctx, QW
     m_display = makeButton(QStringLiteral("&Display"), QString());
     m_print = makeButton(QStringLiteral("&Print"), QString());
     QPushButton* exit = makeButton(QStringLiteral("Exit"), QStringLiteral("Close this screen"));
-    connect(m_display, &QPushButton::clicked, this, &ReturnedInventoryReportDialog::display);
-    connect(m_print, &QPushButton::clicked, this, &ReturnedInventoryReportDialog::print);
+    connectCommand(m_display, &QPushButton::clicked, this, &ReturnedInventoryReportDialog::display);
+    connectCommand(m_print, &QPushButton::clicked, this, &ReturnedInventoryReportDialog::print);
     QLabel* status = makeStatusLine(QString());
     layOutDialog(this, fields, {m_display, m_print, exit}, status);
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = exit}, status, 0,

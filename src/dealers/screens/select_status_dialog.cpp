@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/help_library.h"
 #include "dealers/dealer_group_commands.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -51,8 +52,8 @@ SelectStatusDialog::SelectStatusDialog(AppContext& ctx, QWidget* parent) : QDial
     conventions->setEnterMovesFocus(false);
     conventions->setHelpPage(HelpLibrary::urlForPage(QStringLiteral("select_status.html")));
 
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectCommand(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connectCommand(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
     m_choices.first()->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "database/data_module.h"
 #include "dealers/screens/dealer_choice.h"
 #include "report/screens/report_preview.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -58,14 +59,15 @@ ShippedOnHandDealerInventoryDialog::ShippedOnHandDealerInventoryDialog(AppContex
     fields->addRow(radioBox(QStringLiteral("As of Date"), {m_overTenDays, m_anyDate}, m_asOf));
     fields->addRow(radioBox(QStringLiteral("Status"), {m_shipped, m_onHand}));
     asOfChosen();
-    connect(m_overTenDays, &QRadioButton::toggled, this, &ShippedOnHandDealerInventoryDialog::asOfChosen);
+    connectCommand(m_overTenDays, &QRadioButton::toggled, this,
+                   &ShippedOnHandDealerInventoryDialog::asOfChosen);
 
     m_selectedDealer = makeButton(QStringLiteral("&Selected Dealer"), QString());
     m_selectedDealer->setDefault(true);
     m_allDealers = makeButton(QStringLiteral("&All Dealers"), QString());
     QPushButton* exit = makeButton(QStringLiteral("Exit"), QStringLiteral("Close this screen"));
-    connect(m_selectedDealer, &QPushButton::clicked, this, [this] { showReport(false); });
-    connect(m_allDealers, &QPushButton::clicked, this, [this] { showReport(true); });
+    connectCommand(m_selectedDealer, &QPushButton::clicked, this, [this] { showReport(false); });
+    connectCommand(m_allDealers, &QPushButton::clicked, this, [this] { showReport(true); });
     QLabel* status = makeStatusLine(QString());
     layOutDialog(this, fields, {m_selectedDealer, m_allDealers, exit}, status);
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = exit}, status, 0,

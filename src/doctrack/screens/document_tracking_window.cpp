@@ -7,6 +7,7 @@
 #include "doctrack/dealer_notice.h"
 #include "doctrack/screens/tracking_details_page.h"
 #include "report/screens/report_preview.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -128,30 +129,32 @@ void DocumentTrackingWindow::layOut()
 
 void DocumentTrackingWindow::connectControls()
 {
-    connect(m_save, &QPushButton::clicked, m_conventions, &ScreenConventions::save);
-    connect(m_cancel, &QPushButton::clicked, m_conventions, &ScreenConventions::cancel);
-    connect(m_new, &QPushButton::clicked, this, &DocumentTrackingWindow::newRecord);
-    connect(m_delete, &QPushButton::clicked, this, &DocumentTrackingWindow::deleteRecord);
-    connect(m_print, &QPushButton::clicked, this, &DocumentTrackingWindow::printNotice);
-    connect(m_view, &QPushButton::clicked, this, &DocumentTrackingWindow::viewNotice);
-    connect(m_conventions, &ScreenConventions::modifiedChanged, this, [this](bool modified) {
+    connectCommand(m_save, &QPushButton::clicked, m_conventions, &ScreenConventions::save);
+    connectCommand(m_cancel, &QPushButton::clicked, m_conventions, &ScreenConventions::cancel);
+    connectCommand(m_new, &QPushButton::clicked, this, &DocumentTrackingWindow::newRecord);
+    connectCommand(m_delete, &QPushButton::clicked, this, &DocumentTrackingWindow::deleteRecord);
+    connectCommand(m_print, &QPushButton::clicked, this, &DocumentTrackingWindow::printNotice);
+    connectCommand(m_view, &QPushButton::clicked, this, &DocumentTrackingWindow::viewNotice);
+    connectCommand(m_conventions, &ScreenConventions::modifiedChanged, this, [this](bool modified) {
         m_marks.setChanged(modified);
         if (!modified)
             followView();
         refresh();
     });
-    connect(&m_dm.docTracking(), &TableCursor::currentChanged, this, &DocumentTrackingWindow::followView);
-    connect(&m_dm.dealers(), &TableCursor::currentChanged, this, &DocumentTrackingWindow::refresh);
-    connect(m_recordGrid, &QAbstractItemView::doubleClicked, this,
-            [this] { m_pages->setCurrentWidget(m_details); });
-    connect(m_pages, &QTabWidget::currentChanged, this, &DocumentTrackingWindow::pageChanged);
-    connect(m_details, &TrackingDetailsPage::edited, this, &DocumentTrackingWindow::fieldEdited);
-    connect(m_details, &TrackingDetailsPage::transactionDateLeft, this,
-            &DocumentTrackingWindow::transactionDateLeft);
-    connect(m_details, &TrackingDetailsPage::navigating, this,
-            [this](bool on) { m_marks.setNavigating(on); });
-    connect(m_details, &TrackingDetailsPage::priorClicked, this, [this] { m_dm.docTracking().prior(); });
-    connect(m_details, &TrackingDetailsPage::nextClicked, this, [this] { m_dm.docTracking().next(); });
+    connectCommand(&m_dm.docTracking(), &TableCursor::currentChanged, this,
+                   &DocumentTrackingWindow::followView);
+    connectCommand(&m_dm.dealers(), &TableCursor::currentChanged, this, &DocumentTrackingWindow::refresh);
+    connectCommand(m_recordGrid, &QAbstractItemView::doubleClicked, this,
+                   [this] { m_pages->setCurrentWidget(m_details); });
+    connectCommand(m_pages, &QTabWidget::currentChanged, this, &DocumentTrackingWindow::pageChanged);
+    connectCommand(m_details, &TrackingDetailsPage::edited, this, &DocumentTrackingWindow::fieldEdited);
+    connectCommand(m_details, &TrackingDetailsPage::transactionDateLeft, this,
+                   &DocumentTrackingWindow::transactionDateLeft);
+    connectCommand(m_details, &TrackingDetailsPage::navigating, this,
+                   [this](bool on) { m_marks.setNavigating(on); });
+    connectCommand(m_details, &TrackingDetailsPage::priorClicked, this,
+                   [this] { m_dm.docTracking().prior(); });
+    connectCommand(m_details, &TrackingDetailsPage::nextClicked, this, [this] { m_dm.docTracking().next(); });
 }
 
 QPushButton* DocumentTrackingWindow::button(const QString& caption) const

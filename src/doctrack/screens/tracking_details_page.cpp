@@ -2,6 +2,7 @@
 
 #include "database/field_names.h"
 #include "doctrack/tracking_record.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 
@@ -49,10 +50,11 @@ TrackingDetailsPage::TrackingDetailsPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(buildRecordFields());
     layout->addWidget(buildDefectGroups());
     layout->addWidget(buildMemos(), 1);
-    connect(&m_form, &RecordForm::edited, this, &TrackingDetailsPage::edited);
-    connect(m_prior, &QToolButton::clicked, this, &TrackingDetailsPage::priorClicked);
-    connect(m_next, &QToolButton::clicked, this, &TrackingDetailsPage::nextClicked);
-    connect(m_transactionDate, &QDateEdit::editingFinished, this, &TrackingDetailsPage::transactionDateLeft);
+    connectCommand(&m_form, &RecordForm::edited, this, &TrackingDetailsPage::edited);
+    connectCommand(m_prior, &QToolButton::clicked, this, &TrackingDetailsPage::priorClicked);
+    connectCommand(m_next, &QToolButton::clicked, this, &TrackingDetailsPage::nextClicked);
+    connectCommand(m_transactionDate, &QDateEdit::editingFinished, this,
+                   &TrackingDetailsPage::transactionDateLeft);
     for (QWidget* watched :
          {static_cast<QWidget*>(m_prior), static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_action)})
         watched->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include "host/background_work.h"
 #include "host/host_link_settings.h"
 #include "host/screens/host_properties_dialog.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/wait_cursor.h"
@@ -124,10 +125,10 @@ HostFileTransferScreen::HostFileTransferScreen(AppContext& ctx, QWidget* parent)
                                                  {.exit = nullptr}, m_status, kHelpTopic, m_help);
     conventions->setEnterMovesFocus(false);
 
-    connect(m_properties, &QPushButton::clicked, this, &HostFileTransferScreen::showProperties);
-    connect(m_getAll, &QPushButton::clicked, this, &HostFileTransferScreen::getAll);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_control.cancelled = true; });
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    connectCommand(m_properties, &QPushButton::clicked, this, &HostFileTransferScreen::showProperties);
+    connectCommand(m_getAll, &QPushButton::clicked, this, &HostFileTransferScreen::getAll);
+    connectCommand(m_cancel, &QPushButton::clicked, this, [this] { m_control.cancelled = true; });
+    connectCommand(m_close, &QToolButton::clicked, this, &QDialog::reject);
 
     m_transfer.setObserver([this] { showState(); });
     m_transfer.setTransferRunner(

@@ -6,6 +6,7 @@
 #include "core/prompter.h"
 #include "host/background_work.h"
 #include "host/host_link_settings.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/wait_cursor.h"
@@ -103,12 +104,12 @@ HostPropertiesDialog::HostPropertiesDialog(AppContext& ctx, QWidget* parent) : Q
     conventions->setEnterMovesFocus(false);
     conventions->setHelpPage(HelpLibrary::urlForTopic(478));
 
-    connect(m_test, &QPushButton::clicked, this, &HostPropertiesDialog::testConnection);
-    connect(m_ok, &QPushButton::clicked, this, [this] {
+    connectCommand(m_test, &QPushButton::clicked, this, &HostPropertiesDialog::testConnection);
+    connectCommand(m_ok, &QPushButton::clicked, this, [this] {
         if (save())
             accept();
     });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectCommand(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 HostLinkSettings HostPropertiesDialog::entered() const

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "inventory/vault_commands.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -61,13 +62,13 @@ InventoryChangeDialog::InventoryChangeDialog(AppContext& ctx, QWidget* parent) :
     for (QPushButton* button : {m_ok, m_cancel, m_help})
         button->setAutoDefault(true);
     for (QRadioButton* choice : std::as_const(m_choices))
-        connect(choice, &QRadioButton::toggled, m_ok, [this] {
+        connectCommand(choice, &QRadioButton::toggled, m_ok, [this] {
             const bool chosen = !newStatus().isEmpty();
             m_ok->setEnabled(chosen);
             m_ok->setDefault(chosen);
         });
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectCommand(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connectCommand(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedWidth(360);
     m_cancel->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "database/data_module.h"
 #include "inventory/history_report.h"
 #include "inventory/screens/history_dialog_parts.h"
+#include "shell/command_connection.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
 
@@ -42,7 +43,7 @@ ItemHistoryDialog::ItemHistoryDialog(AppContext& ctx, const QString& caption, QW
     m_parts = layOutHistoryDialog(this, m_grid, statusBox);
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_parts.exit},
                              m_parts.status, helpTopic, m_parts.help);
-    connect(m_parts.print, &QPushButton::clicked, this, &ItemHistoryDialog::print);
+    connectCommand(m_parts.print, &QPushButton::clicked, this, &ItemHistoryDialog::print);
     resize(sizeHint().width(), 320);
 }
 

@@ -6,6 +6,7 @@
 #include "core/prompter.h"
 #include "database/data_module.h"
 #include "inventory/receiving.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
@@ -159,11 +160,11 @@ void ReceiveSeriesDialog::layOut()
 
 void ReceiveSeriesDialog::connectControls()
 {
-    connect(m_series, &QComboBox::currentIndexChanged, this, &ReceiveSeriesDialog::chooseTemplate);
+    connectCommand(m_series, &QComboBox::currentIndexChanged, this, &ReceiveSeriesDialog::chooseTemplate);
     for (QLineEdit* edit : {m_serialBeg, m_serialEnd, m_quantity})
-        connect(edit, &QLineEdit::textChanged, this, [this] { refresh(false); });
-    connect(qApp, &QApplication::focusChanged, this, &ReceiveSeriesDialog::focusMoved);
-    connect(m_save, &QPushButton::clicked, this, &ReceiveSeriesDialog::save);
+        connectCommand(edit, &QLineEdit::textChanged, this, [this] { refresh(false); });
+    connectCommand(qApp, &QApplication::focusChanged, this, &ReceiveSeriesDialog::focusMoved);
+    connectCommand(m_save, &QPushButton::clicked, this, &ReceiveSeriesDialog::save);
 }
 
 void ReceiveSeriesDialog::chooseTemplate(int index)

@@ -4,6 +4,7 @@
 #include "core/error_handler.h"
 #include "core/prompter.h"
 #include "inventory/serial_mask.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
@@ -87,17 +88,18 @@ SequenceAndVoidsDialog::SequenceAndVoidsDialog(AppContext& ctx, QList<TitleForm>
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {}, m_status, helpTopic,
                              m_help);
 
-    connect(m_ok, &QPushButton::clicked, this, &SequenceAndVoidsDialog::applyEntries);
-    connect(m_batches, &QTableWidget::cellDoubleClicked, this, &SequenceAndVoidsDialog::showCount);
+    connectCommand(m_ok, &QPushButton::clicked, this, &SequenceAndVoidsDialog::applyEntries);
+    connectCommand(m_batches, &QTableWidget::cellDoubleClicked, this, &SequenceAndVoidsDialog::showCount);
     for (QTableWidget* grid : {m_batches, m_voids}) {
-        connect(grid, &QTableWidget::currentCellChanged, this,
-                [this, grid](int, int, int row, int column) { cellLeft(grid, row, column); });
+        connectCommand(grid, &QTableWidget::currentCellChanged, this,
+                       [this, grid](int, int, int row, int column) { cellLeft(grid, row, column); });
         // Enter in a cell's editor submits it; the focus then moves on as for Enter on the grid.
-        connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-                [this, grid](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                    if (hint == QAbstractItemDelegate::SubmitModelCache)
-                        QTimer::singleShot(0, this, [this, grid] { moveOn(grid); });
-                });
+        connectCommand(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                       [this, grid](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                           if (hint == QAbstractItemDelegate::SubmitModelCache)
+                               QTimer::singleShot(0, this,
+                                                  [this, grid] { reportFailures([&] { moveOn(grid); }); });
+                       });
     }
     resize(560, 440);
     m_batches->setFocus();
@@ -242,7 +244,7 @@ void SequenceAndVoidsDialog::showEvent(QShowEvent* event)
 
 void SequenceAndVoidsDialog::closeEvent(QCloseEvent* event)
 {
-    if (m_applied || applyEntries())
+    if (m_applied || reportFailures([this] { return applyEntries(); }, false))
         event->accept();
     else
         event->ignore();
@@ -257,7 +259,7 @@ bool SequenceAndVoidsDialog::eventFilter(QObject* watched, QEvent* event)
     }
     for (QTableWidget* grid : {m_batches, m_voids})
         if (watched == grid && isEnter(event)) { // an editor open in the grid takes its own keys
-            moveOn(grid);
+            reportFailures([&] { moveOn(grid); });
             return true;
         }
     return QDialog::eventFilter(watched, event);

@@ -9,6 +9,7 @@
 #include "inventory/screens/title_history_dialog.h"
 #include "inventory/screens/title_inventory_dialog.h"
 #include "inventory/serial_match_model.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/main_window.h"
@@ -84,11 +85,11 @@ SerialFinderDialog::SerialFinderDialog(AppContext& ctx, QWidget* parent) : QDial
     m_conventions->setEnterMovesFocus(false);
     m_serial->installEventFilter(this);
     setTabOrder(m_serial, m_grid);
-    connect(m_serial, &QLineEdit::returnPressed, this, &SerialFinderDialog::find);
-    connect(m_find, &QPushButton::clicked, this, &SerialFinderDialog::find);
-    connect(m_grid, &QAbstractItemView::activated, this, &SerialFinderDialog::showHistory);
-    connect(m_history, &QPushButton::clicked, this, &SerialFinderDialog::showHistory);
-    connect(m_show, &QPushButton::clicked, this, &SerialFinderDialog::showMatch);
+    connectCommand(m_serial, &QLineEdit::returnPressed, this, &SerialFinderDialog::find);
+    connectCommand(m_find, &QPushButton::clicked, this, &SerialFinderDialog::find);
+    connectCommand(m_grid, &QAbstractItemView::activated, this, &SerialFinderDialog::showHistory);
+    connectCommand(m_history, &QPushButton::clicked, this, &SerialFinderDialog::showHistory);
+    connectCommand(m_show, &QPushButton::clicked, this, &SerialFinderDialog::showMatch);
     updateButtons();
     resize(980, 440);
 }

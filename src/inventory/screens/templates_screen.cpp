@@ -5,6 +5,7 @@
 #include "core/error_handler.h"
 #include "core/prompter.h"
 #include "database/data_module.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
@@ -180,14 +181,14 @@ void TemplatesScreen::adoptConventions()
 
 void TemplatesScreen::connectControls()
 {
-    connect(&m_templates, &TableCursor::currentChanged, this, &TemplatesScreen::loadCurrent);
-    connect(m_conventions, &ScreenConventions::modifiedChanged, m_grid,
-            [this](bool modified) { m_grid->setEnabled(!modified); });
-    connect(m_new, &QPushButton::clicked, this, &TemplatesScreen::newTemplate);
-    connect(m_delete, &QPushButton::clicked, this, &TemplatesScreen::deleteTemplate);
-    connect(m_export, &QPushButton::clicked, this, &TemplatesScreen::exportTemplates);
-    connect(m_retired, &QCheckBox::clicked, this, &TemplatesScreen::retireClicked);
-    connect(qApp, &QApplication::focusChanged, this, &TemplatesScreen::focusMoved);
+    connectCommand(&m_templates, &TableCursor::currentChanged, this, &TemplatesScreen::loadCurrent);
+    connectCommand(m_conventions, &ScreenConventions::modifiedChanged, m_grid,
+                   [this](bool modified) { m_grid->setEnabled(!modified); });
+    connectCommand(m_new, &QPushButton::clicked, this, &TemplatesScreen::newTemplate);
+    connectCommand(m_delete, &QPushButton::clicked, this, &TemplatesScreen::deleteTemplate);
+    connectCommand(m_export, &QPushButton::clicked, this, &TemplatesScreen::exportTemplates);
+    connectCommand(m_retired, &QCheckBox::clicked, this, &TemplatesScreen::retireClicked);
+    connectCommand(qApp, &QApplication::focusChanged, this, &TemplatesScreen::focusMoved);
 }
 
 void TemplatesScreen::loadCurrent()
@@ -229,7 +230,8 @@ bool TemplatesScreen::saveTemplate()
                    values.value(field::IvTagType).toString(), retired);
     m_pendingRetired.reset();
     if (outcome.addAnother) // once the screen has taken the save
-        QMetaObject::invokeMethod(this, &TemplatesScreen::newTemplate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { reportFailures([this] { newTemplate(); }); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/vocabularies.h"
 #include "inventory/title_inventory.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 
@@ -74,10 +75,10 @@ TitleFormDialog::TitleFormDialog(AppContext& ctx, Kind kind, const QList<TitleFo
     if (first) {
         cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("Do not print"));
         buttons.append(cancel);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connectCommand(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
     buttons.append(help);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connectCommand(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* fields = new QVBoxLayout;
     auto* text = new QLabel(first ? QStringLiteral("Enter the control number of the first title form in the "

@@ -7,6 +7,7 @@
 #include "database/data_module.h"
 #include "inventory/screens/history_dialog_parts.h"
 #include "inventory/title_inventory.h"
+#include "shell/command_connection.h"
 #include "shell/password_dialog.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -49,7 +50,7 @@ TitleHistoryDialog::TitleHistoryDialog(AppContext& ctx, const QString& caption, 
     m_parts = layOutHistoryDialog(this, m_grid, statusGroup);
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_parts.exit},
                              m_parts.status, helpTopic, m_parts.help);
-    connect(m_parts.print, &QPushButton::clicked, this, &TitleHistoryDialog::print);
+    connectCommand(m_parts.print, &QPushButton::clicked, this, &TitleHistoryDialog::print);
     resize(sizeHint().width(), 320);
 }
 
@@ -75,7 +76,7 @@ bool TitleHistoryDialog::eventFilter(QObject* watched, QEvent* event)
             // Coming back to the window (after the password dialog) is not entering the box.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                unlockStatus();
+                reportFailures([this] { unlockStatus(); });
             break;
         }
         // Without the password the box takes no click, key or wheel turn.
@@ -83,7 +84,7 @@ bool TitleHistoryDialog::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (!unlockStatus())
+            if (!reportFailures([this] { return unlockStatus(); }, false))
                 return true;
             break;
         default:

@@ -7,6 +7,7 @@
 #include "inventory/screens/new_title_inventory_dialog.h"
 #include "inventory/screens/title_history_dialog.h"
 #include "inventory/title_inventory.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -49,13 +50,13 @@ TitleInventoryDialog::TitleInventoryDialog(AppContext& ctx, QWidget* parent)
     lists->addWidget(m_forms, 1);
     QList<QPushButton*> buttons;
     for (const auto& [button, command] : commands) {
-        connect(button, &QPushButton::clicked, this, command);
+        connectCommand(button, &QPushButton::clicked, this, command);
         buttons.append(button);
     }
     layOutDialog(this, lists, buttons + QList<QPushButton*>{m_help, m_exit}, m_status);
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
-    connect(m_forms, &QAbstractItemView::doubleClicked, this, &TitleInventoryDialog::detailStatus);
+    connectCommand(m_forms, &QAbstractItemView::doubleClicked, this, &TitleInventoryDialog::detailStatus);
     resize(sizeHint().width(), 420);
 }
 

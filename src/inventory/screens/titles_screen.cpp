@@ -11,6 +11,7 @@
 #include "inventory/title_control_sheet.h"
 #include "inventory/title_print_run.h"
 #include "report/screens/report_preview.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -46,9 +47,9 @@ TitlesScreen::TitlesScreen(AppContext& ctx, QWidget* parent)
     m_help = makeButton(QStringLiteral("&Help"), QStringLiteral("Display help information"));
     m_exit = makeButton(QStringLiteral("E&xit"), QStringLiteral("Close this screen"));
     m_status = makeStatusLine(QString());
-    connect(printButton, &QPushButton::clicked, this, &TitlesScreen::print);
-    connect(viewButton, &QPushButton::clicked, this, &TitlesScreen::view);
-    connect(reportButton, &QPushButton::clicked, this, &TitlesScreen::report);
+    connectCommand(printButton, &QPushButton::clicked, this, &TitlesScreen::print);
+    connectCommand(viewButton, &QPushButton::clicked, this, &TitlesScreen::view);
+    connectCommand(reportButton, &QPushButton::clicked, this, &TitlesScreen::report);
 
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel(QStringLiteral("Titles to print")), 0, 0);

@@ -12,6 +12,7 @@
 #include "inventory/screens/new_vault_inventory_dialog.h"
 #include "inventory/vault_commands.h"
 #include "inventory/vault_search.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/entry_rules.h"
 #include "shell/screen_conventions.h"
@@ -107,7 +108,7 @@ QPushButton* VaultListWindow::addButton(const QString& caption, const QString& h
     QPushButton* button = makeButton(caption, hint);
     button->setMinimumWidth(
         button->fontMetrics().horizontalAdvance(QStringLiteral("Master Vault Inventory")) + 24);
-    connect(button, &QPushButton::clicked, this, command);
+    connectCommand(button, &QPushButton::clicked, this, command);
     m_buttons.append(button);
     return button;
 }
@@ -142,13 +143,14 @@ void VaultListWindow::layOut()
 
 void VaultListWindow::connectControls()
 {
-    connect(m_items, &QAbstractItemView::doubleClicked, this, &VaultListWindow::showHistory);
-    connect(m_items->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &VaultListWindow::updateButtons);
-    connect(&m_items->viewModel(), &QAbstractItemModel::modelReset, this, &VaultListWindow::updateButtons);
-    connect(m_searchText, &QLineEdit::textChanged, this, &VaultListWindow::updateButtons);
+    connectCommand(m_items, &QAbstractItemView::doubleClicked, this, &VaultListWindow::showHistory);
+    connectCommand(m_items->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   &VaultListWindow::updateButtons);
+    connectCommand(&m_items->viewModel(), &QAbstractItemModel::modelReset, this,
+                   &VaultListWindow::updateButtons);
+    connectCommand(m_searchText, &QLineEdit::textChanged, this, &VaultListWindow::updateButtons);
     for (TableCursor* view : {&m_dm.templates(), &m_dm.series(), &m_dm.items()})
-        connect(view, &TableCursor::currentChanged, this, &VaultListWindow::updateButtons);
+        connectCommand(view, &TableCursor::currentChanged, this, &VaultListWindow::updateButtons);
 }
 
 void VaultListWindow::updateButtons()
@@ -284,7 +286,7 @@ void VaultListWindow::closeEvent(QCloseEvent* event)
 {
     DocumentWindow::closeEvent(event);
     if (event->isAccepted())
-        showRetired();
+        reportFailures([this] { showRetired(); });
 }
 
 bool VaultListWindow::eventFilter(QObject* watched, QEvent* event)
@@ -292,7 +294,7 @@ bool VaultListWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_searchText && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_searchText->text().isEmpty()) {
-            search();
+            reportFailures([this] { search(); });
             return true;
         }
     }

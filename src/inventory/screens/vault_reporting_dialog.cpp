@@ -4,6 +4,7 @@
 #include "core/error_handler.h"
 #include "database/data_module.h"
 #include "report/screens/report_preview.h"
+#include "shell/command_connection.h"
 #include "shell/dialog_parts.h"
 #include "shell/screen_conventions.h"
 #include "shell/view_grid.h"
@@ -54,8 +55,8 @@ VaultReportingDialog::VaultReportingDialog(AppContext& ctx, QWidget* parent) : Q
 
     ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog, {.exit = m_exit}, m_status,
                              helpTopic, m_help);
-    connect(m_print, &QPushButton::clicked, this, &VaultReportingDialog::print);
-    connect(m_view, &QPushButton::clicked, this, &VaultReportingDialog::view);
+    connectCommand(m_print, &QPushButton::clicked, this, &VaultReportingDialog::print);
+    connectCommand(m_view, &QPushButton::clicked, this, &VaultReportingDialog::view);
 }
 
 VaultReportingDialog::~VaultReportingDialog()

@@ -8,6 +8,7 @@
 #include "database/data_module.h"
 #include "repair/purge.h"
 #include "repair/purge_session.h"
+#include "shell/command_connection.h"
 #include "shell/wait_cursor.h"
 
 #include <QApplication>
@@ -78,8 +79,8 @@ PurgeInventoryDialog::PurgeInventoryDialog(AppContext& ctx, QWidget* parent)
     grids->addWidget(m_groups);
     layout->addLayout(grids, 1);
     resize(900, 420);
-    connect(m_execute, &QPushButton::clicked, this, &PurgeInventoryDialog::execute);
-    connect(m_date, &QDateEdit::dateChanged, this, &PurgeInventoryDialog::showListing);
+    connectCommand(m_execute, &QPushButton::clicked, this, &PurgeInventoryDialog::execute);
+    connectCommand(m_date, &QDateEdit::dateChanged, this, &PurgeInventoryDialog::showListing);
     showListing();
 }
 

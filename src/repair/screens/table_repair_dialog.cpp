@@ -8,6 +8,7 @@
 #include "database/db_connection.h"
 #include "repair/consistency_check.h"
 #include "repair/screens/repair_progress_window.h"
+#include "shell/command_connection.h"
 #include "shell/wait_cursor.h"
 
 #include <QComboBox>
@@ -89,11 +90,11 @@ TableRepairDialog::TableRepairDialog(AppContext& ctx, QWidget* parent)
         buttons->addWidget(b);
     layout->addWidget(utilities);
 
-    connect(m_table, &QComboBox::currentIndexChanged, this, &TableRepairDialog::chooseTable);
-    connect(m_verify, &QPushButton::clicked, this, &TableRepairDialog::verifyTable);
-    connect(m_rebuildTable, &QPushButton::clicked, this, &TableRepairDialog::rebuildTable);
-    connect(m_rebuildIndexes, &QPushButton::clicked, this, &TableRepairDialog::rebuildIndexes);
-    connect(m_borrow, &QPushButton::clicked, this, &TableRepairDialog::borrowStructure);
+    connectCommand(m_table, &QComboBox::currentIndexChanged, this, &TableRepairDialog::chooseTable);
+    connectCommand(m_verify, &QPushButton::clicked, this, &TableRepairDialog::verifyTable);
+    connectCommand(m_rebuildTable, &QPushButton::clicked, this, &TableRepairDialog::rebuildTable);
+    connectCommand(m_rebuildIndexes, &QPushButton::clicked, this, &TableRepairDialog::rebuildIndexes);
+    connectCommand(m_borrow, &QPushButton::clicked, this, &TableRepairDialog::borrowStructure);
     chooseTable();
 }
 
@@ -180,7 +181,7 @@ void TableRepairDialog::showProblems(const VerifyResult& result)
     grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &window);
-    connect(close, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    connectCommand(close, &QDialogButtonBox::rejected, &window, &QDialog::reject);
     layout->addWidget(close);
     window.resize(640, 240);
     window.exec();

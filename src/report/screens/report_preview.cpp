@@ -1,9 +1,11 @@
 #include "report/screens/report_preview.h"
 
 #include "core/clock.h"
+#include "core/error_handler.h"
 #include "report/page_stream.h"
 #include "report/report.h"
 #include "report/screens/preview_page_view.h"
+#include "shell/command_connection.h"
 #include "shell/wait_cursor.h"
 
 #include <QComboBox>
@@ -77,20 +79,20 @@ void ReportPreview::build()
     layout->addLayout(m_bar);
     layout->addWidget(m_scroll, 1);
 
-    connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
-    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QPushButton::clicked, this, &ReportPreview::showLastPage);
-    connect(m_zoom, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
-    connect(print, &QPushButton::clicked, this, [this] {
+    connectCommand(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
+    connectCommand(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connectCommand(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connectCommand(m_last, &QPushButton::clicked, this, &ReportPreview::showLastPage);
+    connectCommand(m_zoom, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
+    connectCommand(print, &QPushButton::clicked, this, [this] {
         m_printer.print(m_document.pagesFromStart());
         updateControls(); // printing may have reached the end: the count is known
     });
-    connect(pdf, &QPushButton::clicked, this, [this] {
+    connectCommand(pdf, &QPushButton::clicked, this, [this] {
         m_printer.saveAsPdf(m_document.pagesFromStart());
         updateControls();
     });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connectCommand(close, &QPushButton::clicked, this, &QDialog::reject);
 
     const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(900, 1000);
     resize(qMin(900, room.width()), qMin(1000, room.height()));
@@ -123,7 +125,7 @@ void ReportPreview::showPage(int index)
     m_scroll->verticalScrollBar()->setValue(0);
     updateControls();
     if (m_document.knownPageCount() < 0)
-        QTimer::singleShot(0, this, &ReportPreview::lookAhead);
+        QTimer::singleShot(0, this, [this] { reportFailures([this] { lookAhead(); }); });
 }
 
 void ReportPreview::lookAhead()
