@@ -29,7 +29,7 @@ QHBoxLayout* withBrowse(QLineEdit* field, const QString& title, QWidget* dialog)
     auto* row = new QHBoxLayout;
     auto* browse = makeButton(QStringLiteral("Browse..."), QString());
     browse->setMinimumWidth(0);
-    QObject::connect(browse, &QPushButton::clicked, dialog, [field, title, dialog] {
+    connectCommand(browse, &QPushButton::clicked, dialog, [field, title, dialog] {
         const QString path = QFileDialog::getOpenFileName(dialog, title, field->text());
         if (!path.isEmpty())
             field->setText(path);
