@@ -5,6 +5,7 @@
 #include "database/db_connection.h"
 
 #include <QProcess>
+#include <memory>
 
 namespace dv {
 
@@ -70,6 +71,18 @@ void dropAside(DbConnection& db)
     db.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(ServerRestore::asideSchema()));
 }
 
+QString finishPendingOn(DbConnection& db)
+{
+    if (!schemaExists(db, ServerRestore::asideSchema()))
+        return {};
+    if (schemaHoldsTables(db, agencySchema(db))) {
+        dropAside(db);
+        return QStringLiteral("The restore of the server database cut short was finished.");
+    }
+    putAsideBack(db);
+    return QStringLiteral("The restore of the server database cut short was undone.");
+}
+
 } // namespace
 
 QString serverDumpEntryName()
@@ -103,17 +116,21 @@ ServerRestore::ServerRestore(ServerDatabase server) : m_server(std::move(server)
 {
 }
 
+ServerRestore::~ServerRestore() = default;
+
 QString ServerRestore::restore(const QString& dump)
 {
-    finishPending(m_server);
-    DbConnection db(m_server);
-    const QString schema = agencySchema(db);
-    runInTransaction(db, [&] {
-        db.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(schema, asideSchema()));
+    m_db = std::make_unique<DbConnection>(m_server);
+    // Held from here to keep() or undo(), so that no other PC takes this restore for one cut short.
+    m_db->exec(QStringLiteral("SELECT pg_advisory_lock(?)"), {lockKey()});
+    finishPendingOn(*m_db);
+    const QString schema = agencySchema(*m_db);
+    runInTransaction(*m_db, [&] {
+        m_db->exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(schema, asideSchema()));
         // A dump makes every schema it holds except the standard one, which every
         // database has from the start.
         if (schema == QLatin1String("public"))
-            db.exec(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+            m_db->exec(QStringLiteral("CREATE SCHEMA %1").arg(schema));
     });
     const QString problem =
         runTool(m_server, QStringLiteral("pg_restore"),
@@ -121,33 +138,29 @@ QString ServerRestore::restore(const QString& dump)
                  QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                  QStringLiteral("--dbname=") + m_server.clientToolDatabase(), dump});
     if (!problem.isEmpty())
-        putAsideBack(db);
+        undo();
     return problem;
 }
 
 void ServerRestore::keep()
 {
-    DbConnection db(m_server);
-    dropAside(db);
+    dropAside(*m_db);
+    m_db.reset();
 }
 
 void ServerRestore::undo()
 {
-    DbConnection db(m_server);
-    putAsideBack(db);
+    putAsideBack(*m_db);
+    m_db.reset();
 }
 
 QString ServerRestore::finishPending(const ServerDatabase& server)
 {
     DbConnection db(server);
-    if (!schemaExists(db, asideSchema()))
-        return {};
-    if (schemaHoldsTables(db, agencySchema(db))) {
-        dropAside(db);
-        return QStringLiteral("The restore of the server database cut short was finished.");
-    }
-    putAsideBack(db);
-    return QStringLiteral("The restore of the server database cut short was undone.");
+    QSqlQuery free = db.exec(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {ServerRestore::lockKey()});
+    if (!free.next() || !free.value(0).toBool())
+        return {}; // a restore is under way from another PC
+    return finishPendingOn(db);
 }
 
 } // namespace dv

@@ -4,8 +4,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace dv {
+
+class DbConnection;
 
 // The archive entry that holds the database of an agency on a server: the server's own
 // dump of it in pg_dump's custom format, which pg_restore reads back. It sits beside
@@ -37,22 +40,31 @@ class ServerRestore
 {
 public:
     explicit ServerRestore(ServerDatabase server);
+    ~ServerRestore();
+    ServerRestore(const ServerRestore&) = delete;
+    ServerRestore& operator=(const ServerRestore&) = delete;
 
-    // Returns an empty text, or why nothing was restored.
+    // Returns an empty text, or why nothing was restored. Throws dv::Error when the
+    // server cannot be reached. From here to keep() or undo() the restore holds a lock
+    // on the server that keeps finishPending() of other PCs away.
     QString restore(const QString& dump);
-    // Throws dv::Error.
+    // After a restore that succeeded. Throws dv::Error.
     void keep();
-    // Throws dv::Error.
+    // After a restore that succeeded. Throws dv::Error.
     void undo();
 
     // At start-up: a restored schema with the schema set aside beside it is kept; a
-    // schema set aside beside an empty one is put back. Returns what was done, or an empty
-    // text when there was nothing to do. Throws dv::Error.
+    // schema set aside beside an empty one is put back; nothing is done while a restore
+    // is under way from another PC. Returns what was done, or an empty text when there
+    // was nothing to do. Throws dv::Error.
     static QString finishPending(const ServerDatabase& server);
     static QString asideSchema() { return QStringLiteral("dv_restore_previous"); }
+    // The server's advisory lock a restore holds from its start to its end ("DVRST").
+    static qint64 lockKey() { return 0x4456525354; }
 
 private:
     ServerDatabase m_server;
+    std::unique_ptr<DbConnection> m_db; // holds the lock while a restore is under way
 };
 
 } // namespace dv

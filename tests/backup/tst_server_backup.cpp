@@ -174,14 +174,20 @@ void TestServerBackup::aRestoreThatFailsLeavesTheAgencyAsItWas()
 void TestServerBackup::aRestoreCutShortIsFinishedOrUndone_data()
 {
     QTest::addColumn<bool>("restored");
-    QTest::newRow("cut short before the dump was in") << false;
-    QTest::newRow("cut short after the dump was in") << true;
+    QTest::addColumn<bool>("underWay"); // another PC's restore holds the lock
+    QTest::newRow("cut short before the dump was in") << false << false;
+    QTest::newRow("cut short after the dump was in") << true << false;
+    QTest::newRow("under way from another PC") << false << true;
 }
 
 void TestServerBackup::aRestoreCutShortIsFinishedOrUndone()
 {
     QFETCH(bool, restored);
+    QFETCH(bool, underWay);
     const QStringList before = dealers();
+    DbConnection otherPc(m_server->server());
+    if (underWay)
+        otherPc.exec(QStringLiteral("SELECT pg_advisory_lock(?)"), {ServerRestore::lockKey()});
     m_db->exec(QStringLiteral("ALTER SCHEMA public RENAME TO ") + ServerRestore::asideSchema());
     m_db->exec(QStringLiteral("CREATE SCHEMA public"));
     if (restored) {
@@ -190,6 +196,11 @@ void TestServerBackup::aRestoreCutShortIsFinishedOrUndone()
             m_db->exec(statement);
         m_db->exec(QStringLiteral("INSERT INTO DVDealer (Name) VALUES (?)"),
                    {QStringLiteral("FROM THE DUMP")});
+    }
+    if (underWay) {
+        QCOMPARE(finishPendingRestore(*m_environment), QString());
+        QVERIFY(asideSchemaExists());
+        otherPc.exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
     }
     QVERIFY(finishPendingRestore(*m_environment)
                 .contains(restored ? QStringLiteral("finished") : QStringLiteral("undone")));
