@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/agency_move_commands.h"
 #include "app/archive_commands.h"
 #include "app/console_input.h"
 #include "app/console_prompter.h"
@@ -13,7 +14,6 @@
 #include "core/string_resources.h"
 #include "database/agency_database.h"
 #include "database/data_module.h"
-#include "database/database_settings.h"
 #include "database/db_connection.h"
 #include "repair/consistency_check.h"
 
@@ -117,21 +117,6 @@ int checkDatabase(const AppEnvironment& environment)
     return report.balanced() ? 0 : 1;
 }
 
-// Makes the agency's tables in the empty server database of the site settings.
-int setUpServerDatabase(const AppEnvironment& environment)
-{
-    const ServerDatabase server = agencyServerDatabase(environment);
-    if (!server.isSet()) {
-        printError(QStringLiteral("no server database is named in section \"%1\" of %2 (Host and Database).")
-                       .arg(DatabaseSettingsStore::section(), environment.siteSettingsPath()));
-        return 2;
-    }
-    DbConnection db(server);
-    createAgencySchema(db);
-    print(stdout, QStringLiteral("The agency's tables have been made in %1.").arg(db.path()));
-    return 0;
-}
-
 // The product's name and version from the product texts; exit 1 when they cannot be read.
 int printVersion(const QString& programDirectory)
 {
@@ -186,11 +171,26 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption databaseSetup(
         QStringLiteral("database-setup"),
         QStringLiteral("Makes the agency's tables in the empty server database named in the site settings "
-                       "(section \"Database\") and exits (0 on success). Refused when it holds any table."));
+                       "(section \"Database\") and exits (0 on success). Refused when it holds any table. "
+                       "With --copy-from, copies the agency of another data folder there instead."));
+    const QCommandLineOption copyFrom(
+        QStringLiteral("copy-from"),
+        QStringLiteral(
+            "With --database-setup: copies the agency of the data folder DIR (its database file) to "
+            "the server database, checks it and exits (0 when the copy is complete and its books "
+            "balance). Refused when the server already holds an agency."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption copyToFile(
+        QStringLiteral("copy-to-file"),
+        QStringLiteral(
+            "Copies the agency of the server database named in the site settings into the database "
+            "file of the data folder DIR, checks it and exits (0 when the copy is complete and its "
+            "books balance). Refused when that file already holds an agency."),
+        QStringLiteral("DIR"));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Prints the program's name and version and exits."));
     parser.addOptions({help, version, dataDir, accessCode, setSecret, setSupervisor, practiceAgency,
-                       checkDatabase, databaseSetup, backup, restore});
+                       checkDatabase, databaseSetup, copyFrom, copyToFile, backup, restore});
     parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
                                  QStringLiteral("[MMDD]"));
 
@@ -219,6 +219,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.action = Action::CheckDatabase;
     else if (parser.isSet(databaseSetup))
         result.action = Action::SetUpDatabase;
+    else if (parser.isSet(copyToFile))
+        result.action = Action::CopyToFile;
     else if (parser.isSet(backup))
         result.action = Action::Backup;
     else if (parser.isSet(restore))
@@ -226,6 +228,12 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.archive = parser.value(parser.isSet(backup) ? backup : restore);
     result.supervisorId = parser.value(setSupervisor);
     result.practiceDir = parser.value(practiceAgency);
+    result.copyDir = parser.value(result.action == Action::CopyToFile ? copyToFile : copyFrom);
+    if (parser.isSet(copyFrom) && result.action != Action::SetUpDatabase) {
+        result.action = Action::Invalid;
+        result.error = QStringLiteral("--copy-from goes with --database-setup.");
+        return result;
+    }
     if (result.action == Action::PrintAccessCode && positional.size() <= 1) {
         result.monthDay = positional.value(0);
     } else if (!positional.isEmpty()) {
@@ -270,7 +278,11 @@ int runAction(const CommandLine& commandLine, const QString& programDirectory, F
     case CommandLine::Action::CheckDatabase:
         return checkDatabase(environment);
     case CommandLine::Action::SetUpDatabase:
-        return setUpServerDatabase(environment);
+        if (!commandLine.copyDir.isEmpty())
+            return copyToServerFromCommandLine(environment, programDirectory, commandLine.copyDir);
+        return setUpServerFromCommandLine(environment);
+    case CommandLine::Action::CopyToFile:
+        return copyToFileFromCommandLine(environment, programDirectory, commandLine.copyDir);
     case CommandLine::Action::Backup:
         return backUpFromCommandLine(environment, commandLine.archive);
     case CommandLine::Action::Restore:

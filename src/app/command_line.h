@@ -16,6 +16,7 @@ struct CommandLine
         MakePracticeAgency,
         CheckDatabase,
         SetUpDatabase,
+        CopyToFile,
         Backup,
         Restore,
         PrintVersion,
@@ -29,6 +30,7 @@ struct CommandLine
     QString supervisorId; // the value of --set-supervisor-id
     QString practiceDir;  // the value of --practice-agency
     QString archive;      // the value of --backup or --restore
+    QString copyDir;      // the value of --copy-from or --copy-to-file
     QString error;        // why the command line is invalid
     QString helpText;
 

@@ -5,8 +5,11 @@
 #include "backup/backup_status.h"
 #include "backup/database_snapshot.h"
 #include "backup/job_report.h"
+#include "backup/server_dump.h"
 #include "backup/zip_archive.h"
 #include "core/app_environment.h"
+#include "core/errors.h"
+#include "database/agency_database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +46,23 @@ Outcome takeSnapshot(BackupFiles& list, const QString& folder, BackupProgress* w
     return {backup_status::DatabaseNotSaved, QStringLiteral("The data folder holds no agency database.")};
 }
 
+// Puts the server's dump of the agency's database in the list, in place of a database
+// file the data folder may still hold from before the agency moved to the server.
+Outcome takeServerDump(BackupFiles& list, const ServerDatabase& server, const QString& folder,
+                       BackupProgress* window)
+{
+    list.files.removeIf([](const ZipSourceFile& f) { return f.entryName == databaseEntryName(); });
+    const QString dump = QDir(folder).filePath(QFileInfo(serverDumpEntryName()).fileName());
+    ProgressTracker tracker(window, 1, 1);
+    tracker.startFile(QFileInfo(dump).fileName(), 1);
+    if (const QString problem = dumpServerDatabase(server, dump); !problem.isEmpty())
+        return {backup_status::DatabaseNotSaved,
+                QStringLiteral("The database could not be copied: ") + problem};
+    tracker.fileDone(1);
+    list.files.append({dump, serverDumpEntryName(), QFileInfo(dump).size()});
+    return {};
+}
+
 Outcome writeArchive(const BackupFiles& list, const QString& archivePath, BackupProgress* window)
 {
     ProgressTracker tracker(window, int(list.files.size()), list.totalBytes());
@@ -62,6 +82,11 @@ Outcome writeArchive(const BackupFiles& list, const QString& archivePath, Backup
     return {status, {}};
 }
 
+bool isDatabaseEntry(const QString& name)
+{
+    return name == databaseEntryName() || name == serverDumpEntryName();
+}
+
 // Reads the archive back: every entry's CRC, and the database entry's integrity. The
 // progress window follows the database entry: its first half is the read-back, its
 // second the integrity check.
@@ -71,16 +96,17 @@ Outcome verifyArchive(const QString& archivePath, const QString& folder, BackupP
     if (!reader.isOpen())
         return {backup_status::TestFailed, QStringLiteral("The archive written cannot be read back.")};
     for (const ZipEntryInfo& e : reader.entries()) {
-        if (e.name == databaseEntryName()) {
+        if (isDatabaseEntry(e.name)) {
             ProgressTracker tracker(window, 1, e.size);
             tracker.startFile(QFileInfo(e.name).fileName(), e.size);
-            const QString copy = QDir(folder).filePath(QStringLiteral("verify.db"));
+            const QString copy =
+                QDir(folder).filePath(QStringLiteral("verify-") + QFileInfo(e.name).fileName());
             const int status =
                 reader.extract(e.index, copy, [&](qint64 done) { tracker.fileDone(done / 2); });
             const QString problem =
                 status == backup_status::Ok
-                    ? databaseIntegrityProblem(
-                          copy,
+                    ? archivedDatabaseProblem(
+                          e.name, copy,
                           [&](double f) { tracker.fileDone(e.size / 2 + qint64(f * double(e.size) / 2)); })
                     : QString();
             QFile::remove(copy);
@@ -111,7 +137,14 @@ Outcome runBackup(const BackupJobSetting& setting, const QString& archivePath, J
         if (s.entryName == databaseEntryName())
             return {backup_status::DatabaseNotSaved, {}};
     }
-    Outcome outcome = takeSnapshot(list, work.path(), setting.progress);
+    ServerDatabase server;
+    try {
+        server = agencyServerDatabase(setting.environment);
+    } catch (const Error& e) {
+        return {backup_status::DatabaseNotSaved, e.message()};
+    }
+    Outcome outcome = server.isSet() ? takeServerDump(list, server, work.path(), setting.progress)
+                                     : takeSnapshot(list, work.path(), setting.progress);
     if (outcome.status == backup_status::Ok)
         outcome = writeArchive(list, archivePath, setting.progress);
     if (outcome.status == backup_status::Ok)

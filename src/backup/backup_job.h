@@ -23,7 +23,9 @@ struct BackupJobSetting
 
 // Saves the agency database and the pending host files into the archive at
 // `archivePath` (updated when it exists). The database goes in as a snapshot taken
-// through SQLite's online backup into TEMP, so a connection may go on writing. The
+// through SQLite's online backup into TEMP, so a connection may go on writing; the
+// database of an agency on a server goes in as the server's own dump (serverDumpEntryName,
+// pg_dump's custom format), which is one moment of the database too. The
 // archive is read back afterwards: every entry's CRC, and the integrity of the
 // database entry. Returns a backup_status number; logs and shows
 // "Backup Completed Successfully to %s" or "Backup Failed (Status = %d)".

@@ -6,12 +6,16 @@
 #include "backup/database_snapshot.h"
 #include "backup/file_swap.h"
 #include "backup/job_report.h"
+#include "backup/server_dump.h"
 #include "backup/zip_archive.h"
 #include "core/app_environment.h"
+#include "core/errors.h"
+#include "database/agency_database.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 namespace dv {
 
@@ -25,7 +29,8 @@ struct Outcome
 
 // The archive's entries by the name they are restored under; refuses the whole
 // archive when one entry may not be restored.
-Outcome restorableEntries(const ZipReader& reader, QHash<QString, ZipEntryInfo>& entries)
+Outcome restorableEntries(const ZipReader& reader, const QString& databaseEntry,
+                          QHash<QString, ZipEntryInfo>& entries)
 {
     for (const ZipEntryInfo& e : reader.entries()) {
         if (e.name.endsWith(QLatin1Char('/')))
@@ -35,13 +40,14 @@ Outcome restorableEntries(const ZipReader& reader, QHash<QString, ZipEntryInfo>&
             return {backup_status::UnsafeEntries, QStringLiteral("Refused entry: \"%1\"").arg(e.name)};
         entries.insert(name, e);
     }
-    if (!entries.contains(databaseEntryName()))
+    if (!entries.contains(databaseEntry))
         return {backup_status::NoDatabaseEntry, {}};
     return {};
 }
 
 Outcome extractAll(const ZipReader& reader, const QHash<QString, ZipEntryInfo>& entries,
-                   const QString& folder, BackupProgress* window, JobReport& report)
+                   const QString& databaseEntry, const QString& folder, BackupProgress* window,
+                   JobReport& report)
 {
     qint64 total = 0;
     for (const ZipEntryInfo& e : entries)
@@ -63,11 +69,12 @@ Outcome extractAll(const ZipReader& reader, const QHash<QString, ZipEntryInfo>& 
     }
     // The integrity check takes a while on a big database: the window follows it as
     // one more pass over the database file.
-    const qint64 databaseSize = entries.value(databaseEntryName()).size;
+    const qint64 databaseSize = entries.value(databaseEntry).size;
     ProgressTracker check(window, 1, databaseSize);
-    check.startFile(QFileInfo(databaseEntryName()).fileName(), databaseSize);
-    const QString problem = databaseIntegrityProblem(
-        folder + databaseEntryName(), [&](double f) { check.fileDone(qint64(f * double(databaseSize))); });
+    check.startFile(QFileInfo(databaseEntry).fileName(), databaseSize);
+    const QString problem = archivedDatabaseProblem(databaseEntry, folder + databaseEntry, [&](double f) {
+        check.fileDone(qint64(f * double(databaseSize)));
+    });
     if (!problem.isEmpty())
         return {backup_status::TestFailed,
                 QStringLiteral("The archived database is not sound: %1").arg(problem)};
@@ -86,22 +93,50 @@ Outcome swapIn(FileSwap& swap, QStringList names, const DatabaseHold& hold)
     return swapped ? Outcome{} : Outcome{backup_status::SwapFailed, {}};
 }
 
+// A server agency: the dump goes into the server first, then the files are swapped in;
+// when the swap fails, the server's agency is put back as it was.
+Outcome swapInWithServer(FileSwap& swap, QStringList names, const ServerDatabase& server,
+                         const DatabaseHold& hold)
+{
+    names.removeAll(serverDumpEntryName());
+    ServerRestore restore(server);
+    if (hold.release)
+        hold.release();
+    const auto reopen = qScopeGuard([&] {
+        if (hold.reopen)
+            hold.reopen();
+    });
+    const QString problem = restore.restore(swap.newFolder() + serverDumpEntryName());
+    if (!problem.isEmpty())
+        return {backup_status::SwapFailed,
+                QStringLiteral("The server database was not restored: ") + problem};
+    if (!swap.swapIn(names)) {
+        restore.undo();
+        return {backup_status::SwapFailed, {}};
+    }
+    restore.keep();
+    return {};
+}
+
 Outcome runRestore(const BackupJobSetting& setting, const QString& archivePath, const DatabaseHold& hold,
                    JobReport& report)
 {
     ZipReader reader(archivePath);
     if (!reader.isOpen())
         return {reader.status(), {}};
+    const ServerDatabase server = agencyServerDatabase(setting.environment);
+    const QString databaseEntry = server.isSet() ? serverDumpEntryName() : databaseEntryName();
     QHash<QString, ZipEntryInfo> entries;
-    Outcome outcome = restorableEntries(reader, entries);
+    Outcome outcome = restorableEntries(reader, databaseEntry, entries);
     if (outcome.status != backup_status::Ok)
         return outcome;
     const QString staging = setting.environment.temporaryFolder() + QStringLiteral("restore/");
     QDir(staging).removeRecursively();
     FileSwap swap(setting.environment.applicationDataDirectory(), staging);
-    outcome = extractAll(reader, entries, swap.newFolder(), setting.progress, report);
+    outcome = extractAll(reader, entries, databaseEntry, swap.newFolder(), setting.progress, report);
     if (outcome.status == backup_status::Ok)
-        outcome = swapIn(swap, entries.keys(), hold);
+        outcome = server.isSet() ? swapInWithServer(swap, entries.keys(), server, hold)
+                                 : swapIn(swap, entries.keys(), hold);
     QDir(staging).removeRecursively();
     return outcome;
 }
@@ -111,7 +146,12 @@ Outcome runRestore(const BackupJobSetting& setting, const QString& archivePath, 
 int restoreFrom(const BackupJobSetting& setting, const QString& archivePath, const DatabaseHold& hold)
 {
     JobReport report(setting.logs, setting.prompter, setting.interactive);
-    const Outcome outcome = runRestore(setting, archivePath, hold, report);
+    Outcome outcome;
+    try {
+        outcome = runRestore(setting, archivePath, hold, report);
+    } catch (const Error& e) {
+        outcome = {backup_status::SwapFailed, e.message()};
+    }
     report.detail(outcome.detail);
     report.finish(
         outcome.status == backup_status::Ok,
@@ -122,7 +162,17 @@ int restoreFrom(const BackupJobSetting& setting, const QString& archivePath, con
 
 QString finishPendingRestore(const AppEnvironment& environment)
 {
-    return FileSwap::finishPending(environment.applicationDataDirectory());
+    const QString files = FileSwap::finishPending(environment.applicationDataDirectory());
+    QString database;
+    try {
+        if (const ServerDatabase server = agencyServerDatabase(environment); server.isSet())
+            database = ServerRestore::finishPending(server);
+    } catch (const Error&) {
+        // A server out of reach is told when the agency's database opens.
+    }
+    return QStringList{files, database}
+        .filter(QRegularExpression(QStringLiteral(".")))
+        .join(QLatin1Char(' '));
 }
 
 } // namespace dv

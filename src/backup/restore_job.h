@@ -22,12 +22,15 @@ struct DatabaseHold
 // extracted into a staging folder under TEMP and checked (CRCs, the database's
 // integrity); then the database is released, its journal moved aside and the files
 // swapped in under a marker that the next start uses to finish or undo a swap cut
-// short. Returns a backup_status number; logs and shows
-// "Restore Completed Successfully from %s" or "Restore Failed (Status = %d)".
+// short. For an agency on a server the archive must hold the server's dump: it is
+// restored into the server first (ServerRestore, all or nothing), then the files are
+// swapped in; when the swap fails the server's agency is put back as it was. Returns a backup_status number;
+// logs and shows "Restore Completed Successfully from %s" or "Restore Failed (Status = %d)".
 int restoreFrom(const BackupJobSetting& setting, const QString& archivePath, const DatabaseHold& hold = {});
 
 // At start-up, before the database opens: finishes or undoes a restore that was cut
-// short. Returns what was done, or an empty text.
+// short, of the files and of a server's database (a server out of reach is left to the
+// opening of the database to report). Returns what was done, or an empty text.
 QString finishPendingRestore(const AppEnvironment& environment);
 
 } // namespace dv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace dv {
@@ -26,6 +27,20 @@ struct ServerDatabase
     // verified, except to this machine (a loopback address or a socket folder),
     // where an unencrypted connection is allowed.
     QString connectOptions() const;
+
+    // `base` with the variables that lead the server's own client tools (pg_dump,
+    // pg_restore) to this database under the same TLS rules. The password travels as
+    // PGPASSWORD, which only this user can read, never as an argument; without one the
+    // tools read the user's password file.
+    QProcessEnvironment clientToolEnvironment(QProcessEnvironment base) const;
+    // The database as the client tools' --dbname takes it: a connection string naming
+    // only the database (the rest comes from clientToolEnvironment), so that no name is
+    // ever read as a connection string of its own.
+    QString clientToolDatabase() const;
+
+private:
+    // TLS with the certificate and name verified, except to this machine.
+    QString sslMode() const;
 };
 
 // Whether `host` is this machine: a loopback name or address, or a socket folder.

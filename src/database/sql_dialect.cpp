@@ -75,6 +75,23 @@ public:
     // AUTOINCREMENT counts on from the highest key ever used.
     QStringList afterExplicitKeys(const QString&, const QString&) const override { return {}; }
 
+    QString keyCounterQuery(const QString& table, const QString&) const override
+    {
+        return QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'").arg(sqlName(table));
+    }
+
+    // The counter's row appears with the first key the table gives.
+    QStringList setKeyCounterStatements(const QString& table, const QString&) const override
+    {
+        return {QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = '%1'").arg(sqlName(table)),
+                QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT '%1', ? WHERE NOT EXISTS "
+                               "(SELECT 1 FROM sqlite_sequence WHERE name = '%1')")
+                    .arg(sqlName(table))};
+    }
+
+    // A read transaction holds the file's shared lock, which keeps writers out until it ends.
+    QStringList snapshotReadSetup() const override { return {}; }
+
     QString temporarySchema() const override { return QStringLiteral("temp"); }
 
     QString compactStatement() const override { return QStringLiteral("VACUUM"); }
@@ -158,6 +175,23 @@ public:
                 .arg(sqlName(table), keyField.toLower());
         return {QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), GREATEST(%3, 1), %3 > 0)")
                     .arg(sqlName(table), keyField.toLower(), highest)};
+    }
+
+    QString keyCounterQuery(const QString& table, const QString& keyField) const override
+    {
+        return QStringLiteral("SELECT pg_sequence_last_value(pg_get_serial_sequence('%1', '%2')::regclass)")
+            .arg(sqlName(table), sqlName(keyField).toLower());
+    }
+
+    QStringList setKeyCounterStatements(const QString& table, const QString& keyField) const override
+    {
+        return {QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), ?)")
+                    .arg(sqlName(table), sqlName(keyField).toLower())};
+    }
+
+    QStringList snapshotReadSetup() const override
+    {
+        return {QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")};
     }
 
     QString temporarySchema() const override { return QStringLiteral("pg_temp"); }

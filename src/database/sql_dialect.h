@@ -44,6 +44,15 @@ public:
     // Statements that make the counting key of `table` go on above the keys given
     // explicitly by the inserts before them.
     virtual QStringList afterExplicitKeys(const QString& table, const QString& keyField) const = 0;
+    // The query that answers the highest key the counting key of `table` has given (no
+    // row or NULL when it never counted).
+    virtual QString keyCounterQuery(const QString& table, const QString& keyField) const = 0;
+    // Statements that set that counter to the value bound to their one parameter (above
+    // 0), so that the next key it gives is above that value.
+    virtual QStringList setKeyCounterStatements(const QString& table, const QString& keyField) const = 0;
+    // Statements that begin a transaction that only reads, so that everything it reads is
+    // the data of one moment while other connections go on writing.
+    virtual QStringList snapshotReadSetup() const = 0;
     // The schema that holds the connection's temporary tables.
     virtual QString temporarySchema() const = 0;
     // The fields of `table` as the catalogue spells them, in table order.

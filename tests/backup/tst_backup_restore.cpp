@@ -6,6 +6,7 @@
 #include "backup/zip_archive.h"
 #include "core/activity_logs.h"
 #include "core/app_environment.h"
+#include "support/file_contents.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
@@ -21,24 +22,12 @@
 #include <zip.h>
 
 using namespace dv;
+using dv::test::readFile;
 using dv::test::ScriptedPrompter;
 using dv::test::TempHome;
+using dv::test::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Runs statements on a database file through a connection of its own.
 void runSql(const QString& path, const QStringList& statements)

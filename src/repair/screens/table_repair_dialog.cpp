@@ -4,10 +4,12 @@
 #include "core/app_environment.h"
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "database/agency_database.h"
 #include "database/data_module.h"
 #include "database/db_connection.h"
 #include "repair/consistency_check.h"
 #include "repair/screens/repair_progress_window.h"
+#include "repair/server_checks.h"
 #include "shell/command_connection.h"
 #include "shell/wait_cursor.h"
 
@@ -56,12 +58,19 @@ TableRepairDialog::TableRepairDialog(AppContext& ctx, QWidget* parent)
       m_rebuildIndexes(
           hinted(QStringLiteral("Rebuild &Indexes"), QStringLiteral("Rebuild table indexes"), this)),
       m_borrow(hinted(QStringLiteral("&Borrow Structure ..."),
-                      QStringLiteral("Select known valid table if needed"), this))
+                      QStringLiteral("Select known valid table if needed"), this)),
+      m_serverIntegrity(hinted(QStringLiteral("&Check Server Integrity"),
+                               QStringLiteral("Run the database server's own integrity check"), this)),
+      m_vacuum(hinted(QStringLiteral("&Vacuum and Analyze"),
+                      QStringLiteral("Give deleted rows' space back and refresh the server's statistics"),
+                      this)),
+      m_onServer(agencyServerDatabase(*ctx.environment).isSet())
 {
     setWindowTitle(QStringLiteral("Table Repair Utility"));
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
-    tools->addAction(QStringLiteral("&Rebuild All"), this, &TableRepairDialog::rebuildAll);
+    tools->addAction(QStringLiteral("&Rebuild All"), this, &TableRepairDialog::rebuildAll)
+        ->setVisible(!m_onServer);
     tools->addAction(QStringLiteral("Verify data consistency"), this, &TableRepairDialog::checkConsistency);
     tools->addAction(QStringLiteral("Exit"), this, &QDialog::reject)
         ->setStatusTip(QStringLiteral("Close this screen"));
@@ -90,11 +99,24 @@ TableRepairDialog::TableRepairDialog(AppContext& ctx, QWidget* parent)
         buttons->addWidget(b);
     layout->addWidget(utilities);
 
+    // A server agency has no tables to rebuild: the server's own checks stand in their place.
+    auto* server = new QGroupBox(QStringLiteral(" Server Checks "), this);
+    auto* serverButtons = new QVBoxLayout(server);
+    for (QPushButton* b : {m_serverIntegrity, m_vacuum})
+        serverButtons->addWidget(b);
+    layout->addWidget(server);
+    for (QWidget* part :
+         {static_cast<QWidget*>(pick), static_cast<QWidget*>(info), static_cast<QWidget*>(utilities)})
+        part->setVisible(!m_onServer);
+    server->setVisible(m_onServer);
+
     connectCommand(m_table, &QComboBox::currentIndexChanged, this, &TableRepairDialog::chooseTable);
     connectCommand(m_verify, &QPushButton::clicked, this, &TableRepairDialog::verifyTable);
     connectCommand(m_rebuildTable, &QPushButton::clicked, this, &TableRepairDialog::rebuildTable);
     connectCommand(m_rebuildIndexes, &QPushButton::clicked, this, &TableRepairDialog::rebuildIndexes);
     connectCommand(m_borrow, &QPushButton::clicked, this, &TableRepairDialog::borrowStructure);
+    connectCommand(m_serverIntegrity, &QPushButton::clicked, this, &TableRepairDialog::checkServerIntegrity);
+    connectCommand(m_vacuum, &QPushButton::clicked, this, &TableRepairDialog::vacuumServer);
     chooseTable();
 }
 
@@ -234,15 +256,38 @@ void TableRepairDialog::rebuildAll()
     chooseTable();
 }
 
-void TableRepairDialog::checkConsistency()
+template <typename Work> void TableRepairDialog::onAgencyDatabase(Work work)
 {
     try {
-        const DbConnection db(m_ctx.environment->dataFolder() + DataModule::databaseFileName(),
-                              makeSqliteDialect());
-        m_ctx.prompter->information(dv::checkConsistency(db).lines().join(QLatin1Char('\r')));
+        const QString text = [&] {
+            WaitCursor wait;
+            const std::unique_ptr<DbConnection> db = openAgencyDatabase(*m_ctx.environment);
+            return work(*db);
+        }();
+        m_ctx.prompter->information(text);
     } catch (const Error& e) {
         m_ctx.prompter->error(e.message());
     }
+}
+
+void TableRepairDialog::checkConsistency()
+{
+    onAgencyDatabase(
+        [](DbConnection& db) { return dv::checkConsistency(db).lines().join(QLatin1Char('\r')); });
+}
+
+void TableRepairDialog::checkServerIntegrity()
+{
+    onAgencyDatabase(
+        [](DbConnection& db) { return ServerChecks::integrityText(ServerChecks(db).integrityProblems()); });
+}
+
+void TableRepairDialog::vacuumServer()
+{
+    onAgencyDatabase([](DbConnection& db) {
+        ServerChecks(db).vacuumAndAnalyze();
+        return QStringLiteral("The server has given deleted rows' space back and refreshed its statistics.");
+    });
 }
 
 } // namespace dv

@@ -29,10 +29,14 @@ public:
     QPushButton* rebuildIndexesButton() const { return m_rebuildIndexes; }
     QPushButton* borrowButton() const { return m_borrow; }
     QLabel* recordsLabel() const { return m_records; }
+    QPushButton* serverIntegrityButton() const { return m_serverIntegrity; }
+    QPushButton* vacuumButton() const { return m_vacuum; }
     // The progress window of the last verify or rebuild, kept (hidden) until the next one.
     RepairProgressWindow* progressWindow() const { return m_progressWindow.get(); }
     void rebuildAll();
     void checkConsistency();
+    void checkServerIntegrity();
+    void vacuumServer();
 
 private:
     void chooseTable();
@@ -43,12 +47,17 @@ private:
     void showProblems(const VerifyResult& result);
     void setButtons();
     template <typename Work> auto withProgress(RepairProgressWindow* window, Work work);
+    // Runs `work` on a connection of its own to the agency's database and shows the text it
+    // answers, or the error.
+    template <typename Work> void onAgencyDatabase(Work work);
 
     AppContext& m_ctx;
     TableRepair m_repair;
     QComboBox* m_table;
     QLabel *m_records, *m_fields, *m_recordSize, *m_password, *m_auxPasswords;
     QPushButton *m_verify, *m_rebuildTable, *m_rebuildIndexes, *m_borrow;
+    QPushButton *m_serverIntegrity, *m_vacuum;
+    bool m_onServer;   // the agency's database is on a server: its checks replace the table repairs
     int m_status = -1; // last verify status; -1 none
     bool m_borrowed = false;
     std::unique_ptr<RepairProgressWindow> m_progressWindow;

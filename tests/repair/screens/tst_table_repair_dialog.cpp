@@ -29,9 +29,14 @@ class TestTableRepairDialog : public QObject
         f.openScreens();
     }
 
+    // The table repairs work on a database file; a server agency has the server's checks.
+    static bool onServer() { return TestServerDatabase::wanted(); }
+
 private slots:
     void soundTableTestsOk()
     {
+        if (onServer())
+            QSKIP("the table repairs are those of a database file");
         RepairScreenFixture f;
         fill(f, {});
         TableRepairDialog dialog(f.ctx);
@@ -58,6 +63,8 @@ private slots:
     // others went.
     void damagedTableIsShownAndRebuilt()
     {
+        if (onServer())
+            QSKIP("the table repairs are those of a database file");
         RepairScreenFixture f;
         fill(f, QStringLiteral("UPDATE IvDetail SET IvSerial = 'WAYTOOLONGSERIAL' WHERE DetailIdCode = 2"));
         TableRepairDialog dialog(f.ctx);
@@ -90,6 +97,33 @@ private slots:
         QCOMPARE(dialog.recordsLabel()->text(), QStringLiteral("2"));
         dialog.progressWindow()->show();
         saveScreenshot(*dialog.progressWindow(), "tutility_rebuild");
+    }
+
+    // A server agency: the server's own checks and the consistency check instead of the
+    // table repairs, each on the server's database.
+    void serverAgencyOffersTheServerChecks()
+    {
+        if (!onServer())
+            QSKIP("needs a PostgreSQL server: DV_TEST_PGSQL names none");
+        RepairScreenFixture f;
+        f.openScreens();
+        TableRepairDialog dialog(f.ctx);
+        dialog.show();
+        QVERIFY(!dialog.tableBox()->isVisible());
+        QVERIFY(!dialog.verifyButton()->isVisible());
+        QVERIFY(dialog.serverIntegrityButton()->isVisible());
+        saveScreenshot(dialog, "table_repair_utility_server");
+        const QStringList said = [&] {
+            dialog.serverIntegrityButton()->click();
+            dialog.vacuumButton()->click();
+            dialog.checkConsistency();
+            return f.prompter().shown;
+        }();
+        QCOMPARE(said, QStringList(
+                           {QStringLiteral("information: The server's integrity check found nothing wrong."),
+                            QStringLiteral("information: The server has given deleted rows' space back "
+                                           "and refreshed its statistics."),
+                            QStringLiteral("information: The books balance: every check holds.")}));
     }
 };
 
