@@ -4,6 +4,7 @@
 #include "database/db_connection.h"
 #include "database/field_names.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -37,8 +38,12 @@ bool AgencyLock::takeEngineLock()
                                 {kAgencyLockClass, m_name});
         return q.next() && q.value(0).toBool();
     }
-    // A holder that died leaves a file whose process is gone: QLockFile takes it over.
-    m_file = std::make_unique<QLockFile>(m_db.path() + QLatin1Char('.') + m_name + QStringLiteral(".lock"));
+    // A holder that died leaves a file whose process is gone: QLockFile takes it over. The
+    // file is hidden, so that a backup of the data folder leaves it out.
+    const QFileInfo database(m_db.path());
+    m_file =
+        std::make_unique<QLockFile>(database.absolutePath() + QStringLiteral("/.") + database.fileName() +
+                                    QLatin1Char('.') + m_name + QStringLiteral(".lock"));
     m_file->setStaleLockTime(0);
     return m_file->tryLock(0);
 }

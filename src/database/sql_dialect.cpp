@@ -258,11 +258,11 @@ QString storageProblemText(QSqlDriver::DbmsType engine, const QSqlError& error)
     const QString code = error.nativeErrorCode();
     Storage problem = Storage::Other;
     if (engine == QSqlDriver::SQLite) // the engine's primary result codes
-        problem = code == QLatin1String("13")                                ? Storage::Full
-                  : code == QLatin1String("8")                               ? Storage::ReadOnly
-                  : code == QLatin1String("10")                              ? Storage::InputOutput
-                  : code == QLatin1String("5") || code == QLatin1String("6") ? Storage::Busy
-                                                                             : Storage::Other;
+        problem = code == QLatin1String("13")   ? Storage::Full
+                  : code == QLatin1String("8")  ? Storage::ReadOnly
+                  : code == QLatin1String("10") ? Storage::InputOutput
+                  : code == QLatin1String("5")  ? Storage::Busy
+                                                : Storage::Other;
     else if (engine == QSqlDriver::PostgreSQL) // SQLSTATE
         problem = code == QLatin1String("53100")   ? Storage::Full
                   : code == QLatin1String("25006") ? Storage::ReadOnly

@@ -2,7 +2,10 @@
 #include "database/data_module_fixture.h"
 #include "database/stock_lock.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QSqlDriver>
+#include <QSysInfo>
 #include <QTest>
 #include <functional>
 
@@ -110,6 +113,27 @@ private slots:
                   {QStringLiteral("GetAll"), QStringLiteral("GONE"), QStringLiteral("OLD-PC")});
         QVERIFY(first.take(QStringLiteral("ANNA"), QStringLiteral("FRONT-DESK")));
         QCOMPARE(second.holder()->clerk, QStringLiteral("ANNA"));
+    }
+
+    // On a database file, the lock file of a program that ended keeps nobody out.
+    void getAllLockOfAnEndedProgramIsTakenOver()
+    {
+        DataModuleFixture f;
+        f.openSignedIn();
+        if (f.onServer())
+            QSKIP("the server lets go of a session's locks when the session ends");
+        QProcess ended;
+        ended.start(QStringLiteral("true"));
+        QVERIFY(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QFile file(f.environment.dataFolder() + QStringLiteral(".") + DataModule::databaseFileName() +
+                   QStringLiteral(".GetAll.lock"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("%1\ndvapc\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+        file.close();
+        AgencyLock lock(f.dm->connection(), QStringLiteral("GetAll"));
+        QVERIFY(lock.take(QStringLiteral("ANNA"), QStringLiteral("FRONT-DESK")));
     }
 };
 
