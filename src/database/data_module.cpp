@@ -165,7 +165,8 @@ bool DataModule::openInventoryTables()
                       {QStringLiteral("IvOrders"), {QStringLiteral("orderLines")}},
                       {QStringLiteral("HostFiles"), {}},
                       {QStringLiteral("OrderImports"), {}},
-                      {QStringLiteral("PendingShipments"), {}}});
+                      {QStringLiteral("PendingShipments"), {}},
+                      {QStringLiteral("DVLock"), {}}});
 }
 
 bool DataModule::openDocTrackingTable()

@@ -84,7 +84,9 @@ QStringList DatabaseFileError::remedies()
 DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect)
     : m_name(nextConnectionName()), m_path(path), m_dialect(std::move(dialect))
 {
-    QSqlDatabase::addDatabase(m_dialect->driverName(), m_name).setDatabaseName(path);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(m_dialect->fileConnectOptions());
     try {
         open();
     } catch (...) {
@@ -234,10 +236,10 @@ void DbConnection::begin()
     if (m_depth++ > 0)
         return;
     m_failed = false;
-    if (!database().transaction()) {
+    QSqlQuery q(database());
+    if (!q.exec(m_dialect->beginStatement())) {
         m_depth = 0;
-        throw sqlError(QStringLiteral("Cannot begin a transaction"), database().lastError(),
-                       database().driver());
+        throw sqlError(QStringLiteral("Cannot begin a transaction"), q.lastError(), q.driver());
     }
 }
 

@@ -37,7 +37,7 @@ struct TableDef
     QStringList fieldNames() const;
 };
 
-// The fourteen stored tables and the program's own HostFiles, OrderImports and PendingShipments, as
+// The fourteen stored tables and the program's own HostFiles, OrderImports, PendingShipments and DVLock, as
 // schema_fields.h declares them.
 const QList<TableDef>& schema();
 // The table named `name`; throws dv::Error for an unknown name.

@@ -290,5 +290,15 @@ DV_FIELD(ShipmentRecord, Char, 144)
 DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
 DV_FIELD(WrittenAt, Timestamp, 0)
 
+// Not one of the agency's stored tables: who holds a lock of the agency that outlasts a
+// transaction (a Get All), by the lock's name. The lock itself is the engine's (or a lock
+// file's), given up when its holder ends however it ends; the row only says who holds it.
+DV_TABLE(DVLock, LockIdCode)
+DV_FIELD(LockIdCode, AutoInc, 0)
+DV_FIELD(LockName, Char, 20)
+DV_FIELD_AGAIN(Clerk, Char, 8)
+DV_FIELD(Computer, Char, 64)
+DV_FIELD(LockedSince, Timestamp, 0)
+
 #undef DV_SERIES_FIELDS
 // clang-format on

@@ -35,6 +35,17 @@ public:
         return {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA synchronous=FULL")};
     }
 
+    QString fileConnectOptions() const override
+    {
+        return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockWaitMs);
+    }
+
+    // A deferred transaction that reads and then writes meets another writer with an
+    // error at once (the busy wait does not apply to it); one that begins IMMEDIATE
+    // waits for the write lock and then holds the whole database.
+    QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString stockLockStatement(bool) const override { return {}; }
+
     QByteArray fileSignature() const override { return QByteArrayLiteral("SQLite format 3\0"); }
 
     // SQLite writes a new file's header only with its first change; setting the
@@ -130,11 +141,25 @@ public:
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     bool storesInFile() const override { return false; }
 
-    // Bytes, as SQLite compares them; the standard meaning of backslashes in texts.
+    // Bytes, as SQLite compares them; the standard meaning of backslashes in texts. A
+    // statement that waits for another clerk's lock gives up after kLockWaitMs.
     QStringList connectionSetup() const override
     {
         return {QStringLiteral("SET standard_conforming_strings = on"),
-                QStringLiteral("SET client_encoding = 'UTF8'")};
+                QStringLiteral("SET client_encoding = 'UTF8'"),
+                QStringLiteral("SET lock_timeout = %1").arg(kLockWaitMs)};
+    }
+
+    QString fileConnectOptions() const override { return {}; }
+
+    // Rows are locked as they are written; what a command takes is locked by its keys.
+    QString beginStatement() const override { return QStringLiteral("BEGIN"); }
+
+    // An advisory lock of the transaction, given up at its end; lock_timeout bounds the wait.
+    QString stockLockStatement(bool shared) const override
+    {
+        return shared ? QStringLiteral("SELECT pg_advisory_xact_lock_shared(?, ?)")
+                      : QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)");
     }
 
     QByteArray fileSignature() const override { return {}; }
@@ -263,19 +288,24 @@ std::unique_ptr<SqlDialect> makeSqliteDialect()
 
 QString storageProblemText(QSqlDriver::DbmsType engine, const QSqlError& error)
 {
-    enum class Storage { Full, ReadOnly, InputOutput, Other };
+    enum class Storage { Full, ReadOnly, InputOutput, Busy, Other };
     const QString code = error.nativeErrorCode();
     Storage problem = Storage::Other;
     if (engine == QSqlDriver::SQLite) // the engine's primary result codes
         problem = code == QLatin1String("13")   ? Storage::Full
                   : code == QLatin1String("8")  ? Storage::ReadOnly
                   : code == QLatin1String("10") ? Storage::InputOutput
+                  : code == QLatin1String("5")  ? Storage::Busy
                                                 : Storage::Other;
     else if (engine == QSqlDriver::PostgreSQL) // SQLSTATE
         problem = code == QLatin1String("53100")   ? Storage::Full
                   : code == QLatin1String("25006") ? Storage::ReadOnly
                   : code == QLatin1String("58030") ? Storage::InputOutput
-                                                   : Storage::Other;
+                  // lock_timeout, a deadlock broken, a serialisation failure
+                  : code == QLatin1String("55P03") || code == QLatin1String("40P01") ||
+                          code == QLatin1String("40001")
+                      ? Storage::Busy
+                      : Storage::Other;
     switch (problem) {
     case Storage::Full:
         return QStringLiteral("The agency's data could not be saved: the disk is full.");
@@ -284,6 +314,8 @@ QString storageProblemText(QSqlDriver::DbmsType engine, const QSqlError& error)
             "The agency's data could not be saved: the data folder or its disk is read-only.");
     case Storage::InputOutput:
         return QStringLiteral("The agency's data could not be read or written: the disk failed.");
+    case Storage::Busy:
+        return QStringLiteral("Another clerk is working on this stock; try again in a moment.");
     case Storage::Other:
         break;
     }

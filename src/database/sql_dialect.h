@@ -25,6 +25,16 @@ public:
     virtual bool storesInFile() const = 0;
     // Statements run once right after the connection opens.
     virtual QStringList connectionSetup() const = 0;
+    // The driver's connect options of a database file (a server's come from its settings).
+    virtual QString fileConnectOptions() const = 0;
+    // The statement that begins a transaction. Where the engine locks the whole database,
+    // it takes the write lock at once (waiting up to kLockWaitMs for another writer), so
+    // that what the transaction reads stays true until it commits.
+    virtual QString beginStatement() const = 0;
+    // The statement that locks the stock key (class, key), given as two bound values,
+    // until the transaction ends, waiting up to kLockWaitMs; a shared lock lets other
+    // sharers in. Empty where beginStatement() has locked the whole database already.
+    virtual QString stockLockStatement(bool shared) const = 0;
     // The bytes every database file of this engine begins with.
     virtual QByteArray fileSignature() const = 0;
     // Statements run once on a database file just created, so that it is a whole
@@ -69,9 +79,13 @@ public:
     static QString sqlName(const QString& name);
 };
 
+// How long a command waits for another clerk's command to let go of the stock.
+constexpr int kLockWaitMs = 5000;
+
 // A plain sentence for an error of `engine` that comes from the disk rather than from the
-// statement (the disk full, the data read-only, a read or write that failed); empty for any
-// other error. The clerk can act on it, where the statement's text means nothing to them.
+// statement (the disk full, the data read-only, a read or write that failed) or from another
+// clerk's command holding what the statement needs beyond kLockWaitMs; empty for any other
+// error. The clerk can act on it, where the statement's text means nothing to them.
 QString storageProblemText(QSqlDriver::DbmsType engine, const QSqlError& error);
 
 // SQLite: rollback journal (DELETE) with synchronous=FULL, so every committed

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
+#include "database/stock_lock.h"
 #include "dealers/shipment_writer.h"
 #include "inventory/vault_sql.h"
 
@@ -76,12 +77,26 @@ void setItemStatus(DataModule& dm, const QList<int>& keys, const QString& status
     dm.groupItems().updateMany(keys, {{field::IvStat, status}});
 }
 
-// Runs a command on the dealer inventory's views; after a failure (rolled back)
-// the views are read again.
-template <typename F> auto runGroupCommand(DataModule& dm, F&& command)
+// The template whose stock the group holds.
+int groupTemplate(const DbConnection& db, int groupId)
+{
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT m.TemplateID FROM %1 g JOIN %2 m ON m.MasterIdCode = g.IvMasterID "
+                               "WHERE g.GroupIdCode = ?")
+                    .arg(vaultTable("IvGroups"), vaultTable("IvMaster")),
+                {groupId});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+// Runs a command on a dealer group, holding its template's stock; after a failure
+// (rolled back) the views are read again.
+template <typename F> auto runGroupCommand(DataModule& dm, int groupId, F&& command)
 {
     try {
-        return dm.runCommand(std::forward<F>(command));
+        return dm.runCommand([&] {
+            lockTemplateStock(dm.connection(), groupTemplate(dm.connection(), groupId));
+            return command();
+        });
     } catch (...) {
         dm.groups().reread();
         dm.groupItems().reread();
@@ -104,7 +119,7 @@ bool markGroupReceived(DataModule& dm, int groupId)
     const GroupState group = groupState(dm.connection(), groupId);
     if (!group.printed || group.status != item_status::Shipped)
         return false;
-    runGroupCommand(dm, [&] {
+    runGroupCommand(dm, groupId, [&] {
         dm.groups().update(groupId, {{field::IvStat, item_status::OnHand}});
         setItemStatus(dm, groupItemsIn(dm.connection(), groupId, item_status::Shipped), item_status::OnHand);
     });
@@ -116,7 +131,7 @@ int changeItemStatus(DataModule& dm, int groupId, const QList<int>& detailIds, c
     const auto choices = selectStatusChoices();
     if (std::none_of(choices.cbegin(), choices.cend(), [&](const auto& c) { return c.second == letter; }))
         throw Error(QStringLiteral("%1 is not a status a dealer's item can be given.").arg(letter));
-    const int available = runGroupCommand(dm, [&] {
+    const int available = runGroupCommand(dm, groupId, [&] {
         const DbConnection& db = dm.connection();
         QHash<int, QString> statuses;
         for (const auto& [key, status] : groupItemStatuses(db, groupId))
@@ -142,7 +157,7 @@ int changeItemStatus(DataModule& dm, int groupId, const QList<int>& detailIds, c
 void returnGroup(DataModule& dm, int groupId)
 {
     groupState(dm.connection(), groupId);
-    runGroupCommand(dm, [&] {
+    runGroupCommand(dm, groupId, [&] {
         const DbConnection& db = dm.connection();
         setItemStatus(dm, groupItemsIn(db, groupId, item_status::OnHand), item_status::Returned);
         // A group without items returns what its counter held.
@@ -153,9 +168,9 @@ void returnGroup(DataModule& dm, int groupId)
 
 void changeGroupDealer(DataModule& dm, int groupId, int newDealerId)
 {
-    const GroupState group = groupState(dm.connection(), groupId);
     shipmentDealer(dm.connection(), newDealerId); // throws when there is no such dealer
-    runGroupCommand(dm, [&] {
+    runGroupCommand(dm, groupId, [&] {
+        const GroupState group = groupState(dm.connection(), groupId);
         QSqlQuery q =
             dm.connection().exec(QStringLiteral("SELECT DetailIdCode FROM %1 WHERE IvGroupID = ? AND "
                                                 "IvDealerID = ? ORDER BY IvGroupID, DetailIdCode")
@@ -171,7 +186,7 @@ void changeGroupDealer(DataModule& dm, int groupId, int newDealerId)
 
 void setGroupPrinted(DataModule& dm, int groupId, bool printed)
 {
-    runGroupCommand(dm, [&] { dm.groups().update(groupId, {{field::IvPrint, printed}}); });
+    runGroupCommand(dm, groupId, [&] { dm.groups().update(groupId, {{field::IvPrint, printed}}); });
 }
 
 ShippingDetailRules shippingDetailRules(const QString& groupStatus, bool printed)

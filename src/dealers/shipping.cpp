@@ -2,11 +2,13 @@
 // messages and the detail error log around the writing steps.
 #include "dealers/shipping.h"
 
+#include "core/held_prompter.h"
 #include "core/log_file.h"
 #include "core/prompter.h"
 #include "core/site_settings.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
+#include "database/stock_lock.h"
 #include "dealers/shipment_writer.h"
 #include "inventory/vault_sql.h"
 
@@ -63,13 +65,27 @@ void rereadShippingViews(DataModule& dm)
         view->reread();
 }
 
-// Writes the plan; when the items run out, nothing is written, the detail error
-// log gets the line and the clerk is asked to call support.
-ShipmentOutcome write(DataModule& dm, Prompter& prompter, LogFile& detailLog, const ShipmentPlan& plan,
-                      const QString& supportPhone, const ShipmentFollowUp& followUp = {})
+// Fills a plan in, or shows the clerk why there is none and returns false.
+using ShipmentPlanner = std::function<bool(ShipmentPlan&, Prompter&)>;
+
+// Plans and writes a shipment of the template in one transaction that holds the
+// template's stock, so that no other clerk's command takes the same items in between;
+// what the planning shows the clerk waits until the stock is let go. When the items run
+// out, nothing is written, the detail error log gets the line and the clerk is asked
+// to call support.
+ShipmentOutcome planAndWrite(DataModule& dm, Prompter& prompter, LogFile& detailLog, int templateId,
+                             const ShipmentPlanner& planner, const QString& supportPhone,
+                             const ShipmentFollowUp& followUp = {})
 {
+    HeldPrompter held(prompter);
     try {
-        return writeShipment(dm, plan, followUp);
+        const ShipmentOutcome outcome = dm.runCommand([&] {
+            lockTemplateStock(dm.connection(), templateId);
+            ShipmentPlan plan;
+            return planner(plan, held) ? writeShipment(dm, plan, followUp) : refused();
+        });
+        held.showHeld();
+        return outcome;
     } catch (const ItemsRunOut& e) {
         rereadShippingViews(dm);
         detailLog.add(e.message());
@@ -139,63 +155,73 @@ ShipmentOutcome shipManualOrder(DataModule& dm, Prompter& prompter, LogFile& det
                                 int templateId, int quantityUnits, const QString& supportPhone)
 {
     const DbConnection& db = dm.connection();
-    ShipmentPlan plan;
-    plan.tpl = shippingTemplate(db, templateId);
-    if (!plan.tpl.shippable()) {
-        prompter.information(titlesCannotBeShippedText());
-        return refused();
-    }
-    plan.start = firstAvailableSerial(db, plan.tpl);
-    switch (quantityRefusal(plan.start, quantityUnits)) {
-    case QuantityRefusal::None:
-        break;
-    case QuantityRefusal::NoStock:
-        prompter.information(noInventoryText(plan.tpl.description));
-        return refused();
-    case QuantityRefusal::ItemInTheWay:
-        detailLog.add(itemLogLine(db, plan.start.blockingDetailId));
-        prompter.information(itemInTheWayText(plan.start, plan.tpl.caseSize()));
-        return refused();
-    case QuantityRefusal::OutOfRange:
-        prompter.error(quantityRangeText(plan.start.limit / plan.tpl.caseSize()));
-        return refused();
-    }
-    plan.dealer = shipmentDealer(db, dealerId);
-    if (!licenceFits(prompter, plan.dealer))
-        return refused();
-    plan.quantity = quantityUnits;
-    plan.lastSerial = shipmentEndSerial(db, plan.tpl, plan.start, plan.quantity);
-    return write(dm, prompter, detailLog, plan, supportPhone);
+    const auto planner = [&](ShipmentPlan& plan, Prompter& shown) {
+        plan.tpl = shippingTemplate(db, templateId);
+        if (!plan.tpl.shippable()) {
+            shown.information(titlesCannotBeShippedText());
+            return false;
+        }
+        plan.start = firstAvailableSerial(db, plan.tpl);
+        switch (quantityRefusal(plan.start, quantityUnits)) {
+        case QuantityRefusal::None:
+            break;
+        case QuantityRefusal::NoStock:
+            shown.information(noInventoryText(plan.tpl.description));
+            return false;
+        case QuantityRefusal::ItemInTheWay:
+            detailLog.add(itemLogLine(db, plan.start.blockingDetailId));
+            shown.information(itemInTheWayText(plan.start, plan.tpl.caseSize()));
+            return false;
+        case QuantityRefusal::OutOfRange:
+            shown.error(quantityRangeText(plan.start.limit / plan.tpl.caseSize()));
+            return false;
+        }
+        plan.dealer = shipmentDealer(db, dealerId);
+        if (!licenceFits(shown, plan.dealer))
+            return false;
+        plan.quantity = quantityUnits;
+        plan.lastSerial = shipmentEndSerial(db, plan.tpl, plan.start, plan.quantity);
+        return true;
+    };
+    return planAndWrite(dm, prompter, detailLog, templateId, planner, supportPhone);
 }
 
 ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detailLog, int orderLineId,
                               const QString& supportPhone, const ShipmentFollowUp& followUp)
 {
     const DbConnection& db = dm.connection();
-    QSqlQuery q = db.exec(QStringLiteral("SELECT DealerID, IvTemplateID, OrderQty FROM %1 WHERE IdCode = ?")
-                              .arg(vaultTable("IvOrders")),
-                          {orderLineId});
-    if (!q.next())
-        throw Error(QStringLiteral("There is no order line %1.").arg(orderLineId));
-    ShipmentPlan plan;
-    plan.orderLineId = orderLineId;
-    plan.orderQty = q.value(2).toInt();
-    plan.tpl = shippingTemplate(db, q.value(1).toInt());
-    if (!plan.tpl.shippable()) {
-        prompter.information(titlesCannotBeShippedText());
-        return refused();
-    }
-    plan.dealer = shipmentDealer(db, q.value(0).toInt());
-    if (!licenceFits(prompter, plan.dealer))
-        return refused();
-    plan.start = firstAvailableSerial(db, plan.tpl);
-    // One shipment never spans two series nor passes an item that is not Available;
-    // the rest of the order waits as a back order.
-    plan.quantity = std::max(0, std::min(plan.orderQty, plan.start.limit));
-    if (plan.orderQty > plan.start.limit && runStopsAtItem(plan.start))
-        detailLog.add(itemLogLine(db, plan.start.blockingDetailId));
-    plan.lastSerial = shipmentEndSerial(db, plan.tpl, plan.start, plan.quantity);
-    return write(dm, prompter, detailLog, plan, supportPhone, followUp);
+    const auto orderLine = [&] {
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT DealerID, IvTemplateID, OrderQty FROM %1 WHERE IdCode = ?")
+                        .arg(vaultTable("IvOrders")),
+                    {orderLineId});
+        if (!q.next())
+            throw Error(QStringLiteral("There is no order line %1.").arg(orderLineId));
+        return q;
+    };
+    const auto planner = [&](ShipmentPlan& plan, Prompter& shown) {
+        const QSqlQuery q = orderLine();
+        plan.orderLineId = orderLineId;
+        plan.orderQty = q.value(2).toInt();
+        plan.tpl = shippingTemplate(db, q.value(1).toInt());
+        if (!plan.tpl.shippable()) {
+            shown.information(titlesCannotBeShippedText());
+            return false;
+        }
+        plan.dealer = shipmentDealer(db, q.value(0).toInt());
+        if (!licenceFits(shown, plan.dealer))
+            return false;
+        plan.start = firstAvailableSerial(db, plan.tpl);
+        // One shipment never spans two series nor passes an item that is not Available;
+        // the rest of the order waits as a back order.
+        plan.quantity = std::max(0, std::min(plan.orderQty, plan.start.limit));
+        if (plan.orderQty > plan.start.limit && runStopsAtItem(plan.start))
+            detailLog.add(itemLogLine(db, plan.start.blockingDetailId));
+        plan.lastSerial = shipmentEndSerial(db, plan.tpl, plan.start, plan.quantity);
+        return true;
+    };
+    return planAndWrite(dm, prompter, detailLog, orderLine().value(1).toInt(), planner, supportPhone,
+                        followUp);
 }
 
 std::unique_ptr<LogFile> openDetailErrorLog(const QString& logsFolder)

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/log_file.h"
 #include "core/prompter.h"
+#include "database/agency_lock.h"
 #include "database/data_module.h"
 #include "dealers/order_import.h"
 #include "host/host_file_names.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QTemporaryFile>
 
 namespace dv {
@@ -169,8 +171,20 @@ void HostFileTransfer::mergeOrders()
     m_setAsideOrders.clear();
 }
 
+QString getAllHeldText(const std::optional<LockHolder>& holder)
+{
+    if (!holder)
+        return QStringLiteral("A Get All is running at another PC; try again when it has finished.");
+    return QStringLiteral("A Get All is running at %1 (clerk %2, since %3); try again when it has finished.")
+        .arg(holder->computer, holder->clerk, holder->since.toString(QStringLiteral("HH:mm")));
+}
+
 void HostFileTransfer::getAll(HostLink& link)
 {
+    // One PC at a time exchanges the agency's files with the host.
+    AgencyLock lock(m_dm.connection(), QStringLiteral("GetAll"));
+    if (!lock.take(m_dm.clerk(), QSysInfo::machineHostName()))
+        throw Error(getAllHeldText(lock.holder()));
     m_alreadyHandled.clear();
     setOrdersAside(); // orders merged by an earlier Get All of this opening
     checkForFiles(link);

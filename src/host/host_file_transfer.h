@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/agency_lock.h"
 #include "host/handled_host_files.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ inline const QString receiving = QStringLiteral("Receiving Files");
 inline const QString complete = QStringLiteral("Processing Complete");
 inline const QString cancelled = QStringLiteral("Cancelled");
 } // namespace transfer_status
+
+// The refusal of a Get All while another PC runs one: who runs it, when there is a record.
+QString getAllHeldText(const std::optional<LockHolder>& holder);
 
 // The shipment batch the agency sends: "DVINVShip", to "Shipped/DVINVShip" on the host.
 QString shipmentFileName();
@@ -65,7 +69,8 @@ public:
     // not taken again; title files are registered for printing), merges the orders set
     // aside with the new ones, and applies a received INVBatch.dv. Throws HostLinkError
     // when the link fails (or the clerk cancels), dv::Error for a file or database error;
-    // what was done until then stays done.
+    // what was done until then stays done. While another PC runs a Get All, throws
+    // dv::Error naming it (getAllHeldText) and does nothing.
     void getAll(HostLink& link);
 
     const QStringList& filesAvailable() const { return m_available; }

@@ -6,6 +6,7 @@
 #include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "database/field_names.h"
+#include "database/stock_lock.h"
 #include "dealers/dealer_group_commands.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_names.h"
@@ -304,6 +305,7 @@ BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFi
             itemWrites.open();
     });
     dm.runCommand([&] {
+        lockAllStock(dm.connection());
         BatchApplier applier(dm);
         for (int i = 0; i < batch.lines.size(); ++i) {
             const QString problem = applier.apply(batch.lines[i]);

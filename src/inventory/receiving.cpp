@@ -4,6 +4,7 @@
 #include "core/prompter.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
+#include "database/stock_lock.h"
 #include "inventory/agency_commands.h"
 
 #include <QSqlQuery>
@@ -120,14 +121,22 @@ bool agencyProfileReady(DataModule& dm, Prompter& prompter, const std::function<
 ReceiptOutcome receiveSeries(DataModule& dm, Prompter& prompter, const ReceivingTemplate& tpl,
                              const ReceivingEntry& entry, ReceivingStock stock)
 {
-    const QList<SerialRange> existing =
-        tpl.quantitiesOnly() ? QList<SerialRange>() : seriesRanges(dm.connection(), tpl.id, stock);
-    const ReceiptCheck check = checkReceipt(tpl, entry, existing, stock);
-    if (check.refusal) {
-        prompter.information(check.refusal->message);
-        return {0, check.refusal->focus};
+    // Checked against the series already there and written while the template's stock is
+    // held, so that two clerks never receive the same serials.
+    std::optional<ReceivingRefusal> refusal;
+    const int masterId = dm.runCommand([&] {
+        lockTemplateStock(dm.connection(), tpl.id);
+        const QList<SerialRange> existing =
+            tpl.quantitiesOnly() ? QList<SerialRange>() : seriesRanges(dm.connection(), tpl.id, stock);
+        const ReceiptCheck check = checkReceipt(tpl, entry, existing, stock);
+        refusal = check.refusal;
+        return refusal ? 0 : writeSeries(dm, tpl, *check.plan, stock);
+    });
+    if (refusal) {
+        prompter.information(refusal->message);
+        return {0, refusal->focus};
     }
-    return {writeSeries(dm, tpl, *check.plan, stock), ReceivingField::Series};
+    return {masterId, ReceivingField::Series};
 }
 
 int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan& plan, ReceivingStock stock)

@@ -1,11 +1,14 @@
 #include "inventory/vault_commands.h"
 
+#include "core/errors.h"
 #include "core/prompter.h"
 #include "database/data_module.h"
+#include "database/stock_lock.h"
 
 #include "inventory/vault_sql.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace dv {
 
@@ -94,6 +97,10 @@ bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId)
                                series ? QStringLiteral("Delete ?") + seriesLines(*series) : QString()))
         return false;
     dm.runCommand([&] {
+        // Another clerk may have shipped from the series since it was read.
+        lockTemplateStock(dm.connection(), series->templateId);
+        if (const auto now = readSeries(dm.connection(), masterId); !now || now->available != now->count)
+            throw Error(QStringLiteral("Cannot delete inventory that is in use"));
         // Deleting items records nothing, so one statement removes them all.
         dm.connection().exec(
             QStringLiteral("DELETE FROM %1 WHERE IvMasterID = ?").arg(vaultTable("IvDetail")), {masterId});
@@ -113,6 +120,7 @@ bool returnSeries(DataModule& dm, Prompter& prompter, int masterId)
                              seriesLines(*series)))
         return false;
     dm.runCommand([&] {
+        lockTemplateStock(dm.connection(), series->templateId);
         QSqlQuery q = dm.connection().exec(
             QStringLiteral(
                 "SELECT DetailIdCode FROM %1 WHERE IvMasterID = ? AND IvStat = ? ORDER BY DetailIdCode")
@@ -137,13 +145,18 @@ int availabilityChange(const QString& oldStatus, const QString& newStatus)
 std::optional<int> updateDetail(DataModule& dm, Prompter& prompter, int masterId, const QList<int>& detailIds,
                                 const QString& newStatus)
 {
-    const QStringList statuses = itemStatuses(dm.connection(), detailIds);
-    for (const QString& status : statuses)
-        if (!changeable(status)) {
-            prompter.warning(reselectWarning());
-            return std::nullopt;
-        }
+    const QStringList before = itemStatuses(dm.connection(), detailIds);
+    if (!std::all_of(before.cbegin(), before.cend(), changeable)) {
+        prompter.warning(reselectWarning());
+        return std::nullopt;
+    }
     return dm.runCommand([&] {
+        // Read again under the lock: another clerk may have changed or shipped them since.
+        if (const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId))
+            lockTemplateStock(dm.connection(), series->templateId);
+        const QStringList statuses = itemStatuses(dm.connection(), detailIds);
+        if (!std::all_of(statuses.cbegin(), statuses.cend(), changeable))
+            throw Error(reselectWarning());
         int change = 0;
         QList<int> changed;
         for (qsizetype i = 0; i < detailIds.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "core/vocabularies.h"
 #include "database/db_connection.h"
 #include "database/field_names.h"
+#include "database/stock_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,6 +134,7 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
 {
     PurgeOutcome outcome;
     runInTransaction(db, [&] {
+        lockAllStock(db);
         choosePurgedSeries(db, purgeDate.date().toString(dateFormat));
         // The groups first, while their series are still there to tell them apart.
         db.exec(

@@ -71,84 +71,12 @@ void refuseIfShown(CrashAgency& agency, const QString& step)
                     agency.prompter().shown().join(QLatin1Char(' ')));
 }
 
-int templateId(CrashAgency& agency)
-{
-    return value(agency, QStringLiteral("SELECT TemplateIdCode FROM \"IvTplate\" WHERE IvDescription = ?"),
-                 {kDescription})
-        .toInt();
-}
-
-void addTemplate(CrashAgency& agency)
-{
-    RecordEdit record(agency.dm().templates());
-    record.startNew({});
-    saveTemplate(agency.dm(), agency.prompter(), record,
-                 {{field::IvDescription, kDescription},
-                  {field::IvTagType, QStringLiteral("R")},
-                  {field::IvTagCode, kTagCode},
-                  {field::IvType, QStringLiteral("D")},
-                  {field::IvBeginTemplate, QStringLiteral("K9999999")},
-                  {field::IvEndTemplate, QStringLiteral("K9999999")}});
-    refuseIfShown(agency, QStringLiteral("The crash template"));
-}
-
-// Receives `items` items of the crash template from serial K1000000 on (after the
-// series received before it).
-void receive(CrashAgency& agency, int items)
-{
-    const int first = 1000000 + value(agency,
-                                      QStringLiteral("SELECT COALESCE(SUM(IvCount), 0) FROM \"IvMaster\" "
-                                                     "WHERE TemplateID = ?"),
-                                      {templateId(agency)})
-                                    .toInt();
-    const auto serial = [](int n) { return QStringLiteral("K%1").arg(n); };
-    for (const ReceivingTemplate& tpl : receivingTemplates(agency.dm().templates()))
-        if (tpl.id == templateId(agency)) {
-            receiveSeries(agency.dm(), agency.prompter(), tpl,
-                          {serial(first), serial(first + items - 1), QString::number(items)});
-            refuseIfShown(agency, QStringLiteral("Receiving"));
-            return;
-        }
-    throw Error(QStringLiteral("The crash template cannot be received."));
-}
-
-QList<int> dealerKeys(CrashAgency& agency)
-{
-    return keys(agency, QStringLiteral("SELECT DealerIdCode FROM \"DVDealer\" ORDER BY DealerIdCode"));
-}
-
-int ship(CrashAgency& agency, int items)
-{
-    const ShipmentOutcome outcome = shipManualOrder(agency.dm(), agency.prompter(), agency.detailLog(),
-                                                    dealerKeys(agency).first(), templateId(agency), items);
-    refuseIfShown(agency, QStringLiteral("Shipping"));
-    return outcome.groupId;
-}
-
-// The group of the crash template at a dealer.
-int crashGroup(CrashAgency& agency)
-{
-    return value(agency,
-                 QStringLiteral("SELECT MAX(g.GroupIdCode) FROM \"IvGroups\" g JOIN \"IvMaster\" m "
-                                "ON m.MasterIdCode = g.IvMasterID WHERE m.TemplateID = ?"),
-                 {templateId(agency)})
-        .toInt();
-}
-
-QList<int> groupItemKeys(CrashAgency& agency, int groupId)
-{
-    return keys(
-        agency,
-        QStringLiteral("SELECT DetailIdCode FROM \"IvDetail\" WHERE IvGroupID = ? ORDER BY DetailIdCode"),
-        {groupId});
-}
-
 // A printed group of kGroupItems items at the first dealer.
 void prepareShippedGroup(CrashAgency& agency)
 {
-    addTemplate(agency);
-    receive(agency, kGroupItems);
-    setGroupPrinted(agency.dm(), ship(agency, kGroupItems), true);
+    addCrashTemplate(agency);
+    receiveCrashItems(agency, kGroupItems);
+    setGroupPrinted(agency.dm(), shipCrashItems(agency, kGroupItems), true);
 }
 
 void prepareReceivedGroup(CrashAgency& agency)
@@ -203,8 +131,8 @@ void writeOrders(CrashAgency& agency, int lines)
 
 void prepareOrders(CrashAgency& agency, int lines)
 {
-    addTemplate(agency);
-    receive(agency, std::min(lines * kOrderLineUnits, kSeriesItems));
+    addCrashTemplate(agency);
+    receiveCrashItems(agency, std::min(lines * kOrderLineUnits, kSeriesItems));
     writeOrders(agency, lines);
 }
 
@@ -250,16 +178,16 @@ QDateTime purgeDate()
 QList<CrashCommand> makeCommands()
 {
     // The crash template alone: the command makes everything it writes.
-    const auto templateOnly = [](CrashAgency& agency) { addTemplate(agency); };
+    const auto templateOnly = [](CrashAgency& agency) { addCrashTemplate(agency); };
     return {
         {QStringLiteral("receive"), templateOnly,
-         [](CrashAgency& agency, const UnitDone&) { receive(agency, kSeriesItems); }},
+         [](CrashAgency& agency, const UnitDone&) { receiveCrashItems(agency, kSeriesItems); }},
         {QStringLiteral("ship"),
          [](CrashAgency& agency) {
-             addTemplate(agency);
-             receive(agency, kGroupItems);
+             addCrashTemplate(agency);
+             receiveCrashItems(agency, kGroupItems);
          },
-         [](CrashAgency& agency, const UnitDone&) { ship(agency, kGroupItems); }},
+         [](CrashAgency& agency, const UnitDone&) { shipCrashItems(agency, kGroupItems); }},
         {QStringLiteral("received"), prepareShippedGroup,
          [](CrashAgency& agency, const UnitDone&) { markGroupReceived(agency.dm(), crashGroup(agency)); }},
         {QStringLiteral("returned"), prepareReceivedGroup,
@@ -267,11 +195,11 @@ QList<CrashCommand> makeCommands()
         {QStringLiteral("change-status"), prepareReceivedGroup,
          [](CrashAgency& agency, const UnitDone&) {
              const int group = crashGroup(agency);
-             changeItemStatus(agency.dm(), group, groupItemKeys(agency, group), QStringLiteral("M"));
+             changeItemStatus(agency.dm(), group, crashGroupItemKeys(agency, group), QStringLiteral("M"));
          }},
         {QStringLiteral("change-dealer"), prepareReceivedGroup,
          [](CrashAgency& agency, const UnitDone&) {
-             changeGroupDealer(agency.dm(), crashGroup(agency), dealerKeys(agency).last());
+             changeGroupDealer(agency.dm(), crashGroup(agency), crashDealerKeys(agency).last());
          }},
         {QStringLiteral("host-batch"),
          [](CrashAgency& agency) {
@@ -306,12 +234,12 @@ QList<CrashCommand> makeCommands()
         {QStringLiteral("restore"),
          [](CrashAgency& agency) {
              // A database of some size, so that the restore takes a while.
-             addTemplate(agency);
+             addCrashTemplate(agency);
              for (int series = 0; series < kArchivedSeries; ++series)
-                 receive(agency, kSeriesItems);
+                 receiveCrashItems(agency, kSeriesItems);
              if (backUp(agency, archivePath(agency)) != 0)
                  throw Error(QStringLiteral("The crash archive could not be made."));
-             receive(agency, kGroupItems);
+             receiveCrashItems(agency, kGroupItems);
          },
          [](CrashAgency& agency, const UnitDone&) {
              withBackupSetting(agency, [&](const BackupJobSetting& setting) {
@@ -324,13 +252,85 @@ QList<CrashCommand> makeCommands()
          [](CrashAgency& agency) {
              prepareReceivedGroup(agency);
              const int group = crashGroup(agency);
-             changeItemStatus(agency.dm(), group, groupItemKeys(agency, group), QStringLiteral("T"));
+             changeItemStatus(agency.dm(), group, crashGroupItemKeys(agency, group), QStringLiteral("T"));
          },
          [](CrashAgency& agency, const UnitDone&) { purgeInventory(agency.dm().connection(), purgeDate()); }},
     };
 }
 
 } // namespace
+
+int crashTemplateId(CrashAgency& agency)
+{
+    return value(agency, QStringLiteral("SELECT TemplateIdCode FROM IvTplate WHERE IvDescription = ?"),
+                 {kDescription})
+        .toInt();
+}
+
+void addCrashTemplate(CrashAgency& agency)
+{
+    RecordEdit record(agency.dm().templates());
+    record.startNew({});
+    saveTemplate(agency.dm(), agency.prompter(), record,
+                 {{field::IvDescription, kDescription},
+                  {field::IvTagType, QStringLiteral("R")},
+                  {field::IvTagCode, kTagCode},
+                  {field::IvType, QStringLiteral("D")},
+                  {field::IvBeginTemplate, QStringLiteral("K9999999")},
+                  {field::IvEndTemplate, QStringLiteral("K9999999")}});
+    refuseIfShown(agency, QStringLiteral("The crash template"));
+}
+
+// Receives `items` items of the crash template from serial K1000000 on (after the
+// series received before it).
+void receiveCrashItems(CrashAgency& agency, int items)
+{
+    const int first = 1000000 + value(agency,
+                                      QStringLiteral("SELECT COALESCE(SUM(IvCount), 0) FROM IvMaster "
+                                                     "WHERE TemplateID = ?"),
+                                      {crashTemplateId(agency)})
+                                    .toInt();
+    const auto serial = [](int n) { return QStringLiteral("K%1").arg(n); };
+    for (const ReceivingTemplate& tpl : receivingTemplates(agency.dm().templates()))
+        if (tpl.id == crashTemplateId(agency)) {
+            receiveSeries(agency.dm(), agency.prompter(), tpl,
+                          {serial(first), serial(first + items - 1), QString::number(items)});
+            refuseIfShown(agency, QStringLiteral("Receiving"));
+            return;
+        }
+    throw Error(QStringLiteral("The crash template cannot be received."));
+}
+
+QList<int> crashDealerKeys(CrashAgency& agency)
+{
+    return keys(agency, QStringLiteral("SELECT DealerIdCode FROM DVDealer ORDER BY DealerIdCode"));
+}
+
+int shipCrashItems(CrashAgency& agency, int items)
+{
+    const ShipmentOutcome outcome =
+        shipManualOrder(agency.dm(), agency.prompter(), agency.detailLog(), crashDealerKeys(agency).first(),
+                        crashTemplateId(agency), items);
+    refuseIfShown(agency, QStringLiteral("Shipping"));
+    return outcome.groupId;
+}
+
+// The group of the crash template at a dealer.
+int crashGroup(CrashAgency& agency)
+{
+    return value(agency,
+                 QStringLiteral("SELECT MAX(g.GroupIdCode) FROM IvGroups g JOIN IvMaster m "
+                                "ON m.MasterIdCode = g.IvMasterID WHERE m.TemplateID = ?"),
+                 {crashTemplateId(agency)})
+        .toInt();
+}
+
+QList<int> crashGroupItemKeys(CrashAgency& agency, int groupId)
+{
+    return keys(agency,
+                QStringLiteral("SELECT DetailIdCode FROM IvDetail WHERE IvGroupID = ? ORDER BY DetailIdCode"),
+                {groupId});
+}
 
 const QList<CrashCommand>& crashCommands()
 {

@@ -32,6 +32,18 @@ const QList<CrashCommand>& crashCommands();
 const CrashCommand& crashCommand(const QString& name);
 QStringList crashCommandNames();
 
+// The crash runs' own template, "CRASH RUN FORMS", tracked item by item, and its stock.
+void addCrashTemplate(CrashAgency& agency);
+int crashTemplateId(CrashAgency& agency);
+// Receives `items` items of the crash template after the series received before.
+void receiveCrashItems(CrashAgency& agency, int items);
+QList<int> crashDealerKeys(CrashAgency& agency);
+// Ships `items` items of the crash template to the first dealer; the new group.
+int shipCrashItems(CrashAgency& agency, int items);
+// The latest group of the crash template, and the keys of a group's items.
+int crashGroup(CrashAgency& agency);
+QList<int> crashGroupItemKeys(CrashAgency& agency, int groupId);
+
 // Backs the agency up into `archivePath` as the menu command does; the backup status.
 int backUp(CrashAgency& agency, const QString& archivePath);
 

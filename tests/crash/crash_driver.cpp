@@ -9,13 +9,21 @@
 //   crash_driver run COMMAND FOLDER              prints READY, then runs the command
 //   crash_driver verify COMMAND FOLDER STATES    the start-up's finishing steps, the consistency
 //                                                check, and the state compared with STATES
+//   crash_driver two-clerks server FOLDER NAME   points FOLDER at a new server database NAME
+//                                                (the server DV_TEST_PGSQL names)
+//   crash_driver two-clerks drop NAME            drops that database
+//   crash_driver two-clerks prepare FOLDER ROUNDS   an agency ready for ROUNDS rounds of two clerks
+//   crash_driver two-clerks run FOLDER CLERK ROUNDS one clerk's rounds; prints TURNED_AWAY n
+//   crash_driver two-clerks check FOLDER         prints what is wrong with the books; exit 1 then
 #include "app/practice_agency.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "crash/crash_agency.h"
 #include "crash/crash_commands.h"
 #include "crash/database_state.h"
+#include "crash/two_clerks.h"
 #include "repair/consistency_check.h"
+#include "support/test_server_database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -168,8 +176,41 @@ int usage()
     print(stderr,
           QStringLiteral(
               "usage: crash_driver list | practice FOLDER | prepare|learn|verify COMMAND FOLDER STATES | "
-              "run COMMAND FOLDER"));
+              "run COMMAND FOLDER | two-clerks ..."));
     return 2;
+}
+
+int twoClerks(const QStringList& args)
+{
+    const QString step = args.value(2);
+    if (step == QLatin1String("drop") && args.size() == 4) {
+        test::TestServerDatabase::dropDatabase(args.at(3));
+        return 0;
+    }
+    if (args.size() < 4)
+        return usage();
+    CrashAgency agency(programDirectory(), args.at(3) + QLatin1Char('/'));
+    if (step == QLatin1String("server") && args.size() == 5) {
+        test::TestServerDatabase::createDatabase(agency.environment(), args.at(4));
+        return 0;
+    }
+    agency.openDatabase();
+    if (step == QLatin1String("prepare") && args.size() == 5) {
+        prepareTwoClerks(agency, args.at(4).toInt());
+        return 0;
+    }
+    if (step == QLatin1String("run") && args.size() == 6) {
+        const int away = runClerk(agency, args.at(4).toInt(), args.at(5).toInt());
+        print(stdout, QStringLiteral("TURNED_AWAY %1").arg(away));
+        return 0;
+    }
+    if (step == QLatin1String("check")) {
+        const QStringList problems = twoClerksProblems(agency);
+        for (const QString& line : problems)
+            print(stdout, line);
+        return problems.isEmpty() ? 0 : 1;
+    }
+    return usage();
 }
 
 int dispatch(const QStringList& args)
@@ -178,6 +219,8 @@ int dispatch(const QStringList& args)
         print(stdout, crashCommandNames().join(QLatin1Char(' ')));
         return 0;
     }
+    if (args.value(1) == QLatin1String("two-clerks"))
+        return twoClerks(args);
     if (args.value(1) == QLatin1String("practice") && args.size() == 3)
         return makePractice(args.at(2));
     if (args.size() < 4)

@@ -12,12 +12,15 @@
 # leaves what it wrote as it would on a disk, since SIGKILL does not drop the page cache,
 # and the many synchronous writes do not wait for the disk.
 # Prints a table (command, kills, inconsistencies found); exit 1 when any were found.
+# Run for every command, it then runs two clerks at once (two_clerks.sh) for
+# DV_TWO_CLERK_ROUNDS rounds (default KILLS, at least 5) and prints their table too.
 set -u
 driver=$1
 kills=$2
 shift 2
 commands=("$@")
-[ ${#commands[@]} -eq 0 ] && read -ra commands <<<"$("$driver" list)"
+every=0
+[ ${#commands[@]} -eq 0 ] && every=1 && read -ra commands <<<"$("$driver" list)"
 RANDOM=${CRASH_SEED:-$$}
 echo "seed ${CRASH_SEED:-$$}"
 
@@ -106,4 +109,8 @@ for command in "${commands[@]}"; do
 done
 
 cat "$table"
+if [ $every -eq 1 ]; then
+    rounds=${DV_TWO_CLERK_ROUNDS:-$((kills > 5 ? kills : 5))}
+    "$(dirname "$0")/two_clerks.sh" "$driver" "$rounds" || failed=1
+fi
 exit $failed

@@ -226,6 +226,30 @@ private slots:
         QVERIFY(m_transfer->filesReceived() == QStringList{"DVINVOrder"});
     }
 
+    // Another PC's Get All keeps this one out, naming that PC and its clerk; nothing is
+    // sent meanwhile, and once it has finished this one runs.
+    void getAllWhileAnotherPcRunsOne()
+    {
+        writeFile(reports() + "DVINVShip", "shipment record\r\n");
+        open();
+        const auto otherPc = m_fx->connect();
+        AgencyLock held(*otherPc, QStringLiteral("GetAll"));
+        QVERIFY(held.take(QStringLiteral("ANNA"), QStringLiteral("FRONT-DESK")));
+        QString refusal;
+        try {
+            getAll();
+        } catch (const Error& e) {
+            refusal = e.message();
+        }
+        QVERIFY2(refusal.startsWith("A Get All is running at FRONT-DESK (clerk ANNA, since "),
+                 qPrintable(refusal));
+        QVERIFY(QFile::exists(reports() + "DVINVShip"));
+        QVERIFY(!QFile::exists(host() + "Shipped/DVINVShip"));
+        held.release();
+        getAll();
+        QVERIFY(QFile::exists(host() + "Shipped/DVINVShip"));
+    }
+
     void closedWithoutGetAll()
     {
         writeFile(reports() + "DVINVOrder", kOldOrders);

@@ -50,12 +50,10 @@ ServerDatabase TestServerDatabase::maintenanceDatabase()
     return server;
 }
 
-TestServerDatabase::TestServerDatabase(const AppEnvironment& environment)
+ServerDatabase TestServerDatabase::createDatabase(const AppEnvironment& environment, const QString& name)
 {
-    if (!wanted())
-        return;
     ServerDatabase server = maintenanceDatabase();
-    server.database = freshDatabaseName();
+    server.database = SqlDialect::sqlName(name);
     {
         const DbConnection maintenance(maintenanceDatabase());
         maintenance.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(server.database));
@@ -63,7 +61,20 @@ TestServerDatabase::TestServerDatabase(const AppEnvironment& environment)
     }
     SiteSettings site(environment.siteSettingsPath());
     DatabaseSettingsStore(site, false).save(server);
-    m_server = server;
+    return server;
+}
+
+void TestServerDatabase::dropDatabase(const QString& name)
+{
+    const DbConnection maintenance(maintenanceDatabase());
+    maintenance.exec(
+        QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(SqlDialect::sqlName(name)));
+}
+
+TestServerDatabase::TestServerDatabase(const AppEnvironment& environment)
+{
+    if (wanted())
+        m_server = createDatabase(environment, freshDatabaseName());
 }
 
 TestServerDatabase::~TestServerDatabase()
@@ -71,8 +82,7 @@ TestServerDatabase::~TestServerDatabase()
     if (!active())
         return;
     try {
-        const DbConnection maintenance(maintenanceDatabase());
-        maintenance.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_server.database));
+        dropDatabase(m_server.database);
     } catch (const std::exception& e) {
         qWarning("The test database %s was not dropped: %s", qPrintable(m_server.database), e.what());
     }

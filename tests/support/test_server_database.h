@@ -29,6 +29,11 @@ public:
     const ServerDatabase& server() const { return m_server; }
     // The server's maintenance database that DV_TEST_PGSQL names.
     static ServerDatabase maintenanceDatabase();
+    // A new, empty database `name` on that server (made again when it exists), named in
+    // the site settings of `environment`; for a database several processes share.
+    static ServerDatabase createDatabase(const AppEnvironment& environment, const QString& name);
+    // Drops database `name` of that server; throws dv::Error.
+    static void dropDatabase(const QString& name);
 
 private:
     ServerDatabase m_server;
