@@ -186,6 +186,20 @@ QSqlDatabase DbConnection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
+namespace {
+
+// The key an INSERT ... RETURNING gave back; the statement is done with afterwards.
+int returnedKey(QSqlQuery& insert)
+{
+    if (!insert.next())
+        throw Error(QStringLiteral("The new row's key did not come back: %1").arg(insert.lastQuery()));
+    const int key = insert.value(0).toInt();
+    insert.finish();
+    return key;
+}
+
+} // namespace
+
 QSqlQuery DbConnection::prepare(const QString& sql) const
 {
     QSqlQuery q(database());
@@ -213,6 +227,18 @@ QSqlQuery DbConnection::exec(const QString& sql, const QVariantList& params) con
         q.addBindValue(p);
     run(q);
     return q;
+}
+
+int DbConnection::insertRow(const QString& sql, const QVariantList& params) const
+{
+    QSqlQuery insert = exec(sql, params);
+    return returnedKey(insert);
+}
+
+int DbConnection::runInsert(QSqlQuery& insert)
+{
+    run(insert);
+    return returnedKey(insert);
 }
 
 bool DbConnection::tableExists(const QString& table) const
