@@ -198,20 +198,32 @@ int returnedKey(QSqlQuery& insert)
     return key;
 }
 
+// `sql` prepared on `db`; forward-only statements keep no rows already read.
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, bool forwardOnly)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(forwardOnly);
+    if (!q.prepare(sql))
+        throw sqlError(sql, q.lastError(), q.driver());
+    return q;
+}
+
 } // namespace
 
 QSqlQuery DbConnection::prepare(const QString& sql) const
 {
-    QSqlQuery q(database());
-    if (!q.prepare(sql))
-        throw sqlError(sql, q.lastError(), q.driver());
-    return q;
+    return prepared(database(), sql, false);
 }
 
 void DbConnection::run(QSqlQuery& query)
 {
     if (!query.exec())
         throw sqlError(query.lastQuery(), query.lastError(), query.driver());
+}
+
+QSqlQuery DbConnection::prepareReading(const QString& sql) const
+{
+    return prepared(database(), sql, !onServer());
 }
 
 QSqlQuery DbConnection::exec(const QString& sql, const QVariantList& params) const
