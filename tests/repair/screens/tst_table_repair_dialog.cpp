@@ -30,6 +30,12 @@ class TestTableRepairDialog : public QObject
     }
 
 private slots:
+    void init()
+    {
+        if (TestServerDatabase::wanted())
+            QSKIP("table files are rebuilt in a database file; the server keeps its tables itself");
+    }
+
     void soundTableTestsOk()
     {
         RepairScreenFixture f;
