@@ -411,7 +411,7 @@ private slots:
             m_s->value(QStringLiteral("SELECT %1 FROM (SELECT h.IvNewStat FROM IvHistry h "
                                       "JOIN IvDetail d ON d.DetailIdCode = h.IvDetailID WHERE d.IvSerial = "
                                       "'AB0001' ORDER BY h.HistoryIdCode) AS life")
-                           .arg(m_s->dm->connection().dialect().joinedTexts("IvNewStat")))
+                           .arg(m_s->dm->connection().dialect().joinedTexts(field::IvNewStat)))
                 .toString(),
             QStringLiteral("A, G, S, R"));
 
