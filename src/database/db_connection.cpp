@@ -188,18 +188,44 @@ QSqlDatabase DbConnection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
-QSqlQuery DbConnection::prepare(const QString& sql) const
+namespace {
+
+// The key an INSERT ... RETURNING gave back; the statement is done with afterwards.
+int returnedKey(QSqlQuery& insert)
 {
-    QSqlQuery q(database());
+    if (!insert.next())
+        throw Error(QStringLiteral("The new row's key did not come back: %1").arg(insert.lastQuery()));
+    const int key = insert.value(0).toInt();
+    insert.finish();
+    return key;
+}
+
+// `sql` prepared on `db`; forward-only statements keep no rows already read.
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, bool forwardOnly)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(forwardOnly);
     if (!q.prepare(sql))
         throw sqlError(sql, q.lastError(), q.driver());
     return q;
+}
+
+} // namespace
+
+QSqlQuery DbConnection::prepare(const QString& sql) const
+{
+    return prepared(database(), sql, false);
 }
 
 void DbConnection::run(QSqlQuery& query)
 {
     if (!query.exec())
         throw sqlError(query.lastQuery(), query.lastError(), query.driver());
+}
+
+QSqlQuery DbConnection::prepareReading(const QString& sql) const
+{
+    return prepared(database(), sql, !onServer());
 }
 
 QSqlQuery DbConnection::exec(const QString& sql, const QVariantList& params) const
@@ -215,6 +241,18 @@ QSqlQuery DbConnection::exec(const QString& sql, const QVariantList& params) con
         q.addBindValue(p);
     run(q);
     return q;
+}
+
+int DbConnection::insertRow(const QString& sql, const QVariantList& params) const
+{
+    QSqlQuery insert = exec(sql, params);
+    return returnedKey(insert);
+}
+
+int DbConnection::runInsert(QSqlQuery& insert)
+{
+    run(insert);
+    return returnedKey(insert);
 }
 
 bool DbConnection::tableExists(const QString& table) const

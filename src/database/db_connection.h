@@ -62,7 +62,17 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& params = {}) const;
     // A prepared statement to run many times; throws dv::Error.
     QSqlQuery prepare(const QString& sql) const;
+    // A prepared statement whose rows are read once, front to back, while other statements
+    // may run on the connection. SQLite hands them over one by one; the server's row-by-row
+    // reading would end at the next statement, so there they come all at once.
+    QSqlQuery prepareReading(const QString& sql) const;
     static void run(QSqlQuery& query); // runs a prepared statement; throws dv::Error
+    // Runs `sql`, an INSERT of one row ending in "RETURNING" its counting key, with
+    // `params` bound; gives the key the row got. The statement itself answers, on every
+    // engine, where the connection's last inserted id would be a guess on the server.
+    int insertRow(const QString& sql, const QVariantList& params) const;
+    // Runs a prepared INSERT of one row ending in "RETURNING" its key; gives the key.
+    static int runInsert(QSqlQuery& insert);
 
     bool tableExists(const QString& table) const;
     QStringList columnNames(const QString& table) const;

@@ -105,6 +105,11 @@ public:
 
     QString temporarySchema() const override { return QStringLiteral("temp"); }
 
+    QString joinedTexts(const QString& expression) const override
+    {
+        return QStringLiteral("group_concat(%1, ', ')").arg(expression);
+    }
+
     QString compactStatement() const override { return QStringLiteral("VACUUM"); }
 
     QString integrityCheckStatement() const override { return QStringLiteral("PRAGMA integrity_check"); }
@@ -225,6 +230,11 @@ public:
     QString orderedField(const QString& field, bool descending) const override
     {
         return field + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+    }
+
+    QString joinedTexts(const QString& expression) const override
+    {
+        return QStringLiteral("string_agg(%1, ', ')").arg(expression);
     }
 
     QString compactStatement() const override { return QStringLiteral("VACUUM (ANALYZE)"); }

@@ -47,6 +47,8 @@ public:
     // `field` in an ORDER BY or index: blanks (NULL) come first going forward and last
     // going backward, on every engine.
     virtual QString orderedField(const QString& field, bool descending) const = 0;
+    // The aggregate that joins the texts of `expression` over a group with ", ".
+    virtual QString joinedTexts(const QString& expression) const = 0;
     // The statement that gives deleted rows' space back.
     virtual QString compactStatement() const = 0;
     // The statement that checks the whole database; it answers "ok" when sound.

@@ -7,9 +7,8 @@
 namespace dv {
 
 SqlRowSource::SqlRowSource(const DbConnection& db, const QString& sql, const QVariantList& params)
-    : m_query(db.prepare(sql))
+    : m_query(db.prepareReading(sql))
 {
-    m_query.setForwardOnly(true);
     for (const QVariant& p : params)
         m_query.addBindValue(p);
 }

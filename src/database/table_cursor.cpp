@@ -384,14 +384,13 @@ QList<int> TableCursor::insertMany(const QList<QVariantMap>& rows)
     HistoryRecorder history(m_db, m_history);
     runInTransaction(m_db, [&] {
         QSqlQuery insert =
-            m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                              .arg(SqlDialect::sqlName(m_table.name), columns.join(QStringLiteral(", ")),
-                                  marks.join(QStringLiteral(", "))));
+                                  marks.join(QStringLiteral(", ")), m_table.key));
         for (const QVariantMap& row : std::as_const(stored)) {
             for (qsizetype i = 0; i < columns.size(); ++i)
                 insert.bindValue(int(i), row.value(columns[i], QVariant(QMetaType::fromType<QString>())));
-            DbConnection::run(insert);
-            const int key = insert.lastInsertId().toInt();
+            const int key = DbConnection::runInsert(insert);
             keys.append(key);
             if (history.changes(nullptr, row))
                 history.record(nullptr, row, key, clerkId, now);

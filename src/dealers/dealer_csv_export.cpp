@@ -27,13 +27,6 @@ QString shortDate(const QVariant& stored)
                : QLocale().toString(QDate::fromString(stored.toString(), Qt::ISODate), QLocale::ShortFormat);
 }
 
-QSqlQuery prepare(const DbConnection& db, const QString& sql)
-{
-    QSqlQuery q = db.prepare(sql);
-    q.setForwardOnly(true);
-    return q;
-}
-
 // Runs the prepared statement again with new values.
 QSqlQuery& rerun(QSqlQuery& q, const QVariantList& params)
 {
@@ -47,7 +40,7 @@ QSqlQuery& rerun(QSqlQuery& q, const QVariantList& params)
 template <typename Fn> void forEachDealer(const DbConnection& db, const DealerReportSelection& s, Fn&& fn)
 {
     const SqlCondition dealers = dealerCondition(s, QStringLiteral("n"));
-    QSqlQuery q = prepare(db, dealerQuery(dealers));
+    QSqlQuery q = db.prepareReading(dealerQuery(dealers));
     rerun(q, dealers.params);
     while (q.next())
         fn(q);
@@ -57,9 +50,9 @@ void writeSummary(const DbConnection& db, const DealerReportSelection& s, CsvWri
 {
     out.writeText(QStringLiteral("Dealer Inventory Summary"));
     const SqlCondition groups = seriesAndTimeCondition(s, QStringLiteral("g"));
-    QSqlQuery g = prepare(
-        db, QStringLiteral("SELECT g.* FROM %1 g WHERE g.IvDealerID = ? AND %2 ORDER BY g.GroupIdCode")
-                .arg(vaultTable("IvGroups"), groups.sql));
+    QSqlQuery g = db.prepareReading(
+        QStringLiteral("SELECT g.* FROM %1 g WHERE g.IvDealerID = ? AND %2 ORDER BY g.GroupIdCode")
+            .arg(vaultTable("IvGroups"), groups.sql));
     forEachDealer(db, s, [&](const QSqlQuery& dealer) {
         rerun(g, QVariantList{dealer.value(field::DealerIdCode)} + groups.params);
         for (bool first = true; g.next(); first = false) {
@@ -109,17 +102,17 @@ void writeDetail(const DbConnection& db, const DealerReportSelection& s, CsvWrit
 {
     out.writeText(QStringLiteral("Dealer Inventory Detail"));
     const SqlCondition groups = seriesAndTimeCondition(s, QStringLiteral("g"));
-    QSqlQuery g = prepare(
-        db, QStringLiteral(
-                "SELECT g.* FROM %1 g WHERE EXISTS (SELECT 1 FROM %2 d WHERE d.IvGroupID = g.GroupIdCode "
-                "AND d.IvMasterID = g.IvMasterID AND d.IvDealerID = ?) AND %3 ORDER BY g.GroupIdCode")
-                .arg(vaultTable("IvGroups"), vaultTable("IvDetail"), groups.sql));
+    QSqlQuery g = db.prepareReading(
+        QStringLiteral(
+            "SELECT g.* FROM %1 g WHERE EXISTS (SELECT 1 FROM %2 d WHERE d.IvGroupID = g.GroupIdCode "
+            "AND d.IvMasterID = g.IvMasterID AND d.IvDealerID = ?) AND %3 ORDER BY g.GroupIdCode")
+            .arg(vaultTable("IvGroups"), vaultTable("IvDetail"), groups.sql));
     const SqlCondition clerks = inList(QStringLiteral("d.IvClerk"), s.clerks);
-    QSqlQuery item =
-        prepare(db, QStringLiteral("SELECT d.IvSerial, d.IvStat, d.IvClerk, d.IvModDate FROM %1 d "
-                                   "WHERE d.IvGroupID = ?%2 ORDER BY d.DetailIdCode")
-                        .arg(vaultTable("IvDetail"),
-                             clerks.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(clerks.sql)));
+    QSqlQuery item = db.prepareReading(
+        QStringLiteral("SELECT d.IvSerial, d.IvStat, d.IvClerk, d.IvModDate FROM %1 d "
+                       "WHERE d.IvGroupID = ?%2 ORDER BY d.DetailIdCode")
+            .arg(vaultTable("IvDetail"),
+                 clerks.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(clerks.sql)));
     forEachDealer(db, s, [&](const QSqlQuery& dealer) {
         rerun(g, QVariantList{dealer.value(field::DealerIdCode)} + groups.params);
         for (bool first = true; g.next(); first = false) {

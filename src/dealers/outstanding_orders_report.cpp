@@ -22,15 +22,14 @@ const QList<ReportColumn> kColumns{
 
 std::shared_ptr<RowSource> outstandingLines(const DbConnection& db)
 {
-    QSqlQuery q =
-        db.prepare(QStringLiteral("SELECT o.IvDescription, o.OrderQty, o.ShipQty, d.Name, o.DealerID "
-                                  "FROM %1 o, %2 d, %3 t "
-                                  "WHERE d.DealerIdCode = o.DealerID AND o.IvTemplateID = t.TemplateIdCode "
-                                  "AND (t.IvRetired IS NULL OR t.IvRetired <> ?) "
-                                  "AND (o.ShipQty < o.OrderQty OR o.ShipQty IS NULL) "
-                                  "ORDER BY d.Name, o.IdCode")
-                       .arg(vaultTable("IvOrders"), vaultTable("DVDealer"), vaultTable("IvTplate")));
-    q.setForwardOnly(true);
+    QSqlQuery q = db.prepareReading(
+        QStringLiteral("SELECT o.IvDescription, o.OrderQty, o.ShipQty, d.Name, o.DealerID "
+                       "FROM %1 o, %2 d, %3 t "
+                       "WHERE d.DealerIdCode = o.DealerID AND o.IvTemplateID = t.TemplateIdCode "
+                       "AND (t.IvRetired IS NULL OR t.IvRetired <> ?) "
+                       "AND (o.ShipQty < o.OrderQty OR o.ShipQty IS NULL) "
+                       "ORDER BY d.Name, o.IdCode")
+            .arg(vaultTable("IvOrders"), vaultTable("DVDealer"), vaultTable("IvTplate")));
     q.addBindValue(QStringLiteral("Y"));
     DbConnection::run(q);
     return std::make_shared<SqlRowSource>(std::move(q));

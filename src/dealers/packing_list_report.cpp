@@ -2,11 +2,11 @@
 
 #include "database/db_connection.h"
 #include "database/field_names.h"
+#include "database/result_row.h"
 #include "inventory/vault_sql.h"
 #include "report/report_fonts.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace dv {
 
@@ -130,11 +130,7 @@ QVariantMap agencyAddress(const DbConnection& db)
 {
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY AgencyIdCode LIMIT 1").arg(vaultTable("DVAgency")));
-    QVariantMap agency;
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            agency.insert(q.record().fieldName(i), q.isNull(i) ? QString() : q.value(i).toString());
-    return agency;
+    return q.next() ? resultRow(q, {QStringLiteral("DVAgency")}) : QVariantMap();
 }
 
 QString cityLine(const QString& city, const QString& state, const QString& zip)

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "database/data_module.h"
 #include "database/field_names.h"
+#include "database/result_row.h"
 #include "host/host_file_names.h"
 #include "host/host_file_transfer.h"
 #include "host/vura_record.h"
@@ -15,7 +16,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace dv {
 
@@ -60,17 +60,12 @@ QVariantList boundKeys(const QList<int>& keys)
     return out;
 }
 
-// Every row of the query, each field under its column name; NULL reads as an empty text.
-QList<QVariantMap> allRows(QSqlQuery& q)
+// Every row of the query of `tables`, each field under its name (resultRow).
+QList<QVariantMap> allRows(QSqlQuery& q, const QStringList& tables)
 {
     QList<QVariantMap> rows;
-    while (q.next()) {
-        const QSqlRecord record = q.record();
-        QVariantMap row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), q.isNull(i) ? QVariant(QString()) : q.value(i));
-        rows.append(row);
-    }
+    while (q.next())
+        rows.append(resultRow(q, tables));
     return rows;
 }
 
@@ -101,7 +96,7 @@ QList<ReportedLine> groupLines(const DbConnection& db, const QList<int>& groupId
     for (int groupId : groupIds) {
         q.addBindValue(groupId);
         DbConnection::run(q);
-        const QList<QVariantMap> found = allRows(q);
+        const QList<QVariantMap> found = allRows(q, {QStringLiteral("IvOrders")});
         if (found.isEmpty())
             continue;
         const QVariantMap& line = found.first();
@@ -121,7 +116,7 @@ QList<ReportedLine> cancelledLines(const DbConnection& db, const QSet<int>& seen
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY IdCode").arg(vaultTable("IvOrders"), kCancelled));
     QList<ReportedLine> lines;
-    for (const QVariantMap& line : allRows(q)) {
+    for (const QVariantMap& line : allRows(q, {QStringLiteral("IvOrders")})) {
         const int idCode = line.value(field::IdCode).toInt();
         if (!seen.contains(idCode))
             lines.append({idCode, shipmentRecord(line), true});
@@ -225,7 +220,7 @@ QList<QVariantMap> packingListRows(const DbConnection& db, const QList<int>& dea
             .arg(kDealerColumns, vaultTable("DVDealer"), vaultTable("IvGroups"), vaultTable("IvMaster"),
                  vaultTable("IvTplate"), placeholders(dealerIds.size()), kUnprinted, kNotRetired),
         boundKeys(dealerIds));
-    return allRows(q);
+    return allRows(q, {QStringLiteral("DVDealer"), QStringLiteral("IvGroups")});
 }
 
 QList<QVariantMap> labelRows(const DbConnection& db, const QList<int>& dealerIds)
@@ -236,7 +231,7 @@ QList<QVariantMap> labelRows(const DbConnection& db, const QList<int>& dealerIds
                                          "ORDER BY d.Name, d.DealerIdCode")
                               .arg(kDealerColumns, vaultTable("DVDealer"), placeholders(dealerIds.size())),
                           boundKeys(dealerIds));
-    return allRows(q);
+    return allRows(q, {QStringLiteral("DVDealer")});
 }
 
 QList<int> groupKeysOf(const QList<QVariantMap>& rows)

@@ -2,12 +2,12 @@
 
 #include "database/db_connection.h"
 #include "database/field_names.h"
+#include "database/result_row.h"
 #include "database/schema.h"
 #include "database/table_cursor.h"
 #include "inventory/vault_sql.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace dv {
 
@@ -25,13 +25,7 @@ std::pair<QString, QVariantList> orderCondition(const PurchaseOrder& order)
 
 QVariantMap storedRow(const QSqlQuery& q)
 {
-    QVariantMap row;
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i) {
-        const QVariant value = q.value(i);
-        row.insert(record.fieldName(i), value.isNull() ? QVariant() : value);
-    }
-    return row;
+    return resultRow(q, {QStringLiteral("IvOrders")});
 }
 
 } // namespace

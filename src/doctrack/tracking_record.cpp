@@ -4,10 +4,10 @@
 #include "database/data_module.h"
 #include "database/db_connection.h"
 #include "database/field_values.h"
+#include "database/result_row.h"
 #include "database/sql_dialect.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace dv {
 
@@ -22,13 +22,7 @@ QVariantMap storedRow(const DbConnection& db, int key)
 {
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT * FROM %1 WHERE DocTrkIdCode = ?").arg(SqlDialect::sqlName(kTable)), {key});
-    QVariantMap row;
-    if (q.next()) {
-        const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), q.value(i));
-    }
-    return row;
+    return q.next() ? resultRow(q, {kTable}) : QVariantMap();
 }
 
 // The values of a stored row as the record's fields read, with the view's texts.

@@ -40,7 +40,7 @@ struct StockTable
     SerialMatch::Kind kind;
     const char* detail;
     const char* series;
-    QString extraColumns;
+    QString (*extraColumns)(const SqlDialect&);
     QString extraJoins;
     QStringList otherTables; // read by the extra columns and joins
 };
@@ -49,7 +49,9 @@ const StockTable kItems{
     SerialMatch::Kind::Item,
     "IvDetail",
     "IvMaster",
-    QStringLiteral("d.IvDealerID, d.IvGroupID, r.Name, g.IvSerialBeg, g.IvSerialEnd"),
+    [](const SqlDialect&) {
+        return QStringLiteral("d.IvDealerID, d.IvGroupID, r.Name, g.IvSerialBeg, g.IvSerialEnd");
+    },
     QStringLiteral(
         " LEFT JOIN %1 r ON r.DealerIdCode = d.IvDealerID LEFT JOIN %2 g ON g.GroupIdCode = d.IvGroupID")
         .arg(vaultTable("DVDealer"), vaultTable("IvGroups")),
@@ -61,9 +63,11 @@ const StockTable kTitleForms{
     SerialMatch::Kind::TitleForm,
     "TitleDtl",
     "TitleMtr",
-    QStringLiteral("d.IvTitleFileDate, d.IvPrintedDate, (SELECT group_concat(p.HostFileName, ', ') FROM %1 p "
-                   "WHERE p.TitleFileDate = d.IvTitleFileDate)")
-        .arg(vaultTable("TitlePrn")),
+    [](const SqlDialect& dialect) {
+        return QStringLiteral("d.IvTitleFileDate, d.IvPrintedDate, (SELECT %1 FROM %2 p "
+                              "WHERE p.TitleFileDate = d.IvTitleFileDate)")
+            .arg(dialect.joinedTexts(QStringLiteral("p.HostFileName")), vaultTable("TitlePrn"));
+    },
     QString(),
     {QStringLiteral("TitlePrn")}};
 
@@ -101,21 +105,22 @@ SerialMatch readMatch(const QSqlQuery& q, SerialMatch::Kind kind)
     return m;
 }
 
-SerialLookup firstMatchesLookup(const StockTable& table, const SerialRange& range, int limit)
+SerialLookup firstMatchesLookup(const SqlDialect& dialect, const StockTable& table, const SerialRange& range,
+                                int limit)
 {
     const QString sql =
         QStringLiteral("SELECT %1, %2 FROM %3 d LEFT JOIN %4 m ON m.MasterIdCode = d.IvMasterID "
                        "LEFT JOIN %5 t ON t.TemplateIdCode = m.TemplateID%6 WHERE %7 "
                        "ORDER BY d.IvSerial, d.DetailIdCode LIMIT ?")
-            .arg(kCommonColumns, table.extraColumns, vaultTable(table.detail), vaultTable(table.series),
-                 vaultTable("IvTplate"), table.extraJoins, range.condition());
+            .arg(kCommonColumns, table.extraColumns(dialect), vaultTable(table.detail),
+                 vaultTable(table.series), vaultTable("IvTplate"), table.extraJoins, range.condition());
     return {sql, range.params() << limit};
 }
 
 // Counts the table's rows in the range, no further than `cap` + 1.
 SerialLookup countLookup(const StockTable& table, const SerialRange& range, int cap)
 {
-    return {QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 d WHERE %2 LIMIT ?)")
+    return {QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 d WHERE %2 LIMIT ?) AS found")
                 .arg(vaultTable(table.detail), range.condition()),
             range.params() << cap + 1};
 }
@@ -128,7 +133,7 @@ QSqlQuery run(const DbConnection& db, const SerialLookup& lookup)
 QList<SerialMatch> firstMatches(const DbConnection& db, const StockTable& table, const SerialRange& range,
                                 int limit)
 {
-    QSqlQuery q = run(db, firstMatchesLookup(table, range, limit));
+    QSqlQuery q = run(db, firstMatchesLookup(db.dialect(), table, range, limit));
     QList<SerialMatch> matches;
     while (q.next())
         matches.append(readMatch(q, table.kind));
@@ -214,7 +219,7 @@ QList<SerialLookup> serialLookups(const DbConnection& db, const QString& typed, 
     QList<SerialLookup> lookups;
     for (const StockTable* table : {&kItems, &kTitleForms}) {
         if (hasTables(db, *table))
-            lookups << firstMatchesLookup(*table, range, limit)
+            lookups << firstMatchesLookup(db.dialect(), *table, range, limit)
                     << countLookup(*table, range, kSerialFinderCountLimit);
     }
     return lookups;

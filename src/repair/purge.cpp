@@ -59,16 +59,16 @@ namespace {
 // The temporary tables are emptied, never dropped: SQLite refuses to drop a table while any
 // statement of the connection is still reading.
 
-// Fills temp.PurgedSeries with the used-up series received before `day`. Item by item:
+// Fills PurgedSeries with the used-up series received before `day`. Item by item:
 // nothing Available or at a dealer; without items: nothing in the vault and nothing in any
 // group shipped from it.
 void choosePurgedSeries(DbConnection& db, const QString& day)
 {
     db.exec(
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedSeries (MasterIdCode INTEGER PRIMARY KEY)"));
-    db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
+    db.exec(QStringLiteral("DELETE FROM PurgedSeries"));
     db.exec(QStringLiteral(
-                "INSERT INTO temp.PurgedSeries SELECT m.MasterIdCode FROM IvMaster m "
+                "INSERT INTO PurgedSeries SELECT m.MasterIdCode FROM IvMaster m "
                 "LEFT JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID "
                 "WHERE m.IvRcvdDate < ? AND (m.IvSerialBeg IS NULL OR m.IvSerialBeg <> 'N/A') AND CASE "
                 "WHEN t.IvType = 'D' THEN NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvMasterID = "
@@ -84,9 +84,9 @@ void choosePurgedSeries(DbConnection& db, const QString& day)
 const QString emptyGroups = QStringLiteral(
     "SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvRcvdDate < ? AND COALESCE(g.IvAvailable, 0) = 0 "
     "AND g.IvPrint = 1 AND NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvGroupID = g.GroupIdCode "
-    "AND d.IvMasterID NOT IN (SELECT MasterIdCode FROM temp.PurgedSeries)) "
+    "AND d.IvMasterID NOT IN (SELECT MasterIdCode FROM PurgedSeries)) "
     "AND NOT EXISTS (SELECT 1 FROM IvMaster m WHERE m.MasterIdCode = g.IvMasterID "
-    "AND m.MasterIdCode NOT IN (SELECT MasterIdCode FROM temp.PurgedSeries))");
+    "AND m.MasterIdCode NOT IN (SELECT MasterIdCode FROM PurgedSeries))");
 
 QString moment(const QDateTime& purgeDate)
 {
@@ -108,7 +108,7 @@ PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate)
         QSqlQuery series = db.exec(QStringLiteral(
             "SELECT m.MasterIdCode, t.IvDescription, m.IvSerialBeg, m.IvSerialEnd, m.IvRcvdDate FROM "
             "IvMaster m "
-            "JOIN temp.PurgedSeries p ON p.MasterIdCode = m.MasterIdCode "
+            "JOIN PurgedSeries p ON p.MasterIdCode = m.MasterIdCode "
             "LEFT JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID ORDER BY m.IvRcvdDate, m.MasterIdCode"));
         while (series.next())
             listing.series.append({series.value(0).toInt(), text(series, 1), text(series, 2), text(series, 3),
@@ -125,7 +125,7 @@ PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate)
             listing.groups.append({groups.value(0).toInt(), text(groups, 1), text(groups, 2), text(groups, 3),
                                    text(groups, 4).left(10)});
         groups.finish();
-        db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
+        db.exec(QStringLiteral("DELETE FROM PurgedSeries"));
     });
     return listing;
 }
@@ -139,28 +139,27 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
         // The groups first, while their series are still there to tell them apart.
         db.exec(
             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedGroups (GroupIdCode INTEGER PRIMARY KEY)"));
-        db.exec(QStringLiteral("DELETE FROM temp.PurgedGroups"));
-        db.exec(QStringLiteral("INSERT INTO temp.PurgedGroups %1").arg(emptyGroups), {moment(purgeDate)});
+        db.exec(QStringLiteral("DELETE FROM PurgedGroups"));
+        db.exec(QStringLiteral("INSERT INTO PurgedGroups %1").arg(emptyGroups), {moment(purgeDate)});
         outcome.history =
             db.exec(QStringLiteral(
                         "DELETE FROM IvHistry WHERE IvDetailID IN (SELECT d.DetailIdCode FROM IvDetail d "
-                        "WHERE d.IvMasterID IN (SELECT MasterIdCode FROM temp.PurgedSeries))"))
+                        "WHERE d.IvMasterID IN (SELECT MasterIdCode FROM PurgedSeries))"))
                 .numRowsAffected();
         outcome.items =
-            db
-                .exec(QStringLiteral(
-                    "DELETE FROM IvDetail WHERE IvMasterID IN (SELECT MasterIdCode FROM temp.PurgedSeries)"))
+            db.exec(QStringLiteral(
+                        "DELETE FROM IvDetail WHERE IvMasterID IN (SELECT MasterIdCode FROM PurgedSeries)"))
                 .numRowsAffected();
         outcome.series = db.exec(QStringLiteral("DELETE FROM IvMaster WHERE MasterIdCode IN (SELECT "
-                                                "MasterIdCode FROM temp.PurgedSeries)"))
+                                                "MasterIdCode FROM PurgedSeries)"))
                              .numRowsAffected();
         outcome.orderLines =
             db.exec(QStringLiteral("DELETE FROM IvOrders WHERE IvGroupID IN (SELECT GroupIdCode "
-                                   "FROM temp.PurgedGroups)"))
+                                   "FROM PurgedGroups)"))
                 .numRowsAffected();
         outcome.groups =
             db.exec(QStringLiteral("DELETE FROM IvGroups WHERE GroupIdCode IN (SELECT GroupIdCode "
-                                   "FROM temp.PurgedGroups)"))
+                                   "FROM PurgedGroups)"))
                 .numRowsAffected();
         const QString titleSeriesUse = db.tableExists(QStringLiteral("TitleMtr"))
                                            ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM TitleMtr s WHERE "
@@ -172,8 +171,8 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
                                                    "m.TemplateID = IvTplate.TemplateIdCode) ") +
                                     titleSeriesUse)
                                 .numRowsAffected();
-        db.exec(QStringLiteral("DELETE FROM temp.PurgedSeries"));
-        db.exec(QStringLiteral("DELETE FROM temp.PurgedGroups"));
+        db.exec(QStringLiteral("DELETE FROM PurgedSeries"));
+        db.exec(QStringLiteral("DELETE FROM PurgedGroups"));
     });
     // The deletions are committed whatever the compaction does; a statement still reading
     // elsewhere on the connection makes it fail, and the file stays its size until the next one.

@@ -9,6 +9,7 @@
 #include "support/file_contents.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
+#include "support/test_server_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +152,8 @@ private:
 
 void TestBackupRestore::init()
 {
+    if (dv::test::TestServerDatabase::wanted())
+        QSKIP("these are of the database file; the server's own tools back up a server database");
     m_home = std::make_unique<TempHome>();
     m_prompter.clear();
     m_env = std::make_unique<AppEnvironment>(m_home->root() + "/prog/", m_home->path(), m_prompter);

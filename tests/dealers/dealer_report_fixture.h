@@ -27,13 +27,12 @@ struct DealerReportFixture : DealerFixture
               int count, int available, const QString& modDate,
               const QString& clerk = QStringLiteral("MROSS"))
     {
-        QSqlQuery q = dm->connection().exec(
+        return dm->connection().insertRow(
             QStringLiteral(
                 "INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvDescription, IvSerialBeg, "
                 "IvSerialEnd, IvCount, IvAvailable, IvRcvdDate, IvModDate, IvPrintDate, IvClerk) "
-                "VALUES (?, ?, 'G', ?, ?, ?, ?, ?, '2026-03-02', ?, '2026-03-03', ?)"),
+                "VALUES (?, ?, 'G', ?, ?, ?, ?, ?, '2026-03-02', ?, '2026-03-03', ?) RETURNING GroupIdCode"),
             {master, dealer, description, beg, end, count, available, modDate, clerk});
-        return q.lastInsertId().toInt();
     }
     void item(int dealer, int master, int group, const QString& serial, const QString& status,
               const QString& modDate, const QString& clerk = QStringLiteral("MROSS"),

@@ -2,6 +2,7 @@
 #include "dealers/contact_commands.h"
 #include "dealers/dealer_commands.h"
 #include "dealers/dealer_fixture.h"
+#include "support/refusing_trigger.h"
 
 #include <QTest>
 
@@ -209,8 +210,7 @@ private slots:
     // The dealer and its contacts go together or not at all.
     void aFailedDeleteKeepsTheContacts()
     {
-        dm().connection().exec(QStringLiteral("CREATE TRIGGER keep_dealers BEFORE DELETE ON DVDealer "
-                                              "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        test::refuseChanges(dm().connection(), "keep_dealers", "DELETE", "DVDealer", "locked");
         dm().dealers().locate(m_fx->dealers.bayside);
         m_fx->prompter.setNextAnswer(Prompter::Answer::Yes);
         QVERIFY_THROWS_EXCEPTION(Error, deleteDealer(dm(), m_fx->prompter, "BAYSIDE FORD LINCOLN"));

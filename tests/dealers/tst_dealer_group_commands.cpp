@@ -2,6 +2,7 @@
 #include "dealers/dealer_group_commands.h"
 #include "dealers/shipping_fixture.h"
 #include "inventory/history_report.h"
+#include "support/refusing_trigger.h"
 
 #include <QtTest>
 
@@ -247,9 +248,7 @@ private slots:
             QVERIFY(markGroupReceived(dm(), m_group));
         const QStringList before = f().footprint();
         const QVariantMap groupBefore = group();
-        dm().connection().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
-                                              "BEGIN SELECT RAISE(ABORT, 'table locked'); END")
-                                   .arg(failingTable));
+        test::refuseChanges(dm().connection(), "refuse", "UPDATE", failingTable, "table locked");
         const auto run = [&] {
             if (command == "received")
                 markGroupReceived(dm(), m_group);

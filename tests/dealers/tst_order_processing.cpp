@@ -1,6 +1,7 @@
 #include "database/field_names.h"
 #include "dealers/order_fixture.h"
 #include "dealers/order_processing.h"
+#include "support/refusing_trigger.h"
 
 #include <QtTest>
 
@@ -108,8 +109,7 @@ private slots:
         const int line = f().addLine(bayside, "DECAL 2027", 100);
         const QStringList before = f().footprint();
         const QVariantMap lineBefore = f().row("IvOrders", line);
-        f().dm->connection().exec("CREATE TRIGGER refuseOrder BEFORE INSERT ON IvOrders "
-                                  "BEGIN SELECT RAISE(ABORT, 'order table locked'); END");
+        test::refuseChanges(f().dm->connection(), "refuseOrder", "INSERT", "IvOrders", "order table locked");
 
         QVERIFY_THROWS_EXCEPTION(Error, process({f().order(bayside)}));
 

@@ -2,6 +2,7 @@
 #include "dealers/shipment_writer.h"
 #include "dealers/shipping.h"
 #include "dealers/shipping_fixture.h"
+#include "support/refusing_trigger.h"
 
 #include <QtTest>
 
@@ -464,8 +465,7 @@ private slots:
         const QStringList before = f().footprint();
         // The order line is written last: a failure there undoes the group, the items,
         // their history and the series' count.
-        f().dm->connection().exec("CREATE TRIGGER refuseOrder BEFORE INSERT ON IvOrders "
-                                  "BEGIN SELECT RAISE(ABORT, 'order table locked'); END");
+        test::refuseChanges(f().dm->connection(), "refuseOrder", "INSERT", "IvOrders", "order table locked");
         QVERIFY_THROWS_EXCEPTION(Error, f().ship(f().dealers.bayside, "DECAL 2027", 10));
         QCOMPARE(f().footprint(), before);
         QCOMPARE(f().dm->groups().currentKey(), currentGroup);

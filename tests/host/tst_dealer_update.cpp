@@ -1,5 +1,6 @@
 #include "dealers/dealer_fixture.h"
 #include "host/dealer_update.h"
+#include "support/refusing_trigger.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,8 +162,7 @@ private slots:
         // The second line is the dealer added by the first: the update of that
         // dealer fails, so the addition is rolled back with it.
         writeFile("D9000|||NEW DEALER\nD1042|||RENAMED DEALER\n");
-        dm().connection().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON DVDealer "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        test::refuseChanges(dm().connection(), "refuse", "UPDATE", "DVDealer", "refused");
         QVERIFY_THROWS_EXCEPTION(Error, apply());
         QCOMPARE(m_fx->rows(QStringLiteral("DVDealer")), 3);
         QVERIFY(QFile::exists(filePath()));

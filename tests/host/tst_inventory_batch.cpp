@@ -304,6 +304,8 @@ private slots:
     // runs reads the whole item table (nor all of its index).
     void noStatementReadsTheWholeItemTable()
     {
+        if (f().onServer())
+            QSKIP("the statements are traced through SQLite's own trace hook");
         writeBatch({batchLine("AB0001", "O", "10", "AB0010"), batchLine("AB0003", "I", "2"),
                     batchLine("AB0009", "D", "5"), batchLine("ZZ9999", "D")});
         QStringList statements;

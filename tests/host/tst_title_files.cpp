@@ -1,7 +1,7 @@
+#include "database/result_row.h"
 #include "host/title_files.h"
 #include "inventory/vault_fixture.h"
 
-#include <QSqlRecord>
 #include <QTest>
 
 using namespace dv;
@@ -22,11 +22,7 @@ private:
             QStringLiteral("SELECT HostFileName, TitleFileDate, Printed, PrintDate, Clerk FROM TitlePrn "
                            "WHERE HostFileName = ?"),
             {name});
-        QVariantMap row;
-        if (q.next())
-            for (int i = 0; i < 5; ++i)
-                row.insert(q.record().fieldName(i), q.value(i));
-        return row;
+        return q.next() ? resultRow(q, {QStringLiteral("TitlePrn")}) : QVariantMap();
     }
 
 private slots:

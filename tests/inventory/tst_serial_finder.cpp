@@ -169,6 +169,8 @@ private slots:
     void neverScansATable()
     {
         QFETCH(QString, typed);
+        if (m_fx->onServer())
+            QSKIP("the plans read here are SQLite's; the server plans small tables by their size");
         const DbConnection& db = m_fx->dm->connection();
         const QList<SerialLookup> lookups = serialLookups(db, typed, 50);
         QCOMPARE(lookups.size(), 4); // items and title forms: page and count each
@@ -178,9 +180,9 @@ private slots:
             while (plan.next())
                 steps.append(plan.value(3).toString());
             for (const QString& step : steps) {
-                // "SCAN (subquery-1)" reads the rows the indexed subquery gave, no table.
+                // "SCAN found" (the counted subquery) reads the rows the indexed subquery gave, no table.
                 const bool tableScan = step.startsWith("SCAN ") && !step.contains("USING") &&
-                                       !step.mid(5).startsWith("(subquery") && !step.contains("CONSTANT ROW");
+                                       step != "SCAN found" && !step.contains("CONSTANT ROW");
                 QVERIFY2(!tableScan, qPrintable(steps.join(" / ") + "\n" + lookup.sql));
                 QVERIFY2(!step.contains("TEMP B-TREE"), qPrintable(steps.join(" / ")));
             }

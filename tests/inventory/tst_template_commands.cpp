@@ -1,11 +1,11 @@
 #include "database/field_names.h"
 #include "database/record_edit.h"
+#include "database/result_row.h"
 #include "database/table_setup.h"
 #include "inventory/template_commands.h"
 #include "inventory/vault_fixture.h"
 
 #include <QFile>
-#include <QSqlRecord>
 #include <QTest>
 
 using namespace dv;
@@ -53,12 +53,8 @@ private:
             "SELECT IvDescription, IvType, IvTagType, IvTagCode, IvCounty, IvBeginTemplate, IvEndTemplate, "
             "IvRetired FROM IvTplate ORDER BY TemplateIdCode");
         QList<QVariantMap> rows;
-        while (q.next()) {
-            QVariantMap row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row.insert(q.record().fieldName(i), q.value(i));
-            rows.append(row);
-        }
+        while (q.next())
+            rows.append(resultRow(q, {"IvTplate"}));
         return rows;
     }
 

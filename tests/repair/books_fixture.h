@@ -23,15 +23,13 @@ struct BooksFixture
         base.dm.reset();
         reopen();
     }
-    void reopen() { db = std::make_unique<DbConnection>(base.databasePath(), makeSqliteDialect()); }
+    void reopen() { db = base.connect(); }
     void close() { db.reset(); }
     QString path() const { return base.databasePath(); }
     QString repairFolder() const { return base.environment.dataFolder() + QStringLiteral("Repair/"); }
 
-    int insert(const QString& sql, const QVariantList& params)
-    {
-        return db->exec(sql, params).lastInsertId().toInt();
-    }
+    // `sql` inserts one row and ends in RETURNING its key.
+    int insert(const QString& sql, const QVariantList& params) { return db->insertRow(sql, params); }
     int scalar(const QString& sql, const QVariantList& params = {}) const
     {
         QSqlQuery q = db->exec(sql, params);
@@ -39,38 +37,39 @@ struct BooksFixture
     }
     int addTemplate(const QString& invType, const QString& description = QStringLiteral("PLATES"))
     {
-        return insert(
-            QStringLiteral("INSERT INTO IvTplate (IvDescription, IvType, IvTagType) VALUES (?, ?, 'P')"),
-            {description.isEmpty() ? QVariant() : QVariant(description), invType});
+        return insert(QStringLiteral("INSERT INTO IvTplate (IvDescription, IvType, IvTagType) VALUES (?, ?, "
+                                     "'P') RETURNING TemplateIdCode"),
+                      {description.isEmpty() ? QVariant() : QVariant(description), invType});
     }
     int addDealer()
     {
-        return insert(QStringLiteral("INSERT INTO DVDealer (Name) VALUES ('ACME MOTORS')"), {});
+        return insert(
+            QStringLiteral("INSERT INTO DVDealer (Name) VALUES ('ACME MOTORS') RETURNING DealerIdCode"), {});
     }
     int addSeries(int templateId, const QDate& received, int available,
                   const QString& serialBeg = QStringLiteral("A0001"))
     {
         return insert(
             QStringLiteral("INSERT INTO IvMaster (TemplateID, IvSerialBeg, IvCount, IvAvailable, IvRcvdDate) "
-                           "VALUES (?, ?, ?, ?, ?)"),
+                           "VALUES (?, ?, ?, ?, ?) RETURNING MasterIdCode"),
             {templateId, serialBeg, available, available, received.toString(Qt::ISODate)});
     }
     int addGroup(int seriesId, int dealerId, int available, bool printed, const QDate& received)
     {
         return insert(
             QStringLiteral("INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvAvailable, IvPrint, "
-                           "IvRcvdDate) VALUES (?, ?, 'G', ?, ?, ?)"),
+                           "IvRcvdDate) VALUES (?, ?, 'G', ?, ?, ?) RETURNING GroupIdCode"),
             {seriesId, dealerId, available, printed ? 1 : 0, received.toString(Qt::ISODate)});
     }
     int addItem(int seriesId, const QString& status, int groupId = 0)
     {
         const int id = insert(
             QStringLiteral("INSERT INTO IvDetail (IvMasterID, IvGroupID, IvSerial, IvStat) "
-                           "VALUES (?, ?, ?, ?)"),
+                           "VALUES (?, ?, ?, ?) RETURNING DetailIdCode"),
             {seriesId, groupId ? QVariant(groupId) : QVariant(),
              QStringLiteral("S%1").arg(scalar(QStringLiteral("SELECT COUNT(*) FROM IvDetail"))), status});
-        insert(QStringLiteral("INSERT INTO IvHistry (IvDetailID, IvNewStat, IvAction) VALUES (?, ?, ?)"),
-               {id, status, status});
+        db->exec(QStringLiteral("INSERT INTO IvHistry (IvDetailID, IvNewStat, IvAction) VALUES (?, ?, ?)"),
+                 {id, status, status});
         return id;
     }
     int rows(const QString& table) const { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table); }

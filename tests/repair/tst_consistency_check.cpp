@@ -21,7 +21,8 @@ class TestConsistencyCheck : public QObject
         f.addItem(series, item_status::Shipped, group);
         const int nSeries = f.addSeries(f.addTemplate(QStringLiteral("N")), QDate(2020, 1, 1), 40);
         f.addGroup(nSeries, dealer, 10, true, QDate(2020, 2, 1));
-        f.insert(QStringLiteral("INSERT INTO IvOrders (DealerID, IvGroupID) VALUES (?, ?)"), {dealer, group});
+        f.db->exec(QStringLiteral("INSERT INTO IvOrders (DealerID, IvGroupID) VALUES (?, ?)"),
+                   {dealer, group});
     }
 
 private slots:
@@ -88,12 +89,18 @@ private slots:
     {
         test::BooksFixture f;
         makeBalancedBooks(f);
-        // Rows written with the index switched off, so the index no longer lists them.
-        f.db->exec(QStringLiteral("PRAGMA writable_schema = ON"));
-        f.db->exec(QStringLiteral(
-            "UPDATE sqlite_master SET sql = 'CREATE INDEX IvDetail_bySerial ON IvDetail (IvClerk)' "
-            "WHERE name = 'IvDetail_bySerial'"));
-        f.db->exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+        if (f.base.onServer()) {
+            // An index left unusable, as a build that failed half way leaves it.
+            f.db->exec(QStringLiteral("UPDATE pg_index SET indisvalid = false "
+                                      "WHERE indexrelid = 'ivdetail_byserial'::regclass"));
+        } else {
+            // Rows written with the index switched off, so the index no longer lists them.
+            f.db->exec(QStringLiteral("PRAGMA writable_schema = ON"));
+            f.db->exec(QStringLiteral(
+                "UPDATE sqlite_master SET sql = 'CREATE INDEX IvDetail_bySerial ON IvDetail (IvClerk)' "
+                "WHERE name = 'IvDetail_bySerial'"));
+            f.db->exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+        }
         f.close();
         f.reopen();
         const ConsistencyReport report = checkConsistency(*f.db);

@@ -64,7 +64,8 @@ private slots:
         const int group = f.addGroup(usedUp, dealer, 0, true, before);
         f.addItem(usedUp, QStringLiteral("T"), group);
         f.addItem(usedUp, QStringLiteral("V"));
-        f.insert(QStringLiteral("INSERT INTO IvOrders (DealerID, IvGroupID) VALUES (?, ?)"), {dealer, group});
+        f.db->exec(QStringLiteral("INSERT INTO IvOrders (DealerID, IvGroupID) VALUES (?, ?)"),
+                   {dealer, group});
         const PurgeOutcome outcome = purgeInventory(*f.db, purgeDate);
         QCOMPARE(outcome.series, 1);
         QCOMPARE(outcome.items, 2);
@@ -201,7 +202,8 @@ private slots:
         const PurgeOutcome outcome = purgeInventory(*f.db, purgeDate);
         QCOMPARE(outcome.series, 2);
         QCOMPARE(outcome.items, 1);
-        QCOMPARE(outcome.compacted, !readerOpen);
+        // The server compacts beside statements still reading; SQLite does not.
+        QCOMPARE(outcome.compacted, !readerOpen || f.base.onServer());
         QCOMPARE(listPurge(*f.db, purgeDate).series.size(), 0);
         QCOMPARE(purgeInventory(*f.db, purgeDate).series, 0);
         reader.finish();

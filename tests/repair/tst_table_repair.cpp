@@ -21,6 +21,12 @@ class TestTableRepair : public QObject
     }
 
 private slots:
+    void init()
+    {
+        if (test::TestServerDatabase::wanted())
+            QSKIP("table files are rebuilt in a database file; the server keeps its tables itself");
+    }
+
     void soundTableVerifiesSound()
     {
         test::BooksFixture f;

@@ -407,11 +407,13 @@ private slots:
         // The vault does not take returned items back into its stock.
         QCOMPARE(m_s->value("SELECT IvAvailable FROM IvMaster WHERE MasterIdCode = ?", {decals}).toInt(), 5);
         // A returned item's life: received into the vault, shipped, on hand, returned.
-        QCOMPARE(m_s->value("SELECT GROUP_CONCAT(IvNewStat, '') FROM (SELECT h.IvNewStat FROM IvHistry h "
-                            "JOIN IvDetail d ON d.DetailIdCode = h.IvDetailID WHERE d.IvSerial = 'AB0001' "
-                            "ORDER BY h.HistoryIdCode)")
-                     .toString(),
-                 QStringLiteral("AGSR"));
+        QCOMPARE(
+            m_s->value(QStringLiteral("SELECT %1 FROM (SELECT h.IvNewStat FROM IvHistry h "
+                                      "JOIN IvDetail d ON d.DetailIdCode = h.IvDetailID WHERE d.IvSerial = "
+                                      "'AB0001' ORDER BY h.HistoryIdCode) AS life")
+                           .arg(m_s->dm->connection().dialect().joinedTexts(field::IvNewStat)))
+                .toString(),
+            QStringLiteral("A, G, S, R"));
 
         // The first plates, not yet printed, went to the wrong dealer.
         clickRow(form().groupGrid(), 0);

@@ -1,10 +1,10 @@
+#include "database/result_row.h"
 #include "inventory/screens/agency_screen.h"
 #include "inventory/screens/screen_context.h"
 #include "support/screenshots.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 
 using namespace dv;
 using namespace dv::test;
@@ -31,11 +31,7 @@ private:
     QVariantMap storedAgency() const
     {
         QSqlQuery q = m_screen->vault.dm->connection().exec("SELECT * FROM DVAgency");
-        QVariantMap row;
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                row.insert(q.record().fieldName(i), q.value(i));
-        return row;
+        return q.next() ? resultRow(q, {"DVAgency"}) : QVariantMap();
     }
 
 private Q_SLOTS:

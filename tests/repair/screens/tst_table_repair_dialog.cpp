@@ -33,6 +33,12 @@ class TestTableRepairDialog : public QObject
     static bool onServer() { return TestServerDatabase::wanted(); }
 
 private slots:
+    void init()
+    {
+        if (TestServerDatabase::wanted())
+            QSKIP("table files are rebuilt in a database file; the server keeps its tables itself");
+    }
+
     void soundTableTestsOk()
     {
         if (onServer())
