@@ -150,8 +150,11 @@ qint64 AgencyCopy::rows() const
 QStringList AgencyCopy::lines() const
 {
     QStringList out{QStringLiteral("Copied the agency from %1 to %2:").arg(from, to)};
+    qsizetype nameWidth = 0;
     for (const CopiedTable& t : tables)
-        out.append(QStringLiteral("  %1 %2 rows").arg(t.table, -10).arg(t.rows));
+        nameWidth = std::max(nameWidth, t.table.size());
+    for (const CopiedTable& t : tables)
+        out.append(QStringLiteral("  %1 %2 rows").arg(t.table, -int(nameWidth)).arg(t.rows, 8));
     out.append(QStringLiteral("%1 tables, %2 rows; every table's rows counted alike in both.")
                    .arg(tables.size())
                    .arg(rows()));
