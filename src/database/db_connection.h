@@ -55,6 +55,8 @@ public:
     // The database file, or the description of the server database.
     const QString& path() const { return m_path; }
     bool onServer() const { return !m_dialect->storesInFile(); }
+    // The server database signed on to (not set for a database file).
+    const ServerDatabase& server() const { return m_server; }
 
     // Prepares and runs `sql` with `params` bound in order (without any, runs it as
     // it stands: the server prepares no statement that changes the schema); throws

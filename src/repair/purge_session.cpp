@@ -16,7 +16,7 @@ PurgeSession::PurgeSession(DataModule& dm, const QString& temporaryFolder, const
         m_dm.closeDealerTables();
     }
     try {
-        m_safetyCopy = makeSafetyCopy(m_dm.connection().path(), repairFolder);
+        m_safetyCopy = makeAgencySafetyCopy(m_dm.connection(), repairFolder);
         const RecountStamp stamp{today, m_dm.clerk()};
         m_groupsRecounted = recountGroups(m_dm.connection(), stamp);
         m_seriesRecounted = recountSeries(m_dm.connection(), stamp);

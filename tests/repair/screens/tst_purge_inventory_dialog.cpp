@@ -91,8 +91,6 @@ private slots:
     void purgeCommand()
     {
         QFETCH(bool, begin);
-        if (TestServerDatabase::wanted())
-            QSKIP("the purge command's safety copy is a copy of the database file");
         ScopedFixedClock clock(now);
         RepairScreenFixture f;
         const Books books = fill(f);
