@@ -64,4 +64,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # monospaced report face), the desktop's Qt platform plugins and the Qt SQLite driver.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-liberation, fonts-ocr-a, fonts-dejavu-core, qt6-qpa-plugins, libqt6sql6-sqlite")
+# An agency whose database is on a PostgreSQL server also needs the Qt PostgreSQL driver, and
+# the server's client tools for its backups and restores.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libqt6sql6-psql, postgresql-client")
 include(CPack)
