@@ -17,6 +17,7 @@
 #include "database/data_module.h"
 #include "dealers/order_import.h"
 #include "dealers/packing_lists.h"
+#include "host/inventory_batch.h"
 #include "shell/about_dialog.h"
 
 #include <QCoreApplication>
@@ -169,6 +170,9 @@ void StartupSequence::finishFileSteps()
     // Shipment records a packing-list commit stored but a stop kept from DVINVShip.
     m_ctx.errors->run(
         [this] { finishPendingShipments(*m_ctx.dataModule, m_ctx.environment->reportsFolder()); });
+    // Exception lines a host batch stored but a stop kept from its log.
+    m_ctx.errors->run(
+        [this] { finishPendingBatchExceptions(*m_ctx.dataModule, m_ctx.environment->logsFolder()); });
 }
 
 std::unique_ptr<QWidget> StartupSequence::takeSplash()

@@ -166,6 +166,7 @@ bool DataModule::openInventoryTables()
                       {QStringLiteral("HostFiles"), {}},
                       {QStringLiteral("OrderImports"), {}},
                       {QStringLiteral("PendingShipments"), {}},
+                      {QStringLiteral("PendingExceptions"), {}},
                       {QStringLiteral("DVLock"), {}}});
 }
 

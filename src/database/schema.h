@@ -37,8 +37,8 @@ struct TableDef
     QStringList fieldNames() const;
 };
 
-// The fourteen stored tables and the program's own HostFiles, OrderImports, PendingShipments and DVLock, as
-// schema_fields.h declares them.
+// The fourteen stored tables and the program's own HostFiles, OrderImports, PendingShipments,
+// PendingExceptions and DVLock, as schema_fields.h declares them.
 const QList<TableDef>& schema();
 // The table named `name`; throws dv::Error for an unknown name.
 const TableDef& tableDefinition(const QString& name);

@@ -290,6 +290,16 @@ DV_FIELD(ShipmentRecord, Char, 144)
 DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
 DV_FIELD(WrittenAt, Timestamp, 0)
 
+// Not one of the agency's stored tables: the lines of a host batch that could not be
+// applied in full, stored in the batch's own transaction and appended to
+// IvUpdateExceptions.log after it, WrittenAt blank until they are in the log (as with
+// PendingShipments), so that a stop after the commit loses none of them.
+DV_TABLE(PendingExceptions, PendingExceptionIdCode)
+DV_FIELD(PendingExceptionIdCode, AutoInc, 0)
+DV_FIELD(ExceptionLine, Memo, 0)
+DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
+DV_FIELD_AGAIN(WrittenAt, Timestamp, 0)
+
 // Not one of the agency's stored tables: who holds a lock of the agency that outlasts a
 // transaction (a Get All), by the lock's name. The lock itself is the engine's (or a lock
 // file's), given up when its holder ends however it ends; the row only says who holds it.

@@ -2,18 +2,16 @@
 // groups marked printed, order lines reported to the host and removed.
 #include "dealers/packing_lists.h"
 
-#include "core/clock.h"
 #include "core/errors.h"
 #include "database/data_module.h"
 #include "database/field_names.h"
 #include "database/result_row.h"
 #include "host/host_file_names.h"
 #include "host/host_file_transfer.h"
+#include "host/pending_file_lines.h"
 #include "host/vura_record.h"
 #include "inventory/vault_sql.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -67,11 +65,6 @@ QList<QVariantMap> allRows(QSqlQuery& q, const QStringList& tables)
     while (q.next())
         rows.append(resultRow(q, tables));
     return rows;
-}
-
-QString timestamp()
-{
-    return Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString quantityText(const QVariant& value, const QString& blank)
@@ -155,41 +148,17 @@ void writeCommit(DbConnection& db, const QList<int>& groupIds, const QList<Repor
             db.prepare(QStringLiteral("DELETE FROM %1 WHERE IdCode = ?").arg(vaultTable("IvOrders")));
         QSqlQuery keep = db.prepare(
             QStringLiteral("UPDATE %1 SET ShipDate = ? WHERE IdCode = ?").arg(vaultTable("IvOrders")));
-        QSqlQuery pending =
-            db.prepare(QStringLiteral("INSERT INTO %1 (ShipmentRecord, HandledAt) VALUES (?, ?)")
-                           .arg(vaultTable("PendingShipments")));
-        const QString now = timestamp();
+        QStringList records;
         for (const ReportedLine& line : lines) {
             QSqlQuery& change = line.remove ? remove : keep;
             if (!line.remove)
                 change.addBindValue(today.toString(Qt::ISODate));
             change.addBindValue(line.idCode);
             DbConnection::run(change);
-            pending.addBindValue(line.record);
-            pending.addBindValue(now);
-            DbConnection::run(pending);
+            records.append(line.record);
         }
+        storePendingLines(db, pendingShipmentRecords(), records);
     });
-}
-
-QByteArray readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError || contents.size() != file.size())
-        throw Error(QStringLiteral("%1 could not be read whole: %2").arg(path, file.errorString()));
-    return contents;
-}
-
-// Whether the file ends with exactly these lines: the write a crash left unmarked.
-bool endsWith(const QByteArray& contents, const QByteArray& lines)
-{
-    return !lines.isEmpty() && contents.endsWith(lines) &&
-           (contents.size() == lines.size() || contents.at(contents.size() - lines.size() - 1) == '\n');
 }
 
 } // namespace
@@ -288,44 +257,8 @@ PackingCommitOutcome commitPackingLists(DataModule& dm, const QString& reportsFo
 
 int finishPendingShipments(DataModule& dm, const QString& reportsFolder)
 {
-    DbConnection& db = dm.connection();
-    if (!db.tableExists(QStringLiteral("PendingShipments")))
-        return 0;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT PendingShipmentIdCode, ShipmentRecord FROM %1 "
-                                         "WHERE WrittenAt IS NULL ORDER BY PendingShipmentIdCode")
-                              .arg(vaultTable("PendingShipments")));
-    QVariantList keys;
-    QByteArray lines;
-    while (q.next()) {
-        keys.append(q.value(0));
-        lines += q.value(1).toString().toLatin1() + '\n';
-    }
-    if (keys.isEmpty())
-        return 0;
-    const QString path = hostFilePath(reportsFolder, shipmentFileName());
-    const QByteArray contents = readWhole(path);
-    const bool alreadyThere = endsWith(contents, lines);
-    if (!alreadyThere) {
-        QByteArray whole = contents;
-        if (!whole.isEmpty() && !whole.endsWith('\n'))
-            whole += '\n';
-        whole += lines;
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(whole) != whole.size() || !out.commit())
-            throw Error(QStringLiteral("%1 could not be written: %2").arg(path, out.errorString()));
-    }
-    runInTransaction(db, [&] {
-        QSqlQuery written =
-            db.prepare(QStringLiteral("UPDATE %1 SET WrittenAt = ? WHERE PendingShipmentIdCode = ?")
-                           .arg(vaultTable("PendingShipments")));
-        const QString now = timestamp();
-        for (const QVariant& key : std::as_const(keys)) {
-            written.addBindValue(now);
-            written.addBindValue(key);
-            DbConnection::run(written);
-        }
-    });
-    return alreadyThere ? 0 : int(keys.size());
+    return appendPendingLines(dm.connection(), pendingShipmentRecords(),
+                              hostFilePath(reportsFolder, shipmentFileName()));
 }
 
 QString missingGroupText(int groupId)

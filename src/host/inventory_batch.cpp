@@ -10,6 +10,7 @@
 #include "dealers/dealer_group_commands.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_names.h"
+#include "host/pending_file_lines.h"
 #include "host/vura_record.h"
 #include "inventory/vault_sql.h"
 
@@ -276,6 +277,12 @@ std::unique_ptr<LogFile> openBatchExceptionLog(const QString& logsFolder)
     return LogFile::inFolder(logsFolder, QStringLiteral("IvUpdateExceptions.log"), false);
 }
 
+int finishPendingBatchExceptions(DataModule& dm, const QString& logsFolder)
+{
+    return appendPendingLines(dm.connection(), pendingBatchExceptions(),
+                              openBatchExceptionLog(logsFolder)->filePath());
+}
+
 BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFile& exceptions,
                                  const QString& reportsFolder, const BatchProgress& progress)
 {
@@ -316,13 +323,13 @@ BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFi
         }
         applier.finishGroups();
         recordHandledHostFile(dm.connection(), stamp, QStringLiteral("batch"));
+        storePendingLines(dm.connection(), pendingBatchExceptions(), notApplied);
     });
     // The changes are committed: the file steps follow, and doing them again does no harm.
     outcome.result = BatchOutcome::Result::Applied;
     outcome.notApplied = notApplied.size();
-    for (const QString& text : notApplied)
-        exceptions.add(text);
     outcome.keptAs = setAsideHostFile(path);
+    appendPendingLines(dm.connection(), pendingBatchExceptions(), exceptions.filePath());
     report(progress.status, QStringLiteral("Update Complete"));
     if (!notApplied.isEmpty())
         prompter.warning(QStringLiteral("%1 of the %2 lines of %3 could not be applied in full; they are "

@@ -42,6 +42,10 @@ QString itemStatusForHostStatus(const QString& hostStatus);
 QString inventoryBatchFileName();
 // "IvUpdateExceptions.log" in the logs folder, lines as they stand (no time stamp).
 std::unique_ptr<LogFile> openBatchExceptionLog(const QString& logsFolder);
+// Appends to IvUpdateExceptions.log the exception lines a batch stored but a stop kept
+// from the log; returns how many. Meant for the start-up. Throws dv::Error when the log
+// cannot be written; the lines then stay pending.
+int finishPendingBatchExceptions(DataModule& dm, const QString& logsFolder);
 
 // Applies INVBatch.dv of `reportsFolder` to the items and their dealer groups, once and
 // whole. Every line is read and checked first: a file that cannot be read whole, or a
@@ -51,8 +55,9 @@ std::unique_ptr<LogFile> openBatchExceptionLog(const QString& logsFolder);
 // lists the file in HostFiles, and the file is set aside after the commit; a file
 // HostFiles already lists is only set aside. Each line changes its items one by one
 // from the serial up to the end of the item's group; the group's IvAvailable stays its
-// items held by the dealer. Lines that cannot be applied (or only in part) go to
-// `exceptions`, and the clerk sees one summary at the end. A database error rolls the
+// items held by the dealer. Lines that cannot be applied (or only in part) are stored
+// in the same transaction and appended to `exceptions` after the commit (with any an
+// earlier batch left pending), and the clerk sees one summary at the end. A database error rolls the
 // whole batch back, leaves the file under its name and goes on to the caller.
 BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFile& exceptions,
                                  const QString& reportsFolder, const BatchProgress& progress = {});

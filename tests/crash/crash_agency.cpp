@@ -6,6 +6,7 @@
 #include "dealers/order_import.h"
 #include "dealers/packing_lists.h"
 #include "dealers/shipping.h"
+#include "host/inventory_batch.h"
 
 #include <cstdio>
 
@@ -40,6 +41,7 @@ void finishPendingSteps(CrashAgency& agency)
     agency.openDatabase();
     finishPendingOrderImport(agency.dm(), agency.environment().reportsFolder());
     finishPendingShipments(agency.dm(), agency.environment().reportsFolder());
+    finishPendingBatchExceptions(agency.dm(), agency.environment().logsFolder());
 }
 
 } // namespace dv::crash

@@ -300,6 +300,32 @@ private slots:
         QCOMPARE(positions, (QList<int>{3, 13, 23, 33}));
     }
 
+    // The lines are stored with the batch's changes: when the log cannot take them after
+    // the commit (or the program stops before it writes them), the next start writes
+    // them, once.
+    void exceptionLinesOutlastAFailedLogWrite()
+    {
+        const QStringList lines{batchLine("ZZ9999", "D"), batchLine("AB0001", "D")};
+        writeBatch(lines);
+        QVERIFY(QDir().mkpath(m_fix->exceptions->filePath()));
+
+        QVERIFY_THROWS_EXCEPTION(Error, apply());
+        QCOMPARE(statuses(), QStringLiteral("DGGGGGGGGG"));
+        QVERIFY(!QFile::exists(batchPath()));
+        QCOMPARE(f().rows("PendingExceptions", "WrittenAt IS NULL"), 1);
+
+        QVERIFY(QDir(m_fix->exceptions->filePath()).removeRecursively());
+        QCOMPARE(finishPendingBatchExceptions(dm(), f().environment.logsFolder()), 1);
+        QCOMPARE(finishPendingBatchExceptions(dm(), f().environment.logsFolder()), 0);
+        QCOMPARE(exceptionLines(), QStringList{lines[0]});
+        QCOMPARE(f().rows("PendingExceptions", "WrittenAt IS NULL"), 0);
+
+        // The next batch's lines follow in the log.
+        writeBatch({batchLine("ZZ9998", "D")});
+        QCOMPARE(apply().notApplied, 1);
+        QCOMPARE(exceptionLines(), (QStringList{lines[0], batchLine("ZZ9998", "D")}));
+    }
+
     // However big the vault, a line costs look-ups by index: no statement the batch
     // runs reads the whole item table (nor all of its index).
     void noStatementReadsTheWholeItemTable()
