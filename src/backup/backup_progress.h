@@ -14,6 +14,10 @@ public:
     virtual void percentages(int file, int whole) = 0;
 };
 
+// a + b for byte counts, held at the largest qint64 instead of overflowing: the sizes a
+// restore counts are those an archive's headers declare, and they may be anything.
+qint64 addBytes(qint64 a, qint64 b);
+
 // Tracks the file being worked on and the bytes before it, and reports to a progress
 // window only when something it shows has changed.
 class ProgressTracker

@@ -1,11 +1,10 @@
 #include "backup/restore_job.h"
 
 #include "backup/backup_files.h"
-#include "backup/backup_progress.h"
 #include "backup/backup_status.h"
-#include "backup/database_snapshot.h"
 #include "backup/file_swap.h"
 #include "backup/job_report.h"
+#include "backup/restore_staging.h"
 #include "backup/server_dump.h"
 #include "backup/zip_archive.h"
 #include "core/app_environment.h"
@@ -13,7 +12,6 @@
 #include "database/agency_database.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 
@@ -21,67 +19,7 @@ namespace dv {
 
 namespace {
 
-struct Outcome
-{
-    int status = backup_status::Ok;
-    QString detail;
-};
-
-// The archive's entries by the name they are restored under; refuses the whole
-// archive when one entry may not be restored.
-Outcome restorableEntries(const ZipReader& reader, const QString& databaseEntry,
-                          QHash<QString, ZipEntryInfo>& entries)
-{
-    for (const ZipEntryInfo& e : reader.entries()) {
-        if (e.name.endsWith(QLatin1Char('/')))
-            continue;
-        const QString name = restorableEntryName(e.name);
-        if (name.isEmpty())
-            return {backup_status::UnsafeEntries, QStringLiteral("Refused entry: \"%1\"").arg(e.name)};
-        entries.insert(name, e);
-    }
-    if (!entries.contains(databaseEntry))
-        return {backup_status::NoDatabaseEntry, {}};
-    return {};
-}
-
-Outcome extractAll(const ZipReader& reader, const QHash<QString, ZipEntryInfo>& entries,
-                   const QString& databaseEntry, const QString& folder, BackupProgress* window,
-                   JobReport& report)
-{
-    qint64 total = 0;
-    for (const ZipEntryInfo& e : entries)
-        total += e.size;
-    ProgressTracker tracker(window, int(entries.size()), total);
-    QStringList names = entries.keys();
-    names.sort();
-    for (const QString& name : std::as_const(names)) {
-        const ZipEntryInfo& e = entries[name];
-        tracker.startFile(QFileInfo(name).fileName(), e.size);
-        const QString target = folder + name;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        const int status = reader.extract(e.index, target, [&](qint64 done) { tracker.fileDone(done); });
-        if (status != backup_status::Ok) {
-            report.skipped(e.name, status == backup_status::ArchiveCorrupted ? backup_status::BadCrc
-                                                                             : backup_status::CannotOpen);
-            return {status, {}};
-        }
-    }
-    // The integrity check takes a while on a big database: the window follows it as
-    // one more pass over the database file.
-    const qint64 databaseSize = entries.value(databaseEntry).size;
-    ProgressTracker check(window, 1, databaseSize);
-    check.startFile(QFileInfo(databaseEntry).fileName(), databaseSize);
-    const QString problem = archivedDatabaseProblem(databaseEntry, folder + databaseEntry, [&](double f) {
-        check.fileDone(qint64(f * double(databaseSize)));
-    });
-    if (!problem.isEmpty())
-        return {backup_status::TestFailed,
-                QStringLiteral("The archived database is not sound: %1").arg(problem)};
-    return {};
-}
-
-Outcome swapIn(FileSwap& swap, QStringList names, const DatabaseHold& hold)
+RestoreOutcome swapIn(FileSwap& swap, QStringList names, const DatabaseHold& hold)
 {
     // A journal left beside the live database belongs to it, never to the restored one.
     names.append(databaseEntryName() + QStringLiteral("-journal"));
@@ -90,13 +28,13 @@ Outcome swapIn(FileSwap& swap, QStringList names, const DatabaseHold& hold)
     const bool swapped = swap.swapIn(names);
     if (hold.reopen)
         hold.reopen();
-    return swapped ? Outcome{} : Outcome{backup_status::SwapFailed, {}};
+    return swapped ? RestoreOutcome{} : RestoreOutcome{backup_status::SwapFailed, {}};
 }
 
 // A server agency: the dump goes into the server first, then the files are swapped in;
 // when the swap fails, the server's agency is put back as it was.
-Outcome swapInWithServer(FileSwap& swap, QStringList names, const ServerDatabase& server,
-                         const DatabaseHold& hold)
+RestoreOutcome swapInWithServer(FileSwap& swap, QStringList names, const ServerDatabase& server,
+                                const DatabaseHold& hold)
 {
     names.removeAll(serverDumpEntryName());
     ServerRestore restore(server);
@@ -118,8 +56,8 @@ Outcome swapInWithServer(FileSwap& swap, QStringList names, const ServerDatabase
     return {};
 }
 
-Outcome runRestore(const BackupJobSetting& setting, const QString& archivePath, const DatabaseHold& hold,
-                   JobReport& report)
+RestoreOutcome runRestore(const BackupJobSetting& setting, const QString& archivePath,
+                          const DatabaseHold& hold, JobReport& report)
 {
     ZipReader reader(archivePath);
     if (!reader.isOpen())
@@ -127,13 +65,14 @@ Outcome runRestore(const BackupJobSetting& setting, const QString& archivePath, 
     const ServerDatabase server = agencyServerDatabase(setting.environment);
     const QString databaseEntry = server.isSet() ? serverDumpEntryName() : databaseEntryName();
     QHash<QString, ZipEntryInfo> entries;
-    Outcome outcome = restorableEntries(reader, databaseEntry, entries);
+    RestoreOutcome outcome = restorableEntries(reader, databaseEntry, entries);
     if (outcome.status != backup_status::Ok)
         return outcome;
     const QString staging = setting.environment.temporaryFolder() + QStringLiteral("restore/");
     QDir(staging).removeRecursively();
     FileSwap swap(setting.environment.applicationDataDirectory(), staging);
-    outcome = extractAll(reader, entries, databaseEntry, swap.newFolder(), setting.progress, report);
+    outcome = stageEntries(reader, entries, databaseEntry, swap.newFolder(), setting.progress,
+                           [&report](const QString& name, int reason) { report.skipped(name, reason); });
     if (outcome.status == backup_status::Ok)
         outcome = server.isSet() ? swapInWithServer(swap, entries.keys(), server, hold)
                                  : swapIn(swap, entries.keys(), hold);
@@ -146,7 +85,7 @@ Outcome runRestore(const BackupJobSetting& setting, const QString& archivePath, 
 int restoreFrom(const BackupJobSetting& setting, const QString& archivePath, const DatabaseHold& hold)
 {
     JobReport report(setting.logs, setting.prompter, setting.interactive);
-    Outcome outcome;
+    RestoreOutcome outcome;
     try {
         outcome = runRestore(setting, archivePath, hold, report);
     } catch (const Error& e) {

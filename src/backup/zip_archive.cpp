@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <zip.h>
 
 namespace dv {
@@ -160,8 +161,9 @@ QList<ZipEntryInfo> ZipReader::entries() const
         e.index = i;
         e.name = QString::fromUtf8(st.name);
         e.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
-        e.size = qint64(st.size);
-        e.packed = qint64(st.comp_size);
+        // A zip64 size beyond qint64 is damage; it is kept from turning negative.
+        e.size = qint64(std::min<zip_uint64_t>(st.size, std::numeric_limits<qint64>::max()));
+        e.packed = qint64(std::min<zip_uint64_t>(st.comp_size, std::numeric_limits<qint64>::max()));
         list.append(e);
     }
     return list;
@@ -193,6 +195,13 @@ int ZipReader::copyEntry(qint64 index, const std::function<bool(const char*, qin
             bytesDone(done);
     }
     zip_fclose(file);
+    // libzip checks the CRC but not the size: an entry that reads to a length other than
+    // the one its headers declare is damaged, and every size shown or counted from the
+    // headers would be wrong.
+    zip_stat_t st;
+    if (status == backup_status::Ok && zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 &&
+        (st.valid & ZIP_STAT_SIZE) && st.size != zip_uint64_t(done))
+        status = backup_status::ArchiveCorrupted;
     return status;
 }
 

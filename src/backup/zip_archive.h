@@ -42,9 +42,10 @@ public:
     QList<ZipEntryInfo> entries() const;
 
     // Copies an entry into `target`, reading it through so that libzip checks its
-    // CRC; `bytesDone` follows the copy. Returns a backup_status number.
+    // CRC; an entry whose length differs from its declared size is ArchiveCorrupted
+    // too. `bytesDone` follows the copy. Returns a backup_status number.
     int extract(qint64 index, const QString& target, const std::function<void(qint64)>& bytesDone = {}) const;
-    // Reads an entry through and checks its CRC, writing nothing.
+    // Reads an entry through and checks its CRC and size, writing nothing.
     int check(qint64 index) const;
 
 private:

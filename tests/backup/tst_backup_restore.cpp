@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QtEndian>
 #include <atomic>
 #include <sqlite3.h>
 #include <thread>
@@ -105,6 +106,21 @@ void damageEntry(const QString& archive, const QByteArray& entryName)
     const int extra = uchar(bytes[header + 28]) | (uchar(bytes[header + 29]) << 8);
     const int at = nameAt + entryName.size() + extra + 20;
     bytes[at] = char(bytes[at] ^ 0x5a);
+    writeFile(archive, bytes);
+}
+
+// Makes the headers of an entry declare one byte less than it holds, in its local and its
+// central header alike, so that the archive still opens.
+void understateSize(const QString& archive, const QByteArray& entryName)
+{
+    QByteArray bytes = readFile(archive);
+    const int local = bytes.indexOf(entryName) - 30;
+    const int central = bytes.indexOf(entryName, local + 30 + entryName.size()) - 46;
+    QVERIFY(local >= 0 && central > local);
+    for (const int sizeAt : {local + 22, central + 24}) {
+        quint32 size = qFromLittleEndian<quint32>(bytes.constData() + sizeAt);
+        qToLittleEndian<quint32>(size - 1, bytes.data() + sizeAt);
+    }
     writeFile(archive, bytes);
 }
 
@@ -264,17 +280,21 @@ void TestBackupRestore::olderFullPathEntryIsMapped()
 
 void TestBackupRestore::corruptDatabaseEntryLeavesDataAsItWas_data()
 {
-    QTest::addColumn<bool>("badCrc");
-    QTest::newRow("not a database") << false;
-    QTest::newRow("bad CRC") << true;
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("not a database") << "not a database";
+    QTest::newRow("bad CRC") << "bad CRC";
+    QTest::newRow("declared size lies") << "declared size lies";
 }
 
 void TestBackupRestore::corruptDatabaseEntryLeavesDataAsItWas()
 {
-    QFETCH(bool, badCrc);
-    if (badCrc) {
+    QFETCH(QString, damage);
+    if (damage == "bad CRC") {
         QCOMPARE(backupTo(setting(false), archive()), int(backup_status::Ok));
         damageEntry(archive(), "DATA/AgencyDB.db");
+    } else if (damage == "declared size lies") {
+        QCOMPARE(backupTo(setting(false), archive()), int(backup_status::Ok));
+        understateSize(archive(), "DATA/AgencyDB.db");
     } else {
         QByteArray garbage = readFile(db());
         garbage.replace(4096, 200, QByteArray(200, 'x'));
