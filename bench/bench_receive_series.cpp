@@ -2,7 +2,8 @@
 // overlap test against the template's series, the serials advanced one by one,
 // the series row, the items with their stamps and history rows, one transaction)
 // into a database that already holds a million items with their history, against
-// a bare prepared-statement insert of the same rows in one transaction.
+// a bare prepared-statement insert of the same rows in one transaction; and, for
+// comparison, the same rows written in sets.
 // On the SQLite file, or on a fresh database of the PostgreSQL server that
 // DV_TEST_PGSQL names (dropped afterwards); the figures say which.
 // Usage: bench_receive_series [existing items] [new items]
@@ -26,19 +27,30 @@ namespace {
 const QString kClerk = QStringLiteral("BENCH");
 constexpr int kVaultSeries = 10000; // items in each series of the existing vault
 
-// The bare way: the series row, then each item and its history row through
-// statements prepared once, all in one transaction.
-void bareReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringList& serials)
+QString historyTime()
 {
-    const QString now = Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QVariant noText(QMetaType::fromType<QString>());
-    Transaction t(db);
-    const int masterId = db.insertRow(
+    return Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The series row of `serials`; its key.
+int insertSeriesRow(DbConnection& db, const ReceivingTemplate& tpl, const QStringList& serials)
+{
+    return db.insertRow(
         QStringLiteral(
             "INSERT INTO IvMaster (TemplateID, IvCounty, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, "
             "IvAvailable, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING MasterIdCode"),
         {tpl.id, tpl.county, today(), serials.first(), serials.last(), serials.size(), serials.size(),
          today(), kClerk});
+}
+
+// The bare way: the series row, then each item and its history row through
+// statements prepared once, all in one transaction.
+void bareReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringList& serials)
+{
+    const QString now = historyTime();
+    const QVariant noText(QMetaType::fromType<QString>());
+    Transaction t(db);
+    const int masterId = insertSeriesRow(db, tpl, serials);
     QSqlQuery item = db.prepare(QStringLiteral(
         "INSERT INTO IvDetail (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
         "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING DetailIdCode"));
@@ -50,6 +62,32 @@ void bareReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringLi
             insertBound(item, {masterId, serial, -1, QStringLiteral("A"), today(), today(), kClerk});
         bindAll(history, {detailId, noText, QStringLiteral("A"), QStringLiteral("A"), now, kClerk, noText});
     }
+    t.commit();
+}
+
+// For comparison, the same rows in sets: the items by INSERTs of kRowsEach rows, then
+// their history rows by one INSERT ... SELECT, all in one transaction. It shows what
+// the round trips of the row-by-row ways cost on each engine.
+constexpr int kRowsEach = 100;
+
+void setReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringList& serials)
+{
+    Transaction t(db);
+    const int masterId = insertSeriesRow(db, tpl, serials);
+    for (qsizetype first = 0; first < serials.size(); first += kRowsEach) {
+        const QStringList some = serials.mid(first, kRowsEach);
+        QVariantList values;
+        for (const QString& serial : some)
+            values << masterId << serial << today() << today() << kClerk;
+        db.exec(QStringLiteral("INSERT INTO IvDetail (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, "
+                               "IvModDate, IvClerk) VALUES ") +
+                    QStringList(some.size(), QStringLiteral("(?, ?, -1, 'A', ?, ?, ?)"))
+                        .join(QStringLiteral(", ")),
+                values);
+    }
+    db.exec(QStringLiteral("INSERT INTO IvHistry (IvDetailID, IvNewStat, IvAction, IvModDate, IvClerk) "
+                           "SELECT DetailIdCode, 'A', 'A', ?, IvClerk FROM IvDetail WHERE IvMasterID = ?"),
+            {historyTime(), masterId});
     t.commit();
 }
 
@@ -92,7 +130,7 @@ int main(int argc, char** argv)
     dm.templates().locate(tpl.id);
 
     // Two rounds each, alternating; the best of each counts.
-    double command = 1e300, bare = 1e300;
+    double command = 1e300, bare = 1e300, inSets = 1e300;
     for (int round = 0; round < 2; ++round) {
         const QStringList received = nextSeries(tpl, last, count);
         const ReceivingEntry entry{received.first(), received.last(), QString::number(count)};
@@ -108,7 +146,9 @@ int main(int argc, char** argv)
         timer.restart();
         bareReceive(dm.connection(), tpl, baseline);
         bare = std::min(bare, timer.nsecsElapsed() / 1e6);
-        last = baseline.last();
+        const QStringList sets = nextSeries(tpl, baseline.last(), count);
+        inSets = std::min(inSets, millisecondsOf([&] { setReceive(dm.connection(), tpl, sets); }));
+        last = sets.last();
     }
     std::printf("a series of %d items with history, into %d existing items\n", count,
                 vaultSeries * kVaultSeries);
@@ -117,5 +157,6 @@ int main(int argc, char** argv)
     std::printf(
         "ratio command / baseline:                           %8.2f (goal: at most 3, and under 1 s)\n",
         command / bare);
+    std::printf("the same rows in sets of %d (for comparison):       %8.1f ms\n", kRowsEach, inSets);
     return 0;
 }
