@@ -11,6 +11,7 @@
 #include "database/data_module.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
+#include "support/test_server_database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,27 +20,55 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace dv::bench {
 
+// Which database engine a benchmark may run on.
+enum class BenchEngine {
+    File,            // always the SQLite file of the data folder
+    ServerWhenNamed, // a fresh database on the server DV_TEST_PGSQL names, else the file
+};
+
 // A data module on a fresh application data directory with a clerk signed in and
-// the dealer and inventory tables open, for the benchmarks that write rows.
+// the dealer and inventory tables open, for the benchmarks that write rows. On a
+// server the database is made for the run and dropped when the object goes.
 struct BenchDataModule
 {
     test::TempHome home;
     test::ScriptedPrompter prompter;
     AppEnvironment environment{QCoreApplication::applicationDirPath(), home.path(), prompter};
     IniFile config{environment.configFilePath()};
+    std::unique_ptr<test::TestServerDatabase> server;
     StringResources strings{prompter};
-    DataModule dm{environment, config};
+    DataModule dm;
 
-    explicit BenchDataModule(const QString& clerk)
+    explicit BenchDataModule(const QString& clerk, BenchEngine engine = BenchEngine::File)
+        : server(engine == BenchEngine::ServerWhenNamed && test::TestServerDatabase::wanted()
+                     ? std::make_unique<test::TestServerDatabase>(environment)
+                     : nullptr),
+          dm(environment, config)
     {
         config_keys::setUserId(config, clerk);
         if (!dm.openDealerTables() || !dm.openInventoryTables())
             throw Error(QStringLiteral("the tables did not open"));
     }
 };
+
+// The engine the benchmark's figures come from: "SQLite file" or "PostgreSQL 15 (server)".
+inline QString engineName(const DbConnection& db)
+{
+    if (!db.onServer())
+        return QStringLiteral("SQLite file");
+    QSqlQuery q = db.exec(QStringLiteral("SELECT current_setting('server_version_num')"));
+    const int version = q.next() ? q.value(0).toInt() : 0;
+    return QStringLiteral("PostgreSQL %1 (server)").arg(version / 10000);
+}
+
+inline void printEngine(const DbConnection& db)
+{
+    std::printf("engine: %s\n", qPrintable(engineName(db)));
+}
 
 // What a screen needs around the data module: the error log and handler and the
 // context that hands them to the screen.
@@ -86,7 +115,8 @@ inline void fillVault(DataModule& dm, const QList<int>& templates, int items, in
     QSqlQuery series =
         db.prepare(QStringLiteral("INSERT INTO IvMaster (TemplateID, IvSerialBeg, IvSerialEnd, IvCount, "
                                   "IvAvailable, IvRcvdDate, IvModDate, "
-                                  "IvClerk) VALUES (?, ?, ?, ?, ?, '2026-01-05', '2026-01-05', ?)"));
+                                  "IvClerk) VALUES (?, ?, ?, ?, ?, '2026-01-05', '2026-01-05', ?) "
+                                  "RETURNING MasterIdCode"));
     QSqlQuery item = db.prepare(QStringLiteral(
         "INSERT INTO IvDetail (IvMasterID, IvSerial, IvGroupID, IvStat, IvRcvdDate, IvModDate, IvClerk) "
         "VALUES (?, ?, -1, 'A', '2026-01-05', '2026-01-05', ?)"));
@@ -97,8 +127,7 @@ inline void fillVault(DataModule& dm, const QList<int>& templates, int items, in
             templates[n % templates.size()], serial(first), serial(first + count - 1), count, count, clerk};
         for (int i = 0; i < values.size(); ++i)
             series.bindValue(i, values[i]);
-        DbConnection::run(series);
-        const QVariant masterId = series.lastInsertId();
+        const int masterId = DbConnection::runInsert(series);
         for (int i = first; i < first + count; ++i) {
             item.bindValue(0, masterId);
             item.bindValue(1, serial(i));

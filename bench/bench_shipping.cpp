@@ -7,6 +7,8 @@
 //  - finding where the next shipment starts, alone;
 //  - Received, Chg. Dealer, Returned and Change status on a 10,000-item group
 //    against a bare prepared UPDATE of the same rows.
+// On the SQLite file, or on a fresh database of the PostgreSQL server that
+// DV_TEST_PGSQL names (dropped afterwards); the figures say which.
 // Usage: bench_shipping [series] [items per series]
 #include "bench_data_module.h"
 #include "bench_timing.h"
@@ -48,11 +50,11 @@ QList<int> keys(const DbConnection& db, const QString& where, const QVariantList
 int bareShipment(DbConnection& db, int masterId, const QList<int>& items, int dealerId)
 {
     Transaction t(db);
-    QSqlQuery group = db.exec(QStringLiteral("INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvCount, "
-                                             "IvAvailable, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
-                                             "VALUES (?, ?, 'G', ?, ?, ?, 0, ?, ?)"),
-                              {masterId, dealerId, items.size(), items.size(), today(), today(), kClerk});
-    const QVariant groupId = group.lastInsertId();
+    const int groupId =
+        db.insertRow(QStringLiteral("INSERT INTO IvGroups (IvMasterID, IvDealerID, IvStat, IvCount, "
+                                    "IvAvailable, IvRcvdDate, IvPrint, IvModDate, IvClerk) "
+                                    "VALUES (?, ?, 'G', ?, ?, ?, 0, ?, ?) RETURNING GroupIdCode"),
+                     {masterId, dealerId, items.size(), items.size(), today(), today(), kClerk});
     QSqlQuery update = db.prepare(QStringLiteral("UPDATE IvDetail SET IvGroupID = ?, IvDealerID = ?, "
                                                  "IvStat = 'G', IvAssignDate = ?, IvModDate = ?, IvClerk = ? "
                                                  "WHERE DetailIdCode = ?"));
@@ -64,7 +66,7 @@ int bareShipment(DbConnection& db, int masterId, const QList<int>& items, int de
                            "ShipDate) VALUES (?, '9999999', ?, ?, ?, ?, ?)"),
             {dealerId, masterId, groupId, items.size(), items.size(), today()});
     t.commit();
-    return groupId.toInt();
+    return groupId;
 }
 
 // The bare group command: each item by a prepared UPDATE, then the group, in one transaction.
@@ -89,10 +91,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const auto [seriesCount, perSeries] = bench::VaultSize::fromArguments(argc, argv);
+    // The command ships from the front of the vault, the bare way from its end: they
+    // must not meet.
+    if (seriesCount < 2 * kRounds + 1) {
+        std::fprintf(stderr, "the vault needs at least %d series\n", 2 * kRounds + 1);
+        return 2;
+    }
 
-    bench::BenchDataModule bench(kClerk);
+    bench::BenchDataModule bench(kClerk, BenchEngine::ServerWhenNamed);
     DataModule& dm = bench.dm;
     DbConnection& db = dm.connection();
+    printEngine(db);
     const int templateId = addVaultTemplate(dm);
     const int dealer =
         dm.dealers().insert({{field::Name, "BAYSIDE FORD LINCOLN"}, {field::ZEBCode, "D1042"}});

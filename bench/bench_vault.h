@@ -64,32 +64,51 @@ struct VaultSize
     }
 };
 
-// Binds `values` in order to a prepared statement and runs it.
-inline void bindAll(QSqlQuery& q, const QVariantList& values)
+inline void bindValues(QSqlQuery& q, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
+}
+
+// Binds `values` in order to a prepared statement and runs it.
+inline void bindAll(QSqlQuery& q, const QVariantList& values)
+{
+    bindValues(q, values);
     DbConnection::run(q);
 }
 
+// Binds `values` in order to a prepared INSERT ... RETURNING its key, runs it and gives the key.
+inline int insertBound(QSqlQuery& insert, const QVariantList& values)
+{
+    bindValues(insert, values);
+    return DbConnection::runInsert(insert);
+}
+
+// The rows go in by a few set statements, the same on either engine (a serial's four
+// digits as the text of 10000 + x without its first digit); on a server the table
+// statistics are brought up to date afterwards, as the server's own upkeep would.
 inline void fillVault(DbConnection& db, int templateId, int series, int perSeries, const QString& clerk)
 {
     Transaction t(db);
     for (int s = 0; s < series; ++s) {
-        QSqlQuery m = db.exec(QStringLiteral("INSERT INTO IvMaster (TemplateID, IvSerialBeg, IvSerialEnd, "
-                                             "IvCount, IvAvailable, IvRcvdDate, IvModDate, IvClerk) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {templateId, vaultSerial(s, 0), vaultSerial(s, perSeries - 1), perSeries,
-                               perSeries, today(), today(), clerk});
+        const int masterId = db.insertRow(
+            QStringLiteral(
+                "INSERT INTO IvMaster (TemplateID, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable, "
+                "IvRcvdDate, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING MasterIdCode"),
+            {templateId, vaultSerial(s, 0), vaultSerial(s, perSeries - 1), perSeries, perSeries, today(),
+             today(), clerk});
         db.exec(
             QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ? - 1) "
                            "INSERT INTO IvDetail (IvMasterID, IvGroupID, IvSerial, IvStat, IvRcvdDate, "
-                           "IvModDate, IvClerk) SELECT ?, -1, ? || printf('%04d', x), 'A', ?, ?, ? FROM n"),
-            {perSeries, m.lastInsertId(), seriesPrefix(s), today(), today(), clerk});
+                           "IvModDate, IvClerk) "
+                           "SELECT ?, -1, ? || substr(CAST(10000 + x AS TEXT), 2), 'A', ?, ?, ? FROM n"),
+            {perSeries, masterId, seriesPrefix(s), today(), today(), clerk});
     }
     db.exec(QStringLiteral("INSERT INTO IvHistry (IvDetailID, IvNewStat, IvAction, IvModDate, IvClerk) "
                            "SELECT DetailIdCode, 'A', 'A', IvModDate || ' 08:00:00', IvClerk FROM IvDetail"));
     t.commit();
+    if (db.onServer())
+        db.exec(QStringLiteral("ANALYZE"));
 }
 
 } // namespace dv::bench
