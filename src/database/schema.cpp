@@ -91,10 +91,19 @@ QStringList createStatements(const TableDef& table, const SqlDialect& dialect)
     return statements;
 }
 
+QStringList indexColumns(const TableDef& table, const IndexDef& index, const SqlDialect& dialect)
+{
+    QStringList columns = index.fields;
+    if (!dialect.indexesEndInKey() && !table.key.isEmpty() &&
+        !columns.contains(table.key, Qt::CaseInsensitive))
+        columns.append(table.key);
+    return columns;
+}
+
 QString createIndexStatement(const TableDef& table, const IndexDef& index, const SqlDialect& dialect)
 {
     QStringList fields;
-    for (const QString& field : index.fields)
+    for (const QString& field : indexColumns(table, index, dialect))
         fields.append(dialect.orderedField(field, false));
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
         .arg(physicalIndexName(table.name, index.name), SqlDialect::sqlName(table.name),

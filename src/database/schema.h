@@ -50,6 +50,11 @@ QString physicalIndexName(const QString& table, const QString& index);
 
 // CREATE TABLE and CREATE INDEX statements of `table`, in the order they run.
 QStringList createStatements(const TableDef& table, const SqlDialect& dialect);
+// The columns an index of `table` holds in the database: its fields, then the table's key
+// where the engine does not end every index in it by itself (SqlDialect::indexesEndInKey),
+// so that on every engine the entries with equal fields follow the key and a query for
+// the first of them by key reads one entry.
+QStringList indexColumns(const TableDef& table, const IndexDef& index, const SqlDialect& dialect);
 // The CREATE INDEX statement of one index of `table`.
 QString createIndexStatement(const TableDef& table, const IndexDef& index, const SqlDialect& dialect);
 

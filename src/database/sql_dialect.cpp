@@ -77,6 +77,9 @@ public:
         return field + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     }
 
+    // An index's entries end in the rowid, which the counting key is.
+    bool indexesEndInKey() const override { return true; }
+
     // SQLite sorts NULL before every value.
     QString orderedField(const QString& field, bool descending) const override
     {
@@ -225,6 +228,10 @@ public:
     }
 
     QString temporarySchema() const override { return QStringLiteral("pg_temp"); }
+
+    // Entries with equal fields sit in no particular order: a query for the first of them
+    // by key would read them all.
+    bool indexesEndInKey() const override { return false; }
 
     // The server sorts NULL after every value unless told otherwise.
     QString orderedField(const QString& field, bool descending) const override

@@ -47,6 +47,10 @@ public:
     // `field` in an ORDER BY or index: blanks (NULL) come first going forward and last
     // going backward, on every engine.
     virtual QString orderedField(const QString& field, bool descending) const = 0;
+    // Whether the engine ends every index in the row's key by itself, so that entries
+    // with equal fields follow the key (SQLite's rowid). Where it does not, the indexes
+    // name the key last (indexColumns).
+    virtual bool indexesEndInKey() const = 0;
     // The aggregate that joins the texts of `expression` over a group with ", ".
     virtual QString joinedTexts(const QString& expression) const = 0;
     // The statement that gives deleted rows' space back.

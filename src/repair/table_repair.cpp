@@ -120,6 +120,16 @@ QList<TableProblem> integrityProblems(const DbConnection& db, const QString& tab
     return out;
 }
 
+// Whether the index `index` of `def` in the database holds the columns it is declared with.
+bool holdsDeclaredColumns(const DbConnection& db, const TableDef& def, const IndexDef& index)
+{
+    return db.dialect()
+               .indexFields(db.database(), physicalIndexName(def.name, index.name))
+               .join(QLatin1Char(','))
+               .compare(indexColumns(def, index, db.dialect()).join(QLatin1Char(',')), Qt::CaseInsensitive) ==
+           0;
+}
+
 QList<TableProblem> indexProblems(const DbConnection& db, const TableDef& def,
                                   const std::function<void(qint64)>& checked)
 {
@@ -132,10 +142,7 @@ QList<TableProblem> indexProblems(const DbConnection& db, const TableDef& def,
         expected.append(name);
         if (!actual.contains(name, Qt::CaseInsensitive))
             out.append({1, 1, QStringLiteral("The index %1 is missing.").arg(index.name)});
-        else if (db.dialect()
-                     .indexFields(db.database(), name)
-                     .join(QLatin1Char(','))
-                     .compare(index.fields.join(QLatin1Char(',')), Qt::CaseInsensitive) != 0)
+        else if (!holdsDeclaredColumns(db, def, index))
             out.append({1, 1,
                         QStringLiteral("The index %1 does not cover %2.")
                             .arg(index.name, index.fields.join(QStringLiteral(", ")))});
@@ -429,10 +436,7 @@ QStringList TableRepair::rebuildIndexes(const QString& table)
             const QString name = physicalIndexName(table, index.name);
             expected.append(name);
             const bool present = actual.contains(name, Qt::CaseInsensitive);
-            if (present && conn.dialect()
-                                   .indexFields(conn.database(), name)
-                                   .join(QLatin1Char(','))
-                                   .compare(index.fields.join(QLatin1Char(',')), Qt::CaseInsensitive) == 0)
+            if (present && holdsDeclaredColumns(conn, def, index))
                 continue;
             outOfDate.append(index.name);
             if (present)

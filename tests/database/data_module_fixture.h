@@ -7,6 +7,7 @@
 #include "core/string_resources.h"
 #include "database/agency_database.h"
 #include "database/data_module.h"
+#include "database/schema.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "support/test_server_database.h"
@@ -64,6 +65,16 @@ struct DataModuleFixture
             for (QString& name : names)
                 name = name.toLower();
         return names;
+    }
+    // The columns an index of `table` over `fields` holds, as the catalogue spells them: on
+    // the server every index ends in the table's key, as SQLite's do by themselves, so that
+    // the first of the entries with equal fields by key is found without reading them all.
+    QStringList indexCatalogNames(const QString& table, QStringList fields) const
+    {
+        const QString key = tableDefinition(table).key;
+        if (onServer() && !fields.contains(key))
+            fields.append(key);
+        return catalogNames(fields);
     }
 };
 

@@ -103,7 +103,7 @@ private slots:
             for (const IndexDef& index : table.indexes) {
                 expected.append(physicalIndexName(table.name, index.name));
                 QCOMPARE(db.dialect().indexFields(db.database(), expected.last()),
-                         fx.catalogNames(index.fields));
+                         fx.indexCatalogNames(table.name, index.fields));
             }
             QCOMPARE(db.dialect().indexNames(db.database(), table.name), fx.catalogNames(expected));
         }
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(db.columnNames(QStringLiteral("IvTplate")).last(),
                  fx.catalogNames({field::IvRetired}).first());
         QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvTplate_byIvRetiredIvDescription")),
-                 fx.catalogNames({field::IvRetired, field::IvDescription}));
+                 fx.indexCatalogNames("IvTplate", {field::IvRetired, field::IvDescription}));
         QVERIFY(
             !db.columnNames(QStringLiteral("DVDealer")).contains(field::DealerStatus, Qt::CaseInsensitive));
         QVERIFY(dm.openDealerTables());
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(dm.openInventoryTables());
         DbConnection& db = dm.connection();
         QCOMPARE(db.dialect().indexFields(db.database(), QStringLiteral("IvDetail_byMasterIDStat")),
-                 fx.catalogNames({field::IvMasterID, field::IvStat}));
+                 fx.indexCatalogNames("IvDetail", {field::IvMasterID, field::IvStat}));
     }
 
     void failedRetiredUpgradeEndsStartUpAndLeavesTheDatabase()
