@@ -102,6 +102,13 @@ void writeBatch(CrashAgency& agency)
                                    {13, QStringLiteral("1")},
                                    {14, hostClerk()}}));
     }
+    // A serial the agency never had: the batch's one line for the exceptions log.
+    records.append(vuraRecord({{0, hostDate(yesterday)},
+                               {4, QStringLiteral("1")},
+                               {6, QStringLiteral("K9999999")},
+                               {8, QStringLiteral("I")},
+                               {13, QStringLiteral("1")},
+                               {14, hostClerk()}}));
     writeHostFile(agency.environment().reportsFolder(), inventoryBatchFileName(), records);
 }
 
@@ -207,9 +214,14 @@ QList<CrashCommand> makeCommands()
              writeBatch(agency);
          },
          [](CrashAgency& agency, const UnitDone&) {
+             // The line that cannot be applied is reported, which is no refusal.
+             RecordingPrompter batchPrompter;
              const auto exceptions = openBatchExceptionLog(agency.environment().logsFolder());
-             applyInventoryBatch(agency.dm(), agency.prompter(), *exceptions,
+             applyInventoryBatch(agency.dm(), batchPrompter, *exceptions,
                                  agency.environment().reportsFolder());
+             if (batchPrompter.shown().size() != 1 ||
+                 !batchPrompter.shown().constFirst().startsWith(QStringLiteral("warning: 1 of the")))
+                 throw Error(QStringLiteral("The batch did not report its one line that cannot be applied."));
          },
          true, true},
         {QStringLiteral("import-orders"),

@@ -67,6 +67,17 @@ QStringList fileStates(const QString& folder)
     return out;
 }
 
+QString logState(const QString& folder, const QString& name)
+{
+    QFile file(folder + name);
+    const QByteArray digest =
+        !file.exists() ? QByteArray("none")
+        : file.open(QIODevice::ReadOnly)
+            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex().left(16)
+            : QByteArray("unreadable");
+    return QStringLiteral("log %1: %2").arg(name, QString::fromLatin1(digest));
+}
+
 // The part's name: the text before ": ".
 QString partName(const QString& part)
 {
@@ -80,7 +91,10 @@ QStringList databaseState(const DbConnection& db, const AppEnvironment& environm
     QStringList state;
     for (const QString& table : tableNames(db))
         state.append(tableState(db, table));
-    return state + fileStates(environment.reportsFolder());
+    // The exceptions log a host batch appends to belongs with the tables: its lines are
+    // stored with the batch and written after it, at the latest at the next start.
+    return state + QStringList{logState(environment.logsFolder(), QStringLiteral("IvUpdateExceptions.log"))} +
+           fileStates(environment.reportsFolder());
 }
 
 QStringList combinedState(const QStringList& tables, const QStringList& files)

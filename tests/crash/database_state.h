@@ -11,8 +11,9 @@ class DbConnection;
 namespace dv::crash {
 
 // What an agency holds, in a form two folders can be compared by: one part per table
-// (its rows, whatever their order, reduced to a count and a digest) and one per file of
-// the reports folder (name and digest). Equal states mean equal rows and equal files.
+// (its rows, whatever their order, reduced to a count and a digest), one for the host
+// batch's exceptions log and one per file of the reports folder (name and digest). Equal
+// states mean equal rows and equal files.
 QStringList databaseState(const DbConnection& db, const AppEnvironment& environment);
 
 // The tables of `tables` with the files of `files`.
