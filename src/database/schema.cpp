@@ -102,9 +102,10 @@ QStringList indexColumns(const TableDef& table, const IndexDef& index, const Sql
 
 QString createIndexStatement(const TableDef& table, const IndexDef& index, const SqlDialect& dialect)
 {
+    // The key is never blank: it goes in plain order, the order the queries sort it in.
     QStringList fields;
     for (const QString& field : indexColumns(table, index, dialect))
-        fields.append(dialect.orderedField(field, false));
+        fields.append(field == table.key ? field : dialect.orderedField(field, false));
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
         .arg(physicalIndexName(table.name, index.name), SqlDialect::sqlName(table.name),
              fields.join(QStringLiteral(", ")));
