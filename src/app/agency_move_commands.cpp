@@ -1,5 +1,6 @@
 #include "app/agency_move_commands.h"
 
+#include "app/console_output.h"
 #include "app/console_prompter.h"
 #include "core/app_environment.h"
 #include "core/errors.h"
@@ -11,22 +12,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace dv {
 
 namespace {
-
-void printLines(FILE* stream, const QStringList& lines)
-{
-    for (const QString& line : lines)
-        std::fprintf(stream, "%s\n", qPrintable(line));
-}
-
-void printError(const QString& message)
-{
-    printLines(stderr, {QStringLiteral("dvapc: ") + message});
-}
 
 // The server database of the site settings; throws dv::Error when none is named.
 ServerDatabase namedServer(const AppEnvironment& environment)
@@ -45,10 +34,10 @@ template <typename F> int runCopy(const AppEnvironment& dirEnvironment, F&& copy
     SingleInstance instance(dirEnvironment.applicationDataDirectory());
     switch (instance.claim(false)) {
     case SingleInstance::Claim::FolderUnusable:
-        printError(instance.problem());
+        printCommandError(instance.problem());
         return 1;
     case SingleInstance::Claim::OtherCopyRuns:
-        printError(
+        printCommandError(
             QStringLiteral("the program is open on the data folder %1; close it before the agency moves.")
                 .arg(dirEnvironment.applicationDataDirectory()));
         return 1;
@@ -74,7 +63,7 @@ int copyToServerFromCommandLine(const AppEnvironment& environment, const QString
                                 const QString& dir)
 {
     if (!QDir(dir).exists()) {
-        printError(QStringLiteral("there is no data folder %1.").arg(dir));
+        printCommandError(QStringLiteral("there is no data folder %1.").arg(dir));
         return 2;
     }
     const ServerDatabase server = namedServer(environment);

@@ -1,6 +1,7 @@
 #include "app/archive_commands.h"
 
 #include "app/console_input.h"
+#include "app/console_output.h"
 #include "app/console_prompter.h"
 #include "backup/backup_status.h"
 #include "backup/restore_job.h"
@@ -18,11 +19,6 @@ namespace dv {
 
 namespace {
 
-void printLine(const QString& text)
-{
-    std::fprintf(stderr, "dvapc: %s\n", qPrintable(text));
-}
-
 // Runs a backup or a restore with the history log and the console for messages.
 int runJob(const AppEnvironment& environment, const QString& archivePath, bool backup)
 {
@@ -38,7 +34,7 @@ int runJob(const AppEnvironment& environment, const QString& archivePath, bool b
 void finishRestoreCutShort(const AppEnvironment& environment)
 {
     if (const QString done = finishPendingRestore(environment); !done.isEmpty())
-        printLine(done);
+        printCommandError(done);
 }
 
 // Reads codes from `in` until one is right; false when the input ends first.
@@ -51,20 +47,20 @@ bool supervisorCodeGiven(const AppEnvironment& environment, AccessCode& code, FI
     const QString supervisor = code.supervisorId();
     while (const std::optional<QString> line = readSecretLine(in, "Supervisor code: ")) {
         if (const qint64 wait = attempts.secondsToWait(); wait > 0) {
-            printLine(QStringLiteral("too many wrong codes; waiting %1 seconds.").arg(wait));
+            printCommandError(QStringLiteral("too many wrong codes; waiting %1 seconds.").arg(wait));
             QThread::sleep(static_cast<unsigned long>(wait));
         }
         switch (attempts.tryCode(code, supervisor, *line)) {
         case PasswordAttempts::Outcome::Right:
             return true;
         case PasswordAttempts::Outcome::Wrong:
-            printLine(QStringLiteral("wrong supervisor code."));
+            printCommandError(QStringLiteral("wrong supervisor code."));
             break;
         case PasswordAttempts::Outcome::TooSoon:
             break;
         }
     }
-    printLine(QStringLiteral("no right supervisor code on standard input; nothing was restored."));
+    printCommandError(QStringLiteral("no right supervisor code on standard input; nothing was restored."));
     return false;
 }
 
@@ -75,7 +71,7 @@ int backUpFromCommandLine(const AppEnvironment& environment, const QString& arch
     SingleInstance instance(environment.applicationDataDirectory());
     switch (instance.claim(false)) {
     case SingleInstance::Claim::FolderUnusable:
-        printLine(instance.problem());
+        printCommandError(instance.problem());
         return 1;
     case SingleInstance::Claim::Claimed:
         finishRestoreCutShort(environment);
@@ -92,11 +88,12 @@ int restoreFromCommandLine(const AppEnvironment& environment, AccessCode& code, 
     SingleInstance instance(environment.applicationDataDirectory());
     switch (instance.claim(false)) {
     case SingleInstance::Claim::FolderUnusable:
-        printLine(instance.problem());
+        printCommandError(instance.problem());
         return 1;
     case SingleInstance::Claim::OtherCopyRuns:
-        printLine(QStringLiteral("the program is open on the data folder %1; close it before a restore.")
-                      .arg(environment.applicationDataDirectory()));
+        printCommandError(
+            QStringLiteral("the program is open on the data folder %1; close it before a restore.")
+                .arg(environment.applicationDataDirectory()));
         return 1;
     case SingleInstance::Claim::Claimed:
         break;

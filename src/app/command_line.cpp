@@ -3,6 +3,7 @@
 #include "app/agency_move_commands.h"
 #include "app/archive_commands.h"
 #include "app/console_input.h"
+#include "app/console_output.h"
 #include "app/console_prompter.h"
 #include "app/practice_agency.h"
 #include "core/access_code.h"
@@ -26,18 +27,6 @@ namespace dv {
 
 namespace {
 
-void print(FILE* stream, const QString& text)
-{
-    std::fprintf(stream, "%s\n", qPrintable(text));
-}
-
-// An error as one line on the standard error stream.
-void printError(QString message)
-{
-    message.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    print(stderr, QStringLiteral("dvapc: ") + message);
-}
-
 // "MMDD" as a date of a leap year, so that 0229 is a day too.
 QDate monthDayDate(const QString& monthDay)
 {
@@ -52,16 +41,16 @@ int printAccessCode(AccessCode& code, const QString& monthDay)
 {
     const QDate date = monthDayDate(monthDay);
     if (!date.isValid()) {
-        printError(QStringLiteral("the day must be given as MMDD, for example 0314."));
+        printCommandError(QStringLiteral("the day must be given as MMDD, for example 0314."));
         return 2;
     }
     const QString day = date.toString(QStringLiteral("MM-dd"));
-    print(stdout, QStringLiteral("Access code for %1: %2").arg(day).arg(code.dayCode(date)));
+    printLine(stdout, QStringLiteral("Access code for %1: %2").arg(day).arg(code.dayCode(date)));
     const QString supervisor = code.supervisorId();
     if (!supervisor.isEmpty())
-        print(stdout, QStringLiteral("Access code of supervisor %1 for %2: %3")
-                          .arg(supervisor, day)
-                          .arg(code.supervisorCode(date)));
+        printLine(stdout, QStringLiteral("Access code of supervisor %1 for %2: %3")
+                              .arg(supervisor, day)
+                              .arg(code.supervisorCode(date)));
     return 0;
 }
 
@@ -69,16 +58,16 @@ int setSiteSecret(AccessCode& code, FILE* in)
 {
     const std::optional<QString> line = readSecretLine(in, "New site secret: ");
     if (!line) {
-        printError(QStringLiteral("no secret on standard input."));
+        printCommandError(QStringLiteral("no secret on standard input."));
         return 2;
     }
     const QString& secret = *line;
     if (const QString problem = AccessCode::secretProblem(secret); !problem.isEmpty()) {
-        printError(problem);
+        printCommandError(problem);
         return 2;
     }
     code.setSecret(secret);
-    print(stdout, QStringLiteral("The site secret has been set."));
+    printLine(stdout, QStringLiteral("The site secret has been set."));
     return 0;
 }
 
@@ -86,19 +75,19 @@ int makePracticeAgencyIn(const QString& folder, const QString& programDirectory)
 {
     const QString refusal = practiceFolderRefusal(folder);
     if (!refusal.isEmpty()) {
-        print(stderr, QStringLiteral("dvapc: ") + refusal);
+        printCommandError(refusal);
         return 2;
     }
     try {
         makePracticeAgency(folder, programDirectory);
     } catch (const Error& e) {
-        print(stderr, QStringLiteral("dvapc: ") + e.message());
+        printCommandError(e.message());
         return 1;
     }
-    print(stdout, QStringLiteral("A practice agency has been made in %1.\n"
-                                 "Start it with: dvapc --data-dir %1\n"
-                                 "and sign in with any user ID.")
-                      .arg(folder));
+    printLine(stdout, QStringLiteral("A practice agency has been made in %1.\n"
+                                     "Start it with: dvapc --data-dir %1\n"
+                                     "and sign in with any user ID.")
+                          .arg(folder));
     return 0;
 }
 
@@ -107,13 +96,13 @@ int checkDatabase(const AppEnvironment& environment)
 {
     const QString path = environment.dataFolder() + DataModule::databaseFileName();
     if (!agencyServerDatabase(environment).isSet() && !QFileInfo::exists(path)) {
-        printError(QStringLiteral("there is no database at ") + path);
+        printCommandError(QStringLiteral("there is no database at ") + path);
         return 2;
     }
     const std::unique_ptr<DbConnection> db = openAgencyDatabase(environment);
     const ConsistencyReport report = checkConsistency(*db);
     for (const QString& line : report.lines())
-        print(stdout, line);
+        printLine(stdout, line);
     return report.balanced() ? 0 : 1;
 }
 
@@ -125,7 +114,7 @@ int printVersion(const QString& programDirectory)
     if (!strings.load(programDirectory))
         return 1;
     const ProductTexts product(strings);
-    print(stdout, product.productName() + QLatin1Char(' ') + product.versionText());
+    printLine(stdout, product.productName() + QLatin1Char(' ') + product.versionText());
     return 0;
 }
 
@@ -248,12 +237,12 @@ namespace {
 int runAction(const CommandLine& commandLine, const QString& programDirectory, FILE* in)
 {
     if (commandLine.action == CommandLine::Action::Help) {
-        print(stdout, commandLine.helpText);
+        printLine(stdout, commandLine.helpText);
         return 0;
     }
     if (commandLine.action == CommandLine::Action::Invalid) {
-        printError(commandLine.error);
-        print(stderr, commandLine.helpText);
+        printCommandError(commandLine.error);
+        printLine(stderr, commandLine.helpText);
         return 2;
     }
     // Before the environment below, which would make the folders of the agency's own data.
@@ -273,7 +262,7 @@ int runAction(const CommandLine& commandLine, const QString& programDirectory, F
         return setSiteSecret(code, in);
     case CommandLine::Action::SetSupervisorId:
         code.setSupervisorId(commandLine.supervisorId);
-        print(stdout, QStringLiteral("The supervisor user ID has been set."));
+        printLine(stdout, QStringLiteral("The supervisor user ID has been set."));
         return 0;
     case CommandLine::Action::CheckDatabase:
         return checkDatabase(environment);
@@ -301,11 +290,11 @@ int runAdministratorAction(const CommandLine& commandLine, const QString& progra
     try {
         return runAction(commandLine, programDirectory, in);
     } catch (const Error& e) {
-        printError(e.message());
+        printCommandError(e.message());
     } catch (const std::exception& e) {
-        printError(QString::fromLocal8Bit(e.what()));
+        printCommandError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        printError(QStringLiteral("the command failed for an unknown reason."));
+        printCommandError(QStringLiteral("the command failed for an unknown reason."));
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/command_line.h"
+#include "app/console_output.h"
 #include "app/dv_application.h"
 #include "app/screen_registry.h"
 #include "app/startup_sequence.h"
@@ -16,7 +17,6 @@
 #include "shell/message_box_prompter.h"
 
 #include <QScreen>
-#include <cstdio>
 
 namespace dv {
 
@@ -91,7 +91,7 @@ int runProgram(int argc, char** argv)
         qInfo("dvapc: another copy is running on %s; it was asked to come to the front", qPrintable(dataDir));
         return 0;
     case SingleInstance::Claim::FolderUnusable: {
-        std::fprintf(stderr, "dvapc: %s\n", qPrintable(instance.problem()));
+        printCommandError(instance.problem());
         MessageBoxPrompter prompter;
         prompter.error(instance.problem());
         return 1;

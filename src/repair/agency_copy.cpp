@@ -97,8 +97,9 @@ qint64 copyRows(const DbConnection& source, DbConnection& target, const TableDef
 qint64 keyCounter(const DbConnection& db, const TableDef& table)
 {
     const qint64 counter = singleNumber(db, db.dialect().keyCounterQuery(table.name, table.key));
-    const qint64 highest = singleNumber(
-        db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(SqlDialect::sqlName(table.key), table.name));
+    const qint64 highest =
+        singleNumber(db, QStringLiteral("SELECT MAX(%1) FROM %2")
+                             .arg(SqlDialect::sqlName(table.key), SqlDialect::sqlName(table.name)));
     return std::max(counter, highest);
 }
 
