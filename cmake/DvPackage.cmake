@@ -1,6 +1,6 @@
 # What an installation holds and the Debian package made of it (cpack -G DEB):
-# the executable in bin, the product files in share/dvtagdesk, the desktop entry with
-# its icons and the man page. The help is compiled into the executable.
+# the executable in bin, its libraries in lib/dvtagdesk, the product files in share/dvtagdesk,
+# the desktop entry with its icons and the man page. The help is compiled into the program.
 include(GNUInstallDirs)
 
 set(DV_SHARE_DIR "${CMAKE_INSTALL_DATADIR}/dvtagdesk")
@@ -8,6 +8,12 @@ set(DV_PACKAGE_SOURCE "${PROJECT_SOURCE_DIR}/resources/package")
 set(DV_PACKAGE_BUILD "${PROJECT_BINARY_DIR}/package-files")
 
 install(TARGETS dvapc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program's own shared libraries go to a private folder, which the executable and the
+# libraries find relative to themselves.
+set(DV_PRIVATE_LIB_DIR "lib/dvtagdesk")
+install(TARGETS dvreport dvlogic dvscreens dvapp LIBRARY DESTINATION ${DV_PRIVATE_LIB_DIR})
+set_target_properties(dvapc PROPERTIES INSTALL_RPATH "$ORIGIN/../${DV_PRIVATE_LIB_DIR}")
+set_target_properties(dvreport dvlogic dvscreens dvapp PROPERTIES INSTALL_RPATH "$ORIGIN")
 # productFilesDirectory() looks for these in ../share/dvtagdesk relative to the executable.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/DVAPCSR.txt ${PROJECT_SOURCE_DIR}/resources/PoweredBy.Txt
         DESTINATION ${DV_SHARE_DIR})
