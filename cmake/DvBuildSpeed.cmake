@@ -56,6 +56,12 @@ function(dv_drop_test_source_dir)
   set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
 endfunction()
 
+# The targets whose users link widgets, and the library that makes each layer's precompiled
+# headers.
+set(DV_WIDGET_LIBS dvscreens dvapp crashsupport Qt6::Widgets)
+set(DV_LOGIC_LIBRARY dvlogic)
+set(DV_SCREEN_LIBRARY dvscreens)
+
 # The layer of a target that links <libs...>: SCREEN when it links widgets, else LOGIC.
 function(dv_layer_of out)
   set(layer LOGIC)
@@ -66,10 +72,6 @@ function(dv_layer_of out)
   endforeach()
   set(${out} ${layer} PARENT_SCOPE)
 endfunction()
-set(DV_WIDGET_LIBS dvscreens dvapp crashsupport Qt6::Widgets)
-# The library that makes each layer's precompiled headers.
-set(DV_LOGIC_LIBRARY dvlogic)
-set(DV_SCREEN_LIBRARY dvscreens)
 
 # dv_reuse_precompiled_headers(<target> <linked targets...>): <target> compiles with the
 # precompiled headers of the screens library when it links widgets, else with the logic's.
