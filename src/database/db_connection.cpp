@@ -257,11 +257,7 @@ int DbConnection::runInsert(QSqlQuery& insert)
 
 bool DbConnection::tableExists(const QString& table) const
 {
-    const QStringList tables = database().tables();
-    for (const QString& t : tables)
-        if (t.compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return m_dialect->tableExists(database(), table);
 }
 
 QStringList DbConnection::columnNames(const QString& table) const

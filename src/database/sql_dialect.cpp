@@ -117,6 +117,17 @@ public:
 
     QString integrityCheckStatement() const override { return QStringLiteral("PRAGMA integrity_check"); }
 
+    // The connection's temporary tables count too.
+    bool tableExists(const QSqlDatabase& db, const QString& table) const override
+    {
+        return !readColumn(db,
+                           QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                          "COLLATE NOCASE UNION ALL SELECT name FROM sqlite_temp_master "
+                                          "WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                           {table, table}, 0)
+                    .isEmpty();
+    }
+
     QStringList columnNames(const QSqlDatabase& db, const QString& table) const override
     {
         const QSqlRecord record = db.record(sqlName(table));
@@ -255,6 +266,18 @@ public:
             "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
             "WHERE n.nspname = current_schema() AND NOT (i.indisvalid AND i.indisready) "
             "UNION ALL SELECT 'ok'");
+    }
+
+    // Tables of the agency's schema only: a temporary table is not the agency's.
+    bool tableExists(const QSqlDatabase& db, const QString& table) const override
+    {
+        return !readColumn(db,
+                           QStringLiteral("SELECT c.relname FROM pg_class c "
+                                          "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') "
+                                          "AND lower(c.relname) = lower(?)"),
+                           {table}, 0)
+                    .isEmpty();
     }
 
     QStringList columnNames(const QSqlDatabase& db, const QString& table) const override

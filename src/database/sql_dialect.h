@@ -71,6 +71,9 @@ public:
     virtual QStringList snapshotReadSetup() const = 0;
     // The schema that holds the connection's temporary tables.
     virtual QString temporarySchema() const = 0;
+    // Whether the database holds table `table` (any case), in one short query: on the
+    // server, listing every table to look for one costs a round trip with all their names.
+    virtual bool tableExists(const QSqlDatabase& db, const QString& table) const = 0;
     // The fields of `table` as the catalogue spells them, in table order.
     virtual QStringList columnNames(const QSqlDatabase& db, const QString& table) const = 0;
     // Names of the secondary indexes of `table`, in creation order.

@@ -8,6 +8,9 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QVariant>
+#include <memory>
 
 namespace dv::test {
 
@@ -21,6 +24,28 @@ QString freshDatabaseName()
     return QStringLiteral("dvtest_%1_%2")
         .arg(QCoreApplication::applicationPid())
         .arg(counter.fetchAndAddRelaxed(1));
+}
+
+// How CREATE DATABASE copies its template. A server that does not flush to disk (the
+// throwaway cluster of scripts/test-pgsql) copies the files three times as fast as it
+// writes them through its log; a server that flushes pays a checkpoint for a file copy.
+QString copyStrategy(const DbConnection& maintenance)
+{
+    QSqlQuery q = maintenance.exec(QStringLiteral(
+        "SELECT current_setting('server_version_num')::int >= 150000 AND current_setting('fsync') = 'off'"));
+    return q.next() && q.value(0).toBool() ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+}
+
+// One connection to the maintenance database for the whole test process, closed with the
+// application: making and dropping each test's database then costs no sign-on of its own.
+const DbConnection& maintenanceConnection()
+{
+    static std::unique_ptr<DbConnection> connection;
+    if (!connection) {
+        connection = std::make_unique<DbConnection>(TestServerDatabase::maintenanceDatabase());
+        qAddPostRoutine([] { connection.reset(); });
+    }
+    return *connection;
 }
 
 } // namespace
@@ -54,11 +79,10 @@ ServerDatabase TestServerDatabase::createDatabase(const AppEnvironment& environm
 {
     ServerDatabase server = maintenanceDatabase();
     server.database = SqlDialect::sqlName(name);
-    {
-        const DbConnection maintenance(maintenanceDatabase());
-        maintenance.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(server.database));
-        maintenance.exec(QStringLiteral("CREATE DATABASE %1").arg(server.database));
-    }
+    const DbConnection& maintenance = maintenanceConnection();
+    maintenance.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(server.database));
+    static const QString strategy = copyStrategy(maintenance);
+    maintenance.exec(QStringLiteral("CREATE DATABASE %1%2").arg(server.database, strategy));
     SiteSettings site(environment.siteSettingsPath());
     DatabaseSettingsStore(site, false).save(server);
     return server;
@@ -66,8 +90,7 @@ ServerDatabase TestServerDatabase::createDatabase(const AppEnvironment& environm
 
 void TestServerDatabase::dropDatabase(const QString& name)
 {
-    const DbConnection maintenance(maintenanceDatabase());
-    maintenance.exec(
+    maintenanceConnection().exec(
         QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(SqlDialect::sqlName(name)));
 }
 
