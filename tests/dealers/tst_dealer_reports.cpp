@@ -158,7 +158,7 @@ private slots:
         shipments();
         const QString path = exported(today(DealerReportSelection::Kind(kind)));
         QCOMPARE(path, m_dir.filePath("dealers.csv"));
-        QCOMPARE(fileBytes(path), fileBytes(QStringLiteral(DV_DEALER_TEST_DATA "/") + reference));
+        QCOMPARE(fileBytes(path), fileBytes(QStringLiteral(":/dealers/data/") + reference));
     }
 
     void dealerStateSelectsDealers_data()

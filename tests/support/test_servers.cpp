@@ -2,6 +2,7 @@
 
 #include "support/unprivileged.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,11 @@ namespace {
 
 constexpr int kStartMs = 15000;
 
-const char* const kFtpServerScript = DV_TEST_SUPPORT_DIR "/ftp_test_server.py";
+// Copied next to the test programs by the build.
+QString ftpServerScript()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ftp_test_server.py");
+}
 // Debian's Python, which has pyftpdlib (the first python3 on PATH may not).
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kSshd = QStringLiteral("/usr/sbin/sshd");
@@ -96,8 +101,7 @@ QString FtpTestServer::start(const QString& root, const QString& user, const QSt
 {
     if (!QFile::exists(kPython))
         return QStringLiteral("no %1 (Debian's python3 with python3-pyftpdlib)").arg(kPython);
-    QStringList arguments{
-        QString::fromUtf8(kFtpServerScript), "--root", root, "--user", user, "--password", password};
+    QStringList arguments{ftpServerScript(), "--root", root, "--user", user, "--password", password};
     if (tls)
         arguments << "--cert" << tls->certFile() << "--key" << tls->keyFile();
     if (bytesPerSecond > 0)
