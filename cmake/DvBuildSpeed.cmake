@@ -45,6 +45,34 @@ function(dv_precompile_headers target layer)
   endif()
 endfunction()
 
+# Every AUTOMOC run goes through cmake/moc_cache.sh.in (see there), so that a build folder made
+# afresh takes moc's output for the classes it has seen from the cache instead of running moc
+# on each. Without DV_CACHE_MOC (or where the Qt installation names no moc) moc runs directly.
+option(DV_CACHE_MOC "Keep moc's output in a cache shared by build folders" ON)
+function(dv_cache_moc)
+  if(NOT DV_CACHE_MOC OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(configurations Qt6::moc IMPORTED_CONFIGURATIONS)
+  foreach(configuration IN LISTS configurations)
+    get_target_property(DV_REAL_MOC Qt6::moc IMPORTED_LOCATION_${configuration})
+    if(DV_REAL_MOC)
+      break()
+    endif()
+  endforeach()
+  if(NOT DV_REAL_MOC)
+    return()
+  endif()
+  set(wrapper ${PROJECT_BINARY_DIR}/moc_cache.sh)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc_cache.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                  WORLD_EXECUTE)
+  foreach(configuration IN LISTS configurations)
+    set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION_${configuration} ${wrapper})
+  endforeach()
+  set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION ${wrapper})
+endfunction()
+
 # Qt Test gives every program that links it the macro QT_TESTCASE_SOURCEDIR, the absolute path
 # of the program's source folder, which only QFINDTESTDATA reads (unused here). Dropped, it
 # neither tells the precompiled headers of two tests apart nor keeps the compiler cache from
