@@ -10,12 +10,14 @@
 #include "core/app_environment.h"
 #include "core/clock.h"
 #include "core/errors.h"
+#include "core/log_file.h"
 #include "core/product_texts.h"
 #include "core/site_settings.h"
 #include "core/string_resources.h"
 #include "database/agency_database.h"
 #include "database/data_module.h"
 #include "database/db_connection.h"
+#include "repair/books_repair.h"
 #include "repair/consistency_check.h"
 
 #include <QCommandLineParser>
@@ -91,8 +93,24 @@ int makePracticeAgencyIn(const QString& folder, const QString& programDirectory)
     return 0;
 }
 
-// Checks that the books balance; exit 0 when every check holds, 1 when one does not.
-int checkDatabase(const AppEnvironment& environment)
+// Sets right what the books check finds and can mend; prints each change and what is left.
+int repairBooksFromCommandLine(DbConnection& db, const AppEnvironment& environment)
+{
+    try {
+        const BooksRepairOutcome outcome = repairBooks(db, {Clock::currentDateTime().date(), QString()},
+                                                       *openBooksRepairLog(environment.logsFolder()));
+        for (const QString& line : outcome.lines())
+            printLine(stdout, line);
+        return outcome.remaining.balanced() ? 0 : 1;
+    } catch (const Error& e) {
+        printCommandError(QStringLiteral("the repair changed nothing: ") + e.message());
+        return 1;
+    }
+}
+
+// Checks that the books balance, and with `repair` sets right what can be mended, logging
+// each change; exit 0 when every check holds (after the repair), 1 when one does not.
+int checkDatabase(const AppEnvironment& environment, bool repair)
 {
     const QString path = environment.dataFolder() + DataModule::databaseFileName();
     if (!agencyServerDatabase(environment).isSet() && !QFileInfo::exists(path)) {
@@ -100,6 +118,8 @@ int checkDatabase(const AppEnvironment& environment)
         return 2;
     }
     const std::unique_ptr<DbConnection> db = openAgencyDatabase(environment);
+    if (repair)
+        return repairBooksFromCommandLine(*db, environment);
     const ConsistencyReport report = checkConsistency(*db);
     for (const QString& line : report.lines())
         printLine(stdout, line);
@@ -146,7 +166,13 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption checkDatabase(
         QStringLiteral("check-database"),
         QStringLiteral("Checks that the books of the database balance, prints what it found and exits "
-                       "(0 when every check holds)."));
+                       "(0 when every check holds). With --repair, also sets right what can be mended."));
+    const QCommandLineOption repair(
+        QStringLiteral("repair"),
+        QStringLiteral("With --check-database: takes Available items out of their dealer groups, recounts "
+                       "groups and series and removes history of items that no longer exist, in one "
+                       "transaction; prints and logs (LOGS/BooksRepair.log) each change and what is left "
+                       "to the supervisor, and exits (0 when the books balance afterwards)."));
     const QCommandLineOption backup(
         QStringLiteral("backup"),
         QStringLiteral("Backs the agency up into ARCHIVE (updated when it exists) and exits (0 on success)."),
@@ -179,7 +205,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Prints the program's name and version and exits."));
     parser.addOptions({help, version, dataDir, accessCode, setSecret, setSupervisor, practiceAgency,
-                       checkDatabase, databaseSetup, copyFrom, copyToFile, backup, restore});
+                       checkDatabase, repair, databaseSetup, copyFrom, copyToFile, backup, restore});
     parser.addPositionalArgument(QStringLiteral("MMDD"), QStringLiteral("The day for --access-code."),
                                  QStringLiteral("[MMDD]"));
 
@@ -218,6 +244,12 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.supervisorId = parser.value(setSupervisor);
     result.practiceDir = parser.value(practiceAgency);
     result.copyDir = parser.value(result.action == Action::CopyToFile ? copyToFile : copyFrom);
+    result.repair = parser.isSet(repair);
+    if (result.repair && result.action != Action::CheckDatabase) {
+        result.action = Action::Invalid;
+        result.error = QStringLiteral("--repair goes with --check-database.");
+        return result;
+    }
     if (parser.isSet(copyFrom) && result.action != Action::SetUpDatabase) {
         result.action = Action::Invalid;
         result.error = QStringLiteral("--copy-from goes with --database-setup.");
@@ -265,7 +297,7 @@ int runAction(const CommandLine& commandLine, const QString& programDirectory, F
         printLine(stdout, QStringLiteral("The supervisor user ID has been set."));
         return 0;
     case CommandLine::Action::CheckDatabase:
-        return checkDatabase(environment);
+        return checkDatabase(environment, commandLine.repair);
     case CommandLine::Action::SetUpDatabase:
         if (!commandLine.copyDir.isEmpty())
             return copyToServerFromCommandLine(environment, programDirectory, commandLine.copyDir);

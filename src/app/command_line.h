@@ -31,6 +31,7 @@ struct CommandLine
     QString practiceDir;  // the value of --practice-agency
     QString archive;      // the value of --backup or --restore
     QString copyDir;      // the value of --copy-from or --copy-to-file
+    bool repair = false;  // --repair with --check-database
     QString error;        // why the command line is invalid
     QString helpText;
 

@@ -88,6 +88,7 @@ void TestCommandLine::badArgumentsAreRefused_data()
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << QByteArray();
     QTest::newRow("short secret") << QStringList{"--set-site-secret"} << QByteArray("abc\n");
     QTest::newRow("no secret") << QStringList{"--set-site-secret"} << QByteArray();
+    QTest::newRow("repair alone") << QStringList{"--repair"} << QByteArray();
 }
 
 void TestCommandLine::badArgumentsAreRefused()

@@ -9,14 +9,21 @@ class TestConsistencyCheck : public QObject
 {
     Q_OBJECT
 
-    // A balanced vault: a "D" series with two Available items and one at a dealer's
-    // group, an "N" series whose counters the items do not govern, an order line.
+    // A balanced vault: a "D" series with two Available items (one marked outside every
+    // group, as receiving marks it) and one at a dealer's group, an "N" series whose counters
+    // the items do not govern, an order line; one agency profile, dealers with a ZEB code and
+    // without one.
     void makeBalancedBooks(test::BooksFixture& f)
     {
         const int dealer = f.addDealer();
+        f.db->exec(QStringLiteral("UPDATE DVDealer SET ZEBCode = 'Z100' WHERE DealerIdCode = ?"), {dealer});
+        f.db->exec(QStringLiteral("INSERT INTO DVDealer (Name, ZEBCode) VALUES ('NO CODE ONE', ''), "
+                                  "('NO CODE TWO', ''), ('NO CODE THREE', NULL)"));
+        f.db->exec(QStringLiteral("INSERT INTO DVAgency (Name) VALUES ('DORVIA NORTH')"));
         const int series = f.addSeries(f.addTemplate(QStringLiteral("D")), QDate(2020, 1, 1), 2);
         const int group = f.addGroup(series, dealer, 1, true, QDate(2020, 2, 1));
-        f.addItem(series, item_status::Available);
+        const int vaultItem = f.addItem(series, item_status::Available);
+        f.db->exec(QStringLiteral("UPDATE IvDetail SET IvGroupID = -1 WHERE DetailIdCode = ?"), {vaultItem});
         f.addItem(series, item_status::Available);
         f.addItem(series, item_status::Shipped, group);
         const int nSeries = f.addSeries(f.addTemplate(QStringLiteral("N")), QDate(2020, 1, 1), 40);
@@ -61,6 +68,24 @@ private slots:
         QTest::newRow("history without item") << "INSERT INTO IvHistry (IvDetailID) VALUES (55)"
                                               << "IvHistry"
                                               << "belongs to item 55, which does not exist";
+        QTest::newRow("available item in a group")
+            << "UPDATE IvDetail SET IvGroupID = (SELECT MIN(GroupIdCode) FROM IvGroups), "
+               "IvDealerID = (SELECT MIN(DealerIdCode) FROM DVDealer) WHERE IvGroupID = -1"
+            << "IvDetail"
+            << "is Available but still names group 1 and dealer 1";
+        QTest::newRow("available item of a dealer") << "UPDATE IvDetail SET IvDealerID = (SELECT "
+                                                       "MIN(DealerIdCode) FROM DVDealer) WHERE IvGroupID = -1"
+                                                    << "IvDetail"
+                                                    << "is Available but still names group none and dealer 1";
+        QTest::newRow("second agency row")
+            << "INSERT INTO DVAgency (Name) VALUES ('DORVIA SOUTH')"
+            << "DVAgency"
+            << "(DORVIA SOUTH) is a second profile beside row 1 (DORVIA NORTH)";
+        // The name is shown as it is, per cent sign and all.
+        QTest::newRow("shared ZEB code")
+            << "INSERT INTO DVDealer (Name, ZEBCode) VALUES ('50%2 MOTORS', 'Z100')"
+            << "DVDealer"
+            << "(50%2 MOTORS) has ZEB code Z100, which dealer 1 (ACME MOTORS) has";
     }
     void eachImbalanceIsFound()
     {

@@ -2,11 +2,14 @@
 
 #include "core/app_context.h"
 #include "core/app_environment.h"
+#include "core/clock.h"
 #include "core/errors.h"
+#include "core/log_file.h"
 #include "core/prompter.h"
 #include "database/agency_database.h"
 #include "database/data_module.h"
 #include "database/db_connection.h"
+#include "repair/books_repair.h"
 #include "repair/consistency_check.h"
 #include "repair/screens/repair_progress_window.h"
 #include "repair/server_checks.h"
@@ -15,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -256,24 +260,55 @@ void TableRepairDialog::rebuildAll()
     chooseTable();
 }
 
-template <typename Work> void TableRepairDialog::onAgencyDatabase(Work work)
+template <typename Work> std::optional<QString> TableRepairDialog::answerFromAgencyDatabase(Work work)
 {
     try {
-        const QString text = [&] {
-            WaitCursor wait;
-            const std::unique_ptr<DbConnection> db = openAgencyDatabase(*m_ctx.environment);
-            return work(*db);
-        }();
-        m_ctx.prompter->information(text);
+        WaitCursor wait;
+        const std::unique_ptr<DbConnection> db = openAgencyDatabase(*m_ctx.environment);
+        return work(*db);
     } catch (const Error& e) {
         m_ctx.prompter->error(e.message());
+        return std::nullopt;
     }
 }
 
+template <typename Work> void TableRepairDialog::onAgencyDatabase(Work work)
+{
+    if (const std::optional<QString> text = answerFromAgencyDatabase(work))
+        m_ctx.prompter->information(*text);
+}
+
+// The check's findings; when some can be mended, the supervisor is asked whether to repair
+// them, and then told each change made and what is left.
 void TableRepairDialog::checkConsistency()
 {
-    onAgencyDatabase(
-        [](DbConnection& db) { return dv::checkConsistency(db).lines().join(QLatin1Char('\r')); });
+    bool mendable = false;
+    const std::optional<QString> found = answerFromAgencyDatabase([&](DbConnection& db) {
+        const ConsistencyReport report = dv::checkConsistency(db);
+        mendable = report.mendable();
+        return report.lines().join(QLatin1Char('\r'));
+    });
+    if (!found)
+        return;
+    if (!mendable) {
+        m_ctx.prompter->information(*found);
+        return;
+    }
+    const QString question =
+        *found +
+        QStringLiteral(
+            "\r\rThe repair can take Available items out of their groups, recount groups and series, "
+            "and remove history of items that no longer exist; every change is logged.\rRepair now?");
+    if (!m_ctx.prompter->confirmYes(question))
+        return;
+    onAgencyDatabase([&](DbConnection& db) {
+        const std::unique_ptr<LogFile> log = openBooksRepairLog(m_ctx.environment->logsFolder());
+        const RecountStamp stamp{Clock::currentDateTime().date(),
+                                 m_ctx.dataModule ? m_ctx.dataModule->clerk() : QString()};
+        const BooksRepairOutcome outcome = repairBooks(db, stamp, *log);
+        return outcome.lines().join(QLatin1Char('\r')) + QStringLiteral("\r\rThe changes are logged in ") +
+               QDir::toNativeSeparators(log->filePath());
+    });
 }
 
 void TableRepairDialog::checkServerIntegrity()

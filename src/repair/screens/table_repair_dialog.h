@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -47,8 +48,10 @@ private:
     void showProblems(const VerifyResult& result);
     void setButtons();
     template <typename Work> auto withProgress(RepairProgressWindow* window, Work work);
-    // Runs `work` on a connection of its own to the agency's database and shows the text it
-    // answers, or the error.
+    // Runs `work` on a connection of its own to the agency's database and returns the text it
+    // answers; an error is shown, and nothing returned.
+    template <typename Work> std::optional<QString> answerFromAgencyDatabase(Work work);
+    // The same, showing the text it answers.
     template <typename Work> void onAgencyDatabase(Work work);
 
     AppContext& m_ctx;

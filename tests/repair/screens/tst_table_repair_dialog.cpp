@@ -105,6 +105,53 @@ private slots:
         saveScreenshot(*dialog.progressWindow(), "tutility_rebuild");
     }
 
+    // "Verify data consistency" offers the repair only for what it can mend, and repairs only
+    // on Yes.
+    void repairIsOfferedForWhatCanBeMended_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("seriesCount");
+        const QString count = QStringLiteral("UPDATE IvMaster SET IvAvailable = 7");
+        QTest::newRow("repaired") << count << true << true << 3;
+        QTest::newRow("declined") << count << true << false << 7;
+        QTest::newRow("for the supervisor")
+            << QStringLiteral("INSERT INTO DVAgency (Name) VALUES ('NORTH'), ('SOUTH')") << false << true
+            << 3;
+    }
+    void repairIsOfferedForWhatCanBeMended()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, offered);
+        QFETCH(bool, yes);
+        QFETCH(int, seriesCount);
+        RepairScreenFixture f;
+        fill(f, damage);
+        TableRepairDialog dialog(f.ctx);
+        f.prompter().setNextAnswer(yes ? Prompter::Answer::Yes : Prompter::Answer::No);
+        dialog.checkConsistency();
+        const QString finding =
+            QStringLiteral("IvMaster:\r  series 1 says 7 available, but 3 of its items are "
+                           "Available.");
+        if (offered)
+            QCOMPARE(
+                f.prompter().shown.value(0),
+                QStringLiteral("confirm: ") + finding +
+                    QStringLiteral("\r\rThe repair can take Available items out of their groups, recount "
+                                   "groups and series, and remove history of items that no longer exist; "
+                                   "every change is logged.\rRepair now?"));
+        else
+            QVERIFY(f.prompter().shown.value(0).startsWith(QStringLiteral("information: DVAgency:\r")));
+        if (yes && offered)
+            QVERIFY2(f.prompter().last().startsWith(QStringLiteral(
+                         "information: The repair made 1 changes:\r  series 1 recounted: 7 available before, "
+                         "3 now.\rThe books balance: every check holds.\r\rThe changes are logged in ")),
+                     qPrintable(f.prompter().last()));
+        QCOMPARE(f.prompter().shown.size(), offered && yes ? 2 : 1);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT IvAvailable FROM IvMaster")), seriesCount);
+    }
+
     // A server agency: the server's own checks and the consistency check instead of the
     // table repairs, each on the server's database.
     void serverAgencyOffersTheServerChecks()
