@@ -4,6 +4,7 @@
 #include "core/log_file.h"
 #include "core/vocabularies.h"
 #include "database/db_connection.h"
+#include "database/field_names.h"
 #include "database/stock_lock.h"
 
 namespace dv {
@@ -59,7 +60,7 @@ QStringList recountChanges(const DbConnection& db, const QString& table, const Q
 QStringList recountGroupsLogged(DbConnection& db, const RecountStamp& stamp)
 {
     const QStringList changes = recountChanges(
-        db, QStringLiteral("IvGroups"), QStringLiteral("GroupIdCode"),
+        db, QStringLiteral("IvGroups"), field::GroupIdCode,
         QStringLiteral("SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvMasterID IN (%1)")
             .arg(itemByItemSeries),
         QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = IvGroups.GroupIdCode "
@@ -73,7 +74,7 @@ QStringList recountGroupsLogged(DbConnection& db, const RecountStamp& stamp)
 QStringList recountSeriesLogged(DbConnection& db, const RecountStamp& stamp)
 {
     const QStringList changes = recountChanges(
-        db, QStringLiteral("IvMaster"), QStringLiteral("MasterIdCode"), itemByItemSeries,
+        db, QStringLiteral("IvMaster"), field::MasterIdCode, itemByItemSeries,
         QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = IvMaster.MasterIdCode "
                        "AND d.IvStat = ?"),
         {item_status::Available}, QStringLiteral("series %1 recounted: %2 available before, %3 now."));
