@@ -16,9 +16,8 @@ class IniFile;
 // that time (times before the program started are not caught up). Nothing is due
 // while "Backup Time" has never been stored.
 //
-// `runBackup` signs the clerk out and runs the backup; it returns false when it
-// could not sign the clerk out (a screen kept unsaved changes): the backup then
-// counts as not run and is tried again a minute later, the same day.
+// `runBackup` runs the backup; it returns false when the backup could not be run
+// then: it counts as not run and is tried again a minute later, the same day.
 class BackupSchedule : public AutomaticBackup
 {
 public:

@@ -17,7 +17,7 @@ public:
     virtual bool wasSetUp() const = 0;
     // Whether the clock tick at `now` starts the backup. Asked only while no backup runs.
     virtual bool isDue(const QDateTime& now) const = 0;
-    // Runs the automatic backup; it signs the clerk out first.
+    // Runs the automatic backup, asking nobody; the caller signs the clerk out after it.
     virtual void run() = 0;
     // The settings were changed at `now`: a backup time already past today is not
     // caught up (it counts from the change), and a pending retry is dropped.

@@ -240,17 +240,19 @@ OrderImportOutcome importNewOrders(DataModule& dm, const QString& reportsFolder,
     const QByteArray contents = readWhole(path);
     const QList<FileLine> lines = fileLines(contents);
     outcome.lines = lines.size();
+    // The lines are checked before the transaction opens: the progress may let the
+    // screen repaint (and timers run), which must never happen inside a transaction.
     int handled = 0;
+    CodeLookups lookups;
+    QList<QVariantMap> rows;
+    for (; handled < lines.size(); ++handled) {
+        outcome.error = importLine(dm, lines[handled].text, lookups, rows, outcome);
+        if (!outcome.error.isEmpty())
+            break;
+        if (progress)
+            progress(handled + 1, lines.size());
+    }
     dm.runCommand([&] {
-        CodeLookups lookups;
-        QList<QVariantMap> rows;
-        for (; handled < lines.size(); ++handled) {
-            outcome.error = importLine(dm, lines[handled].text, lookups, rows, outcome);
-            if (!outcome.error.isEmpty())
-                break;
-            if (progress)
-                progress(handled + 1, lines.size());
-        }
         // Saved together: the view then reads its rows again once, not once a line.
         dm.orderLines().insertMany(rows);
         if (handled > 0)

@@ -32,7 +32,8 @@ QString orderFileName();
 // original is set aside under its time-stamped name and DVINVOrder holds the lines
 // from the failing one on (none: no DVINVOrder is left). A rewrite a crash left undone
 // is finished first (finishPendingOrderImport), so no line is ever imported twice.
-// `progress` gets the position of each line handled and the number of lines. A
+// `progress` gets the position of each line checked and the number of lines, before
+// the transaction opens (it may let events run). A
 // database error rolls the whole import back and goes on to the caller; the file then
 // stays as it was.
 OrderImportOutcome importNewOrders(DataModule& dm, const QString& reportsFolder,

@@ -14,6 +14,7 @@
 #include "shell/help_window.h"
 #include "shell/logon_dialog.h"
 #include "shell/password_dialog.h"
+#include "shell/pending_sign_out.h"
 #include "shell/wait_cursor.h"
 
 #include <QCloseEvent>
@@ -76,6 +77,15 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
         return form.exec() == QDialog::Accepted ? form.userId() : QString();
     };
     m_askPassword = [this] { return askForPassword(m_ctx, this); };
+    m_pendingSignOut = new PendingSignOut({.documents =
+                                               [this] {
+                                                   const QList<QMdiSubWindow*> windows =
+                                                       m_mdi->subWindowList();
+                                                   return QList<QWidget*>(windows.begin(), windows.end());
+                                               },
+                                           .busy = [this] { return m_backupRunning; },
+                                           .signOut = [this] { signOut(); }},
+                                          this);
 
     connectCommand(&m_clock, &QTimer::timeout, this, &MainWindow::clockTick);
     m_clock.start(1000);
@@ -246,18 +256,26 @@ void MainWindow::resumeSession()
     openSessionTables();
 }
 
-bool MainWindow::signOut()
+bool MainWindow::closeDocumentWindows()
 {
-    if (!action(Command::LogOut)->isEnabled())
-        return true;
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        // A window that keeps unsaved changes (the clerk chose Cancel) keeps the
-        // session open: its tables must stay open under it.
         if (!(*it)->close())
             return false;
     }
     m_openWindows.clear();
+    return true;
+}
+
+bool MainWindow::signOut()
+{
+    if (!action(Command::LogOut)->isEnabled())
+        return true;
+    // A window that keeps unsaved changes keeps the session open: its tables must
+    // stay open under it.
+    if (!closeDocumentWindows())
+        return false;
+    m_pendingSignOut->drop();
     config_keys::setUserId(*m_ctx.config, QString());
     setMenuItems();
     m_ctx.tables->closeDealerTables();
@@ -362,10 +380,19 @@ void MainWindow::runBackup(const std::function<void()>& backup)
 void MainWindow::clockTick()
 {
     const QDateTime now = Clock::currentDateTime();
-    if (!m_backupRunning && m_ctx.autoBackup && m_ctx.autoBackup->isDue(now))
+    if (!m_backupRunning && m_ctx.autoBackup && m_ctx.autoBackup->isDue(now)) {
         runBackup([this] { m_ctx.autoBackup->run(); });
+        if (action(Command::LogOut)->isEnabled())
+            m_pendingSignOut->request();
+    }
+    m_pendingSignOut->retry();
     m_panels.at(2)->setText(QLocale::c().toString(now.time(), QStringLiteral("hh:mm:ss AP")));
     m_panels.at(3)->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
+}
+
+bool MainWindow::signOutDue() const
+{
+    return m_pendingSignOut->isDue();
 }
 
 void MainWindow::restoreAndRaise()
@@ -424,6 +451,12 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
+        // The clerk's windows are asked first: Cancel on one with unsaved changes keeps
+        // the program as it was, nothing backed up and the clerk still signed in.
+        if (!closeDocumentWindows()) {
+            event->ignore();
+            return;
+        }
         m_closing = true;
         // A failing backup is reported; the window still closes and signs out.
         if (config_keys::userId(*m_ctx.config) != QStringLiteral("ZEB") && m_ctx.autoBackup)

@@ -16,6 +16,7 @@ class QMdiSubWindow;
 namespace dv {
 
 struct AppContext;
+class PendingSignOut;
 
 // The main window: the multi-document frame with the main menu, the four-panel
 // status bar and the one-second clock; it runs the clerk's session (sign in, sign
@@ -74,8 +75,11 @@ public:
     // Runs a backup with the backup-running mark set, so the clock starts no other.
     void runBackup(const std::function<void()>& backup);
 
-    // One tick of the clock: the automatic backup when due, then time and date.
+    // One tick of the clock: the automatic backup when due, then time and date. The
+    // backup asks nobody and runs with the screens as they are; the sign-out that
+    // follows it waits until the clerk's screens have closed (PendingSignOut).
     void clockTick();
+    bool signOutDue() const;
     // A second start asked this copy to come to the front.
     void restoreAndRaise();
     // The splash window, freed when this window is first shown.
@@ -103,6 +107,9 @@ private:
     // Opens the dealer and inventory tables of a session; on failure reports
     // "Error Opening Data Tables" and closes the window.
     bool openSessionTables();
+    // Closes every document window, from the last opened to the first; false when one
+    // kept unsaved changes (the clerk chose Cancel): the windows before it stay open.
+    bool closeDocumentWindows();
     // Opens the tables for a clerk left signed in by an earlier run.
     void resumeSession();
     void tableMaintenance();
@@ -117,6 +124,7 @@ private:
     QList<QLabel*> m_panels;
     QMdiArea* m_mdi;
     QTimer m_clock;
+    PendingSignOut* m_pendingSignOut;
     std::unique_ptr<QWidget> m_splash;
     std::function<QString()> m_askUserId;
     std::function<bool()> m_askPassword;

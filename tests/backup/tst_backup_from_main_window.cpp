@@ -17,6 +17,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
@@ -144,46 +146,41 @@ void TestBackupFromMainWindow::menuBackupKeepsTheClerk()
 void TestBackupFromMainWindow::timedBackupWaitsForUnsavedChanges_data()
 {
     QTest::addColumn<bool>("unsaved");
-    QTest::addColumn<QString>("archive");
-    QTest::newRow("nothing unsaved") << false << "AutoBackup20260303-1430.Zip";
-    QTest::newRow("a screen keeps unsaved changes") << true << "AutoBackup20260303-1431.Zip";
+    QTest::newRow("nothing unsaved") << false;
+    QTest::newRow("a screen keeps unsaved changes") << true;
 }
 
 void TestBackupFromMainWindow::timedBackupWaitsForUnsavedChanges()
 {
     QFETCH(bool, unsaved);
-    QFETCH(QString, archive);
+    const QString archive = QStringLiteral("AutoBackup20260303-1430.Zip");
     BackupSession session(QTime(14, 0));
-    ScreenConventions* changes = nullptr;
-    if (unsaved) {
-        changes = session.openWindowWithChanges();
-        // The clerk keeps the window open rather than lose the changes.
-        session.prompter.setNextAnswer(Prompter::Answer::Cancel);
-    }
+    ScreenConventions* changes = unsaved ? session.openWindowWithChanges() : nullptr;
 
     session.tick(QTime(14, 29, 59));
     QVERIFY(session.autoArchives().isEmpty());
     session.tick(QTime(14, 30));
-    if (unsaved) {
-        // Nothing was discarded and nothing backed up; the log says why.
-        QVERIFY(session.autoArchives().isEmpty());
-        QCOMPARE(session.clerk(), QStringLiteral("JLEE"));
-        QVERIFY(session.main->isChildOpen(MainWindow::DocumentTrackingList));
-        QVERIFY(session.historyLog().contains(QStringLiteral("Automatic backup waiting")));
-        // Saved meanwhile: the backup runs a minute later.
-        changes->setModified(false);
-        session.tick(QTime(14, 30, 30));
-        QVERIFY(session.autoArchives().isEmpty());
-        session.tick(QTime(14, 31));
-    }
-
+    // The backup is made at its time whatever the screens hold, and asks nobody.
     QCOMPARE(session.autoArchives(), QStringList{archive});
-    // The timed backup leaves nobody signed in and shows nothing.
-    QCOMPARE(session.clerk(), QString());
-    QVERIFY(!session.main->action(Command::LogOut)->isEnabled());
-    QVERIFY(!session.prompter.texts().join('\n').contains(QStringLiteral("Backup")));
     QVERIFY(session.historyLog().contains(QStringLiteral("Backup Completed Successfully to ") +
                                           session.autoFolder() + archive));
+    if (unsaved) {
+        // The sign-out waits for the window with the changes, which nothing discards.
+        session.tick(QTime(14, 31));
+        QCoreApplication::processEvents();
+        QCOMPARE(session.clerk(), QStringLiteral("JLEE"));
+        QVERIFY(session.main->isChildOpen(MainWindow::DocumentTrackingList));
+        QVERIFY(changes->isModified());
+        // Saved and closed: the sign-out follows.
+        changes->setModified(false);
+        session.main->runCommand(Command::DocumentTracking);
+        session.main->mdiArea()->activeSubWindow()->close();
+    }
+
+    // The timed backup leaves nobody signed in and shows nothing.
+    QTRY_COMPARE(session.clerk(), QString());
+    QVERIFY(!session.main->action(Command::LogOut)->isEnabled());
+    QCOMPARE(session.prompter.shown, QStringList());
     // Once a day.
     session.tick(QTime(14, 45));
     QCOMPARE(session.autoArchives().size(), 1);

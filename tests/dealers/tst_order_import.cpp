@@ -88,6 +88,24 @@ private Q_SLOTS:
         QCOMPARE(keptOriginal(), contents);
     }
 
+    // The progress lets the screen repaint, and with it timers run: never inside the
+    // import's transaction.
+    void progressComesOutsideTheTransaction()
+    {
+        writeOrders(joined(fiveLines(orderLine("D2217", "DLR", "7"))));
+        QList<int> positions;
+        bool inTransaction = false;
+        const OrderImportOutcome outcome = importNewOrders(*f().dm, reports(), [&](int position, int lines) {
+            QCOMPARE(lines, 5);
+            positions.append(position);
+            inTransaction = inTransaction || f().dm->connection().inTransaction();
+        });
+        QCOMPARE(outcome.imported, 5);
+        QCOMPARE(positions, QList<int>({1, 2, 3, 4, 5}));
+        QVERIFY(!inTransaction);
+        QCOMPARE(f().rows("IvOrders"), 5);
+    }
+
     void stopsAtTheFailingLine_data()
     {
         QTest::addColumn<QByteArray>("failing");

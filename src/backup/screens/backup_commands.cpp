@@ -98,14 +98,6 @@ void restoreFromMenu(AppContext& ctx, MainWindow& main, const ArchiveChooser& ch
 
 bool backUpAutomatically(AppContext& ctx, MainWindow& main)
 {
-    if (!main.signOut()) {
-        if (ctx.activityLog->openLog(ActivityLogs::Restore)) {
-            ctx.activityLog->writeStamped(
-                QStringLiteral("Automatic backup waiting: a screen keeps unsaved changes"));
-            ctx.activityLog->closeLog();
-        }
-        return false;
-    }
     const QString folder = config_keys::backupFolder(*ctx.config, ctx.environment->archiveFolder());
     QDir().mkpath(folder);
     const QString path =

@@ -26,9 +26,10 @@ void backUpFromMenu(AppContext& ctx, MainWindow& main, const ArchiveChooser& cho
 // meanwhile.
 void restoreFromMenu(AppContext& ctx, MainWindow& main, const ArchiveChooser& chooseArchive);
 
-// The timed and the closing backup: signs the clerk out and backs up, unasked, into
-// the automatic archive of this minute; only the log records the outcome. False
-// when the clerk could not be signed out (a window kept unsaved changes): nothing ran.
+// The timed and the closing backup: backs up, unasked, into the automatic archive of
+// this minute; only the log records the outcome. The database is copied as a snapshot,
+// so the clerk's screens stay as they are; the main window signs the clerk out after
+// it. True: the backup ran.
 bool backUpAutomatically(AppContext& ctx, MainWindow& main);
 
 } // namespace dv
