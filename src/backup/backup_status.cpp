@@ -91,7 +91,8 @@ QString message(int status, const QString& doing)
     case NotAnAgency:
         return QStringLiteral("The archive's database is not an agency database; nothing was restored.");
     case NoRoom:
-        return QStringLiteral("There is not enough free space for the archive's files; nothing was restored.");
+        return QStringLiteral(
+            "There is not enough free space for the archive's files; nothing was restored.");
     case SwapFailed:
         return QStringLiteral(
             "The restored files could not be put in place; the agency's data is as before.");

@@ -79,7 +79,8 @@ QStringList removeStaleJobLeftovers(const AppEnvironment& environment)
 {
     const QDir temporary(environment.temporaryFolder());
     QStringList folders;
-    for (const QString& name : temporary.entryList({QStringLiteral("backup-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         temporary.entryList({QStringLiteral("backup-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
         folders.append(temporary.filePath(name));
     // The staging of a restore cut short is the next start's to finish or undo.
     if (!QFileInfo::exists(QDir(environment.applicationDataDirectory()).filePath(FileSwap::markerName())))

@@ -66,8 +66,9 @@ RestoreOutcome swapInWithServer(FileSwap& swap, QStringList names, const ServerD
                 QStringLiteral("The server database was not restored: ") + problem};
     if (const QStringList foreign = restoredServerProblems(server); !foreign.isEmpty()) {
         restore.undo();
-        return {backup_status::NotAnAgency, QStringLiteral("The archived dump is not of an agency database: %1.")
-                                                .arg(foreign.join(QStringLiteral("; ")))};
+        return {backup_status::NotAnAgency,
+                QStringLiteral("The archived dump is not of an agency database: %1.")
+                    .arg(foreign.join(QStringLiteral("; ")))};
     }
     if (!swap.swapIn(names)) {
         restore.undo();
@@ -124,9 +125,10 @@ QStringList booksAfterRestore(const AppEnvironment& environment)
 {
     const ServerDatabase server = agencyServerDatabase(environment);
     const std::unique_ptr<DbConnection> db =
-        server.isSet() ? std::make_unique<DbConnection>(server)
-                       : DbConnection::openReadOnly(environment.dataFolder() + QFileInfo(databaseEntryName()).fileName(),
-                                                    makeSqliteDialect());
+        server.isSet()
+            ? std::make_unique<DbConnection>(server)
+            : DbConnection::openReadOnly(environment.dataFolder() + QFileInfo(databaseEntryName()).fileName(),
+                                         makeSqliteDialect());
     return checkConsistency(*db).lines();
 }
 

@@ -80,8 +80,9 @@ RestoreOutcome stageEntries(const ZipReader& reader, const QHash<QString, ZipEnt
         return {};
     const QStringList foreign = agencyFileShapeProblems(folder + databaseEntry, {.integrityChecked = false});
     if (!foreign.isEmpty())
-        return {backup_status::NotAnAgency, QStringLiteral("The archived database is not an agency database: %1.")
-                                                .arg(foreign.join(QStringLiteral("; ")))};
+        return {backup_status::NotAnAgency,
+                QStringLiteral("The archived database is not an agency database: %1.")
+                    .arg(foreign.join(QStringLiteral("; ")))};
     return {};
 }
 

@@ -16,11 +16,10 @@ namespace {
 // The others are made when a screen first needs them.
 const QStringList& signInTables()
 {
-    static const QStringList tables{QStringLiteral("DVAgency"), QStringLiteral("DVDealer"),
-                                    QStringLiteral("DVContct"), QStringLiteral("IvTplate"),
-                                    QStringLiteral("IvMaster"), QStringLiteral("IvGroups"),
-                                    QStringLiteral("IvDetail"), QStringLiteral("IvHistry"),
-                                    QStringLiteral("IvOrders")};
+    static const QStringList tables{
+        QStringLiteral("DVAgency"), QStringLiteral("DVDealer"), QStringLiteral("DVContct"),
+        QStringLiteral("IvTplate"), QStringLiteral("IvMaster"), QStringLiteral("IvGroups"),
+        QStringLiteral("IvDetail"), QStringLiteral("IvHistry"), QStringLiteral("IvOrders")};
     return tables;
 }
 
@@ -103,7 +102,8 @@ void refuseForeignAgencyFile(const QString& path)
     const QStringList problems =
         agencyShapeProblems(*db, {.tablelessAccepted = true, .quickIntegrityCheck = true});
     if (!problems.isEmpty())
-        throw DatabaseFileError(path, DatabaseFileError::Problem::NotAnAgency, problems.join(QStringLiteral("; ")));
+        throw DatabaseFileError(path, DatabaseFileError::Problem::NotAnAgency,
+                                problems.join(QStringLiteral("; ")));
 }
 
 } // namespace dv

@@ -41,7 +41,8 @@ QString problemText(const QString& path, DatabaseFileError::Problem problem, con
     case DatabaseFileError::Problem::NotADatabase:
         return QStringLiteral("The agency database %1 is not a database file.").arg(file);
     case DatabaseFileError::Problem::NotAnAgency:
-        return QStringLiteral("The agency database %1 is not the database of an agency: %2.").arg(file, detail);
+        return QStringLiteral("The agency database %1 is not the database of an agency: %2.")
+            .arg(file, detail);
     }
     return {};
 }
@@ -88,7 +89,8 @@ DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dial
 {
 }
 
-std::unique_ptr<DbConnection> DbConnection::openReadOnly(const QString& path, std::unique_ptr<SqlDialect> dialect)
+std::unique_ptr<DbConnection> DbConnection::openReadOnly(const QString& path,
+                                                         std::unique_ptr<SqlDialect> dialect)
 {
     if (!QFileInfo::exists(path))
         throw DatabaseFileError(path, DatabaseFileError::Problem::Unreadable,
@@ -103,7 +105,8 @@ DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dial
     db.setDatabaseName(path);
     QString options = m_dialect->fileConnectOptions();
     if (readOnly)
-        options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("QSQLITE_OPEN_READONLY");
+        options +=
+            (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     try {
         open();

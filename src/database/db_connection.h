@@ -45,7 +45,8 @@ public:
     DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect);
     // Opens the existing file at `path` for reading only: nothing is written to it,
     // not even the connection's settings. Throws as above; a missing file is an error.
-    static std::unique_ptr<DbConnection> openReadOnly(const QString& path, std::unique_ptr<SqlDialect> dialect);
+    static std::unique_ptr<DbConnection> openReadOnly(const QString& path,
+                                                      std::unique_ptr<SqlDialect> dialect);
     // Signs on to the agency database on a server; throws dv::Error naming the server
     // (never the password) when that fails.
     explicit DbConnection(const ServerDatabase& server);

@@ -176,7 +176,8 @@ void TestDvApplication::unusableDatabaseEndsTheStartWithAdvice_data()
     QTest::newRow("unreadable") << QByteArray("SQLite format 3") << false
                                 << "cannot be read: Permission denied.";
     QTest::newRow("another program's database")
-        << sqliteFileBytes({"CREATE TABLE Songs (Title TEXT, Artist TEXT)", "INSERT INTO Songs VALUES ('a', 'b')"})
+        << sqliteFileBytes(
+               {"CREATE TABLE Songs (Title TEXT, Artist TEXT)", "INSERT INTO Songs VALUES ('a', 'b')"})
         << true << "is not the database of an agency: the database holds none of the agency's tables.";
 }
 

@@ -346,8 +346,9 @@ void TestBackupRestore::corruptDatabaseEntryLeavesDataAsItWas()
     QVERIFY(status != backup_status::Ok);
     QCOMPARE(dumpOf(db()), current);
     QCOMPARE(readFile(m_env->reportsFolder() + "DVINVOrder"), QByteArray("orders"));
-    QVERIFY2(m_prompter.last().startsWith(QStringLiteral("warning: Restore Failed (Status = %1)").arg(status)),
-             qPrintable(m_prompter.last()));
+    QVERIFY2(
+        m_prompter.last().startsWith(QStringLiteral("warning: Restore Failed (Status = %1)").arg(status)),
+        qPrintable(m_prompter.last()));
 }
 
 void TestBackupRestore::staleJournalIsMovedAside()
@@ -459,11 +460,13 @@ void TestBackupRestore::refusesWhatIsNoAgencyDatabase_data()
         << "not an agency database: the database holds none of the agency's tables.";
     QTest::newRow("missing table") << "missing table" << int(backup_status::NotAnAgency)
                                    << "not an agency database: the table IvGroups is missing.";
-    QTest::newRow("missing field") << "missing field" << int(backup_status::NotAnAgency)
-                                   << "not an agency database: the table IvDetail lacks the field IvSerial.";
+    QTest::newRow("missing field")
+        << "missing field" << int(backup_status::NotAnAgency)
+        << "not an agency database: the table IvDetail lacks the field IvPoliceID.";
     QTest::newRow("entry larger than declared") << "larger" << int(backup_status::ArchiveCorrupted) << "";
-    QTest::newRow("too little free space") << "no room" << int(backup_status::NoRoom)
-                                           << "bytes with a margin; the data folder's disk has 1000 bytes free.";
+    QTest::newRow("too little free space")
+        << "no room" << int(backup_status::NoRoom)
+        << "bytes with a margin; the data folder's disk has 1000 bytes free.";
 }
 
 // Each is refused before anything is put in place: the current database stays byte for
@@ -478,11 +481,12 @@ void TestBackupRestore::refusesWhatIsNoAgencyDatabase()
     if (kind == "empty")
         database.clear();
     else if (kind == "foreign")
-        database = databaseBytes(work, false, {"CREATE TABLE Songs (Title TEXT)", "INSERT INTO Songs VALUES ('x')"});
+        database =
+            databaseBytes(work, false, {"CREATE TABLE Songs (Title TEXT)", "INSERT INTO Songs VALUES ('x')"});
     else if (kind == "missing table")
         database = databaseBytes(work, true, {"DROP TABLE IvGroups"});
     else if (kind == "missing field")
-        database = databaseBytes(work, true, {"ALTER TABLE IvDetail DROP COLUMN IvSerial"});
+        database = databaseBytes(work, true, {"ALTER TABLE IvDetail DROP COLUMN IvPoliceID"});
     else if (kind == "no room")
         m_freeSpace = [](const QString&) { return qint64(1000); };
     makeZip(archive(), {{"DATA/AgencyDB.db", database}, {"Reports/DVINVOrder", "other"}});
