@@ -258,9 +258,9 @@ void TestBackupFromMainWindow::restoreAsksTheSupervisorPassword()
     QCOMPARE(QDir::currentPath(), QDir(session.home.root()).canonicalPath());
     QVERIFY(session.autoArchives().isEmpty());
     QCOMPARE(session.prompter.shown,
-             restored
-                 ? QStringList{QStringLiteral("information: Restore Completed Successfully from ") + archive}
-                 : QStringList{});
+             restored ? QStringList{QStringLiteral("information: Restore Completed Successfully from ") +
+                                    archive + QStringLiteral("\rThe books balance: every check holds.")}
+                      : QStringList{});
     QDir::setCurrent(workingFolder);
 }
 
