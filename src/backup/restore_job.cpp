@@ -102,9 +102,10 @@ RestoreOutcome runRestore(const BackupJobSetting& setting, const QString& archiv
         const JobLock lock(staging);
         if (!lock.held())
             return {backup_status::Busy, QStringLiteral("Another restore is under way.")};
-        FileSwap swap(setting.environment.applicationDataDirectory(), staging);
-        QDir(swap.newFolder()).removeRecursively();
-        QDir(staging + QStringLiteral("previous/")).removeRecursively();
+        // The swap's own folder beside the lock: the swap removes it when done.
+        const QString swapFolder = staging + QStringLiteral("swap/");
+        QDir(swapFolder).removeRecursively();
+        FileSwap swap(setting.environment.applicationDataDirectory(), swapFolder);
         outcome = stageEntries(reader, entries, databaseEntry, swap.newFolder(), setting.progress,
                                [&report](const QString& name, int reason) { report.skipped(name, reason); });
         if (outcome.status == backup_status::Ok)

@@ -68,17 +68,20 @@ QStringList agencyShapeProblems(const DbConnection& db, const AgencyShapeCheck& 
         checkIntegrity(db, check.quickIntegrityCheck, problems);
     if (!problems.isEmpty())
         return problems; // a damaged file tells nothing sure about its tables
-    if (db.database().tables().isEmpty()) {
-        if (!check.tablelessAccepted)
-            problems.append(QStringLiteral("the database holds none of the agency's tables"));
+    if (check.tablelessAccepted && db.database().tables().isEmpty())
         return problems;
-    }
+    QStringList missing;
     for (const TableDef& table : schema()) {
         if (db.tableExists(table.name))
             checkFields(db, table, problems);
-        else if (signInTables().contains(table.name))
-            problems.append(QStringLiteral("the table %1 is missing").arg(table.name));
+        else
+            missing.append(table.name);
     }
+    if (missing.size() == schema().size())
+        return {QStringLiteral("the database holds none of the agency's tables")};
+    for (const QString& table : std::as_const(missing))
+        if (signInTables().contains(table))
+            problems.append(QStringLiteral("the table %1 is missing").arg(table));
     return problems;
 }
 

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/config_keys.h"
 #include "core/ini_file.h"
+#include "database/agency_database.h"
 #include "database/db_connection.h"
 #include "database/sql_dialect.h"
 #include "shell/main_window.h"
@@ -51,7 +52,9 @@ struct BackupSession : test::SessionFixture
     explicit BackupSession(const QTime& now) : clock(QDateTime(kDay, now))
     {
         QDir().mkpath(ctx.environment->dataFolder());
-        database().exec(QStringLiteral("CREATE TABLE stock (serial TEXT)"));
+        DbConnection agency = database();
+        createAgencySchema(agency); // a restore takes only an agency's database
+        agency.exec(QStringLiteral("CREATE TABLE stock (serial TEXT)"));
         logs = std::make_unique<ActivityLogs>(ctx.environment->logsFolder(), prompter);
         ctx.activityLog = logs.get();
         config_keys::setBackupFolder(*ctx.config, autoFolder());
