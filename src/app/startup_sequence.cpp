@@ -1,6 +1,7 @@
 #include "app/startup_sequence.h"
 
 #include "backup/backup_schedule.h"
+#include "backup/job_lock.h"
 #include "backup/restore_job.h"
 #include "core/activity_logs.h"
 #include "core/app_environment.h"
@@ -14,6 +15,8 @@
 #include "core/prompter.h"
 #include "core/site_settings.h"
 #include "core/string_resources.h"
+#include "database/agency_database.h"
+#include "database/agency_shape.h"
 #include "database/data_module.h"
 #include "dealers/order_import.h"
 #include "dealers/packing_lists.h"
@@ -66,6 +69,9 @@ StartupSequence::StartupSequence(const QString& programDirectory, const QString&
     // A restore cut short by a kill is finished or undone before the database opens.
     if (const QString done = finishPendingRestore(*m_ctx.environment); !done.isEmpty())
         qInfo("dvapc: %s", qPrintable(done));
+    // What killed backups and restores left in TEMP, and partial archives.
+    for (const QString& removed : removeStaleJobLeftovers(*m_ctx.environment))
+        qInfo("dvapc: removed the leftover %s", qPrintable(removed));
     createDataModule();
     finishFileSteps();
     // Until the main window gives it a way to run, a due backup has nothing to do.
@@ -141,6 +147,9 @@ void StartupSequence::createLogs()
 void StartupSequence::createDataModule()
 {
     try {
+        // Another program's database, or a damaged one, is never adopted nor written into.
+        if (!agencyServerDatabase(*m_ctx.environment).isSet())
+            refuseForeignAgencyFile(m_ctx.environment->dataFolder() + DataModule::databaseFileName());
         m_owned->dataModule = std::make_unique<DataModule>(*m_ctx.environment, *m_ctx.config);
         m_ctx.dataModule = m_owned->dataModule.get();
         m_ctx.tables = m_ctx.dataModule;

@@ -4,6 +4,7 @@
 #include "backup/backup_progress.h"
 #include "backup/backup_status.h"
 #include "backup/database_snapshot.h"
+#include "backup/job_lock.h"
 #include "backup/job_report.h"
 #include "backup/server_dump.h"
 #include "backup/zip_archive.h"
@@ -131,6 +132,11 @@ Outcome runBackup(const BackupJobSetting& setting, const QString& archivePath, J
     QTemporaryDir work(setting.environment.temporaryFolder() + QStringLiteral("backup-XXXXXX"));
     if (!work.isValid())
         return {backup_status::TemporaryFileProblem, {}};
+    // Held until the copies in `work` are gone: a kill leaves them to the next start.
+    const JobLock lock(work.path());
+    if (!lock.held())
+        return {backup_status::TemporaryFileProblem, {}};
+    lock.noteArchive(archivePath);
     BackupFiles list = BackupFiles::collect(setting.environment);
     for (const BackupFiles::Skipped& s : std::as_const(list.skipped)) {
         report.skipped(s.entryName, s.reason);

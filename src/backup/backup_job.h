@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace dv {
 
@@ -19,6 +20,8 @@ struct BackupJobSetting
     Prompter& prompter;
     BackupProgress* progress = nullptr;
     bool interactive = false;
+    // The bytes free on the disk of a folder; empty: asked of the file system.
+    std::function<qint64(const QString& folder)> freeSpace = {};
 };
 
 // Saves the agency database and the pending host files into the archive at

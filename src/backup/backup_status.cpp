@@ -57,7 +57,7 @@ QString message(int status, const QString& doing)
         return QStringLiteral("Ran out of memory while %1.").arg(doing);
     case DiskFull:
         return QStringLiteral("Disk full while %1.").arg(doing);
-    case 180:
+    case Busy:
         return QStringLiteral("Another application is currently performing a similar task. Wait until the "
                               "other application has completed its operation.");
     case Aborted:
@@ -88,6 +88,11 @@ QString message(int status, const QString& doing)
             "restored.");
     case NoDatabaseEntry:
         return QStringLiteral("The archive holds no agency database; nothing was restored.");
+    case NotAnAgency:
+        return QStringLiteral("The archive's database is not an agency database; nothing was restored.");
+    case NoRoom:
+        return QStringLiteral(
+            "There is not enough free space for the archive's files; nothing was restored.");
     case SwapFailed:
         return QStringLiteral(
             "The restored files could not be put in place; the agency's data is as before.");

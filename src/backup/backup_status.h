@@ -16,6 +16,7 @@ enum : int {
     ArchiveCorrupted = 110,
     OutOfMemory = 120,
     DiskFull = 150,
+    Busy = 180,
     Aborted = 190,
     TestFailed = 200,
     TemporaryFileProblem = 280,
@@ -24,6 +25,8 @@ enum : int {
     UnsafeEntries = 420,
     NoDatabaseEntry = 430,
     SwapFailed = 440,
+    NotAnAgency = 450,
+    NoRoom = 460,
     OtherError = 999,
 };
 

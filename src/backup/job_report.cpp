@@ -31,13 +31,21 @@ void JobReport::detail(const QString& text)
         m_logs.writeLine(text);
 }
 
+void JobReport::shownDetail(const QString& text)
+{
+    if (!text.isEmpty())
+        m_details.append(text);
+    detail(text);
+}
+
 void JobReport::finish(bool success, const QString& successText, const QString& failureText)
 {
-    const QString& text = success ? successText : failureText;
+    const QString& outcome = success ? successText : failureText;
     if (m_logOpen)
-        m_logs.writeStamped(text);
+        m_logs.writeStamped(outcome);
     if (!m_interactive)
         return;
+    const QString text = QStringList(QStringList{outcome} + m_details).join(QLatin1Char('\r'));
     if (success)
         m_prompter.information(text);
     else

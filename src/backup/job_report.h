@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace dv {
 
@@ -20,9 +21,13 @@ public:
 
     // "Skipping file: "name" reason", without a time stamp.
     void skipped(const QString& fileName, int reason);
-    // A line saying what went wrong, before the failure line.
+    // A line saying what went wrong, logged before the outcome line.
     void detail(const QString& text);
-    // The failure ("... Failed (Status = n)") or success line, stamped, and its message.
+    // A line the clerk must read too (why a restore was refused, what the books check
+    // found): logged before the outcome line and shown under it.
+    void shownDetail(const QString& text);
+    // The failure ("... Failed (Status = n)") or success line, stamped, and its message
+    // with the details under it.
     void finish(bool success, const QString& successText, const QString& failureText);
 
 private:
@@ -30,6 +35,7 @@ private:
     Prompter& m_prompter;
     bool m_interactive;
     bool m_logOpen;
+    QStringList m_details;
 };
 
 } // namespace dv

@@ -3,6 +3,7 @@
 #include "backup/backup_files.h"
 #include "backup/backup_status.h"
 #include "backup/file_swap.h"
+#include "backup/job_lock.h"
 #include "backup/job_report.h"
 #include "backup/restore_staging.h"
 #include "backup/server_dump.h"
@@ -10,10 +11,14 @@
 #include "core/app_environment.h"
 #include "core/errors.h"
 #include "database/agency_database.h"
+#include "database/agency_shape.h"
+#include "database/db_connection.h"
+#include "repair/consistency_check.h"
 
 #include <QDir>
 #include <QHash>
 #include <QScopeGuard>
+#include <QStorageInfo>
 
 namespace dv {
 
@@ -29,6 +34,17 @@ RestoreOutcome swapIn(FileSwap& swap, QStringList names, const DatabaseHold& hol
     if (hold.reopen)
         hold.reopen();
     return swapped ? RestoreOutcome{} : RestoreOutcome{backup_status::SwapFailed, {}};
+}
+
+// Why the database just restored into the server is no agency's database, or nothing.
+QStringList restoredServerProblems(const ServerDatabase& server)
+{
+    try {
+        const DbConnection restored(server);
+        return agencyShapeProblems(restored);
+    } catch (const Error& e) {
+        return {e.message()};
+    }
 }
 
 // A server agency: the dump goes into the server first, then the files are swapped in;
@@ -48,6 +64,12 @@ RestoreOutcome swapInWithServer(FileSwap& swap, QStringList names, const ServerD
     if (!problem.isEmpty())
         return {backup_status::SwapFailed,
                 QStringLiteral("The server database was not restored: ") + problem};
+    if (const QStringList foreign = restoredServerProblems(server); !foreign.isEmpty()) {
+        restore.undo();
+        return {backup_status::NotAnAgency,
+                QStringLiteral("The archived dump is not of an agency database: %1.")
+                    .arg(foreign.join(QStringLiteral("; ")))};
+    }
     if (!swap.swapIn(names)) {
         restore.undo();
         return {backup_status::SwapFailed, {}};
@@ -55,6 +77,8 @@ RestoreOutcome swapInWithServer(FileSwap& swap, QStringList names, const ServerD
     restore.keep();
     return {};
 }
+
+qint64 freeSpace(const BackupJobSetting& setting, const QString& folder);
 
 RestoreOutcome runRestore(const BackupJobSetting& setting, const QString& archivePath,
                           const DatabaseHold& hold, JobReport& report)
@@ -68,16 +92,45 @@ RestoreOutcome runRestore(const BackupJobSetting& setting, const QString& archiv
     RestoreOutcome outcome = restorableEntries(reader, databaseEntry, entries);
     if (outcome.status != backup_status::Ok)
         return outcome;
+    outcome = roomFor(entries, freeSpace(setting, setting.environment.dataFolder()));
+    if (outcome.status != backup_status::Ok)
+        return outcome;
     const QString staging = setting.environment.temporaryFolder() + QStringLiteral("restore/");
-    QDir(staging).removeRecursively();
-    FileSwap swap(setting.environment.applicationDataDirectory(), staging);
-    outcome = stageEntries(reader, entries, databaseEntry, swap.newFolder(), setting.progress,
-                           [&report](const QString& name, int reason) { report.skipped(name, reason); });
-    if (outcome.status == backup_status::Ok)
-        outcome = server.isSet() ? swapInWithServer(swap, entries.keys(), server, hold)
-                                 : swapIn(swap, entries.keys(), hold);
+    QDir().mkpath(staging);
+    {
+        // Held while the staging folder is in use: a kill leaves it to the next start.
+        const JobLock lock(staging);
+        if (!lock.held())
+            return {backup_status::Busy, QStringLiteral("Another restore is under way.")};
+        // The swap's own folder beside the lock: the swap removes it when done.
+        const QString swapFolder = staging + QStringLiteral("swap/");
+        QDir(swapFolder).removeRecursively();
+        FileSwap swap(setting.environment.applicationDataDirectory(), swapFolder);
+        outcome = stageEntries(reader, entries, databaseEntry, swap.newFolder(), setting.progress,
+                               [&report](const QString& name, int reason) { report.skipped(name, reason); });
+        if (outcome.status == backup_status::Ok)
+            outcome = server.isSet() ? swapInWithServer(swap, entries.keys(), server, hold)
+                                     : swapIn(swap, entries.keys(), hold);
+    }
     QDir(staging).removeRecursively();
     return outcome;
+}
+
+qint64 freeSpace(const BackupJobSetting& setting, const QString& folder)
+{
+    return setting.freeSpace ? setting.freeSpace(folder) : QStorageInfo(folder).bytesAvailable();
+}
+
+// The books check of the restored database, line by line.
+QStringList booksAfterRestore(const AppEnvironment& environment)
+{
+    const ServerDatabase server = agencyServerDatabase(environment);
+    const std::unique_ptr<DbConnection> db =
+        server.isSet()
+            ? std::make_unique<DbConnection>(server)
+            : DbConnection::openReadOnly(environment.dataFolder() + QFileInfo(databaseEntryName()).fileName(),
+                                         makeSqliteDialect());
+    return checkConsistency(*db).lines();
 }
 
 } // namespace
@@ -91,7 +144,15 @@ int restoreFrom(const BackupJobSetting& setting, const QString& archivePath, con
     } catch (const Error& e) {
         outcome = {backup_status::SwapFailed, e.message()};
     }
-    report.detail(outcome.detail);
+    report.shownDetail(outcome.detail);
+    if (outcome.status == backup_status::Ok) {
+        try {
+            for (const QString& line : booksAfterRestore(setting.environment))
+                report.shownDetail(line);
+        } catch (const Error& e) {
+            report.shownDetail(QStringLiteral("The books check could not run: ") + e.message());
+        }
+    }
     report.finish(
         outcome.status == backup_status::Ok,
         QStringLiteral("Restore Completed Successfully from %1").arg(QDir::toNativeSeparators(archivePath)),

@@ -15,7 +15,11 @@ struct DatabaseHold
     std::function<void()> reopen;
 };
 
-// Puts back the agency's files from the archive at `archivePath`, all or nothing.
+// Puts back the agency's files from the archive at `archivePath`, all or nothing. The
+// declared sizes must fit the data folder's disk with a margin; the archived database must
+// be an agency's (agencyFileShapeProblems; a server dump is checked once restored, and
+// undone when it is not). After a restore the books check runs; its lines are shown and
+// logged under the outcome, as is the reason of a refusal.
 // Only entries named DATA/<file> or Reports/<file> are accepted (an entry stored
 // with a longer folder path by an older backup is known by its last folder); an
 // archive with any other entry is refused before anything is written. The files are

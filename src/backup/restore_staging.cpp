@@ -3,6 +3,7 @@
 #include "backup/backup_files.h"
 #include "backup/backup_progress.h"
 #include "backup/server_dump.h"
+#include "database/agency_shape.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,21 @@ RestoreOutcome restorableEntries(const ZipReader& reader, const QString& databas
     if (!entries.contains(databaseEntry))
         return {backup_status::NoDatabaseEntry, {}};
     return {};
+}
+
+RestoreOutcome roomFor(const QHash<QString, ZipEntryInfo>& entries, qint64 freeBytes)
+{
+    qint64 total = 0;
+    for (const ZipEntryInfo& e : entries)
+        total = addBytes(total, e.size);
+    const qint64 needed = addBytes(total, addBytes(total / 10, kRoomMargin));
+    if (freeBytes < 0 || freeBytes >= needed)
+        return {};
+    return {backup_status::NoRoom,
+            QStringLiteral("The archive's files need %1 bytes with a margin; the data folder's disk has %2 "
+                           "bytes free.")
+                .arg(needed)
+                .arg(freeBytes)};
 }
 
 RestoreOutcome stageEntries(const ZipReader& reader, const QHash<QString, ZipEntryInfo>& entries,
@@ -59,6 +75,14 @@ RestoreOutcome stageEntries(const ZipReader& reader, const QHash<QString, ZipEnt
     if (!problem.isEmpty())
         return {backup_status::TestFailed,
                 QStringLiteral("The archived database is not sound: %1").arg(problem)};
+    // A server dump is checked once it is in the server (swapInWithServer).
+    if (databaseEntry != databaseEntryName())
+        return {};
+    const QStringList foreign = agencyFileShapeProblems(folder + databaseEntry, {.integrityChecked = false});
+    if (!foreign.isEmpty())
+        return {backup_status::NotAnAgency,
+                QStringLiteral("The archived database is not an agency database: %1.")
+                    .arg(foreign.join(QStringLiteral("; ")))};
     return {};
 }
 

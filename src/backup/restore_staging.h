@@ -25,8 +25,15 @@ struct RestoreOutcome
 RestoreOutcome restorableEntries(const ZipReader& reader, const QString& databaseEntry,
                                  QHash<QString, ZipEntryInfo>& entries);
 
+// Whether `freeBytes` on the data folder's disk hold the declared sizes of `entries` with
+// a margin (a tenth more, and kRoomMargin); otherwise NoRoom, saying how much is needed.
+// A negative `freeBytes` (the file system cannot tell) passes.
+RestoreOutcome roomFor(const QHash<QString, ZipEntryInfo>& entries, qint64 freeBytes);
+inline constexpr qint64 kRoomMargin = 64LL * 1024 * 1024;
+
 // Extracts `entries` into `folder` under their restored names, in name order, then checks
-// the extracted `databaseEntry` (archivedDatabaseProblem). The first entry that cannot be
+// the extracted `databaseEntry` (archivedDatabaseProblem) and, for a database file, that
+// it is an agency's (agencyFileShapeProblems: NotAnAgency otherwise). The first entry that cannot be
 // extracted ends the work and is told to `skipped` with its skip reason. `window` follows
 // the work and may be absent.
 RestoreOutcome stageEntries(const ZipReader& reader, const QHash<QString, ZipEntryInfo>& entries,

@@ -172,6 +172,9 @@ QList<ZipEntryInfo> ZipReader::entries() const
 int ZipReader::copyEntry(qint64 index, const std::function<bool(const char*, qint64)>& sink,
                          const std::function<void(qint64)>& bytesDone) const
 {
+    zip_stat_t st;
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return archiveStatus(m_zip);
     zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         return archiveStatus(m_zip);
@@ -186,6 +189,12 @@ int ZipReader::copyEntry(qint64 index, const std::function<bool(const char*, qin
         }
         if (n == 0)
             break;
+        // An entry that unpacks to more than it declares stops there: a small archive
+        // must not fill the disk (the free space was checked against the declared sizes).
+        if (zip_uint64_t(done + n) > st.size) {
+            status = backup_status::ArchiveCorrupted;
+            break;
+        }
         if (!sink(buffer, n)) {
             status = backup_status::CannotAccess;
             break;
@@ -198,9 +207,7 @@ int ZipReader::copyEntry(qint64 index, const std::function<bool(const char*, qin
     // libzip checks the CRC but not the size: an entry that reads to a length other than
     // the one its headers declare is damaged, and every size shown or counted from the
     // headers would be wrong.
-    zip_stat_t st;
-    if (status == backup_status::Ok && zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 &&
-        (st.valid & ZIP_STAT_SIZE) && st.size != zip_uint64_t(done))
+    if (status == backup_status::Ok && st.size != zip_uint64_t(done))
         status = backup_status::ArchiveCorrupted;
     return status;
 }

@@ -43,7 +43,8 @@ public:
 
     // Copies an entry into `target`, reading it through so that libzip checks its
     // CRC; an entry whose length differs from its declared size is ArchiveCorrupted
-    // too. `bytesDone` follows the copy. Returns a backup_status number.
+    // too, and one longer than declared stops at that size. `bytesDone` follows the copy. Returns a
+    // backup_status number.
     int extract(qint64 index, const QString& target, const std::function<void(qint64)>& bytesDone = {}) const;
     // Reads an entry through and checks its CRC and size, writing nothing.
     int check(qint64 index) const;

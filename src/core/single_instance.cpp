@@ -59,8 +59,27 @@ SingleInstance::Claim SingleInstance::unusable(const QString& reason)
     return Claim::FolderUnusable;
 }
 
+QStringList SingleInstance::removeStaleSockets(const QString& folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QFileInfo& info :
+         dir.entryInfoList({QLatin1String(baseName) + QStringLiteral("-*")}, QDir::System | QDir::Files)) {
+        if (info.ownerId() != ::getuid())
+            continue;
+        QLocalSocket probe;
+        probe.connectToServer(info.absoluteFilePath());
+        if (!probe.waitForConnected(100) && probe.error() == QLocalSocket::ConnectionRefusedError &&
+            QFile::remove(info.absoluteFilePath()))
+            removed.append(info.absoluteFilePath());
+        probe.abort();
+    }
+    return removed;
+}
+
 void SingleInstance::listen()
 {
+    removeStaleSockets(QDir::tempPath());
     QLocalServer::removeServer(m_serverName);
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -3,6 +3,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLocalServer;
@@ -36,6 +37,11 @@ public:
     const QString& problem() const { return m_problem; }
 
     QString serverName() const { return m_serverName; }
+
+    // Removes the sockets that copies killed without ending left in `folder` (the system's
+    // temporary folder, where the local servers listen): those of this user that nobody
+    // listens on any more. Returns the paths removed.
+    static QStringList removeStaleSockets(const QString& folder);
 
 Q_SIGNALS:
     // A second start asked this copy to restore and raise its main window.

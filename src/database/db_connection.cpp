@@ -40,6 +40,9 @@ QString problemText(const QString& path, DatabaseFileError::Problem problem, con
         return QStringLiteral("The agency database %1 cannot be read: %2.").arg(file, detail);
     case DatabaseFileError::Problem::NotADatabase:
         return QStringLiteral("The agency database %1 is not a database file.").arg(file);
+    case DatabaseFileError::Problem::NotAnAgency:
+        return QStringLiteral("The agency database %1 is not the database of an agency: %2.")
+            .arg(file, detail);
     }
     return {};
 }
@@ -82,11 +85,29 @@ QStringList DatabaseFileError::remedies()
 }
 
 DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect)
-    : m_name(nextConnectionName()), m_path(path), m_dialect(std::move(dialect))
+    : DbConnection(path, std::move(dialect), false)
+{
+}
+
+std::unique_ptr<DbConnection> DbConnection::openReadOnly(const QString& path,
+                                                         std::unique_ptr<SqlDialect> dialect)
+{
+    if (!QFileInfo::exists(path))
+        throw DatabaseFileError(path, DatabaseFileError::Problem::Unreadable,
+                                QStringLiteral("the file does not exist"));
+    return std::unique_ptr<DbConnection>(new DbConnection(path, std::move(dialect), true));
+}
+
+DbConnection::DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect, bool readOnly)
+    : m_name(nextConnectionName()), m_path(path), m_dialect(std::move(dialect)), m_readOnly(readOnly)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     db.setDatabaseName(path);
-    db.setConnectOptions(m_dialect->fileConnectOptions());
+    QString options = m_dialect->fileConnectOptions();
+    if (readOnly)
+        options +=
+            (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
     try {
         open();
     } catch (...) {
@@ -147,6 +168,8 @@ void DbConnection::openFile()
     // before anything is written to it; its journal takes the same mode.
     if (created && QFileInfo::exists(m_path))
         ::chmod(QFile::encodeName(m_path).constData(), privateFileMode(folderSharing(info.absolutePath())));
+    if (m_readOnly)
+        return;
     for (const QString& statement : m_dialect->connectionSetup())
         exec(statement);
     if (created)

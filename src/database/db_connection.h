@@ -20,7 +20,7 @@ namespace dv {
 class DatabaseFileError : public Error
 {
 public:
-    enum class Problem { Empty, Unreadable, NotADatabase };
+    enum class Problem { Empty, Unreadable, NotADatabase, NotAnAgency };
 
     DatabaseFileError(const QString& path, Problem problem, const QString& detail = QString());
     Problem problem() const { return m_problem; }
@@ -43,6 +43,10 @@ public:
     // be read or is not a database of the dialect's engine is left untouched and
     // throws DatabaseFileError.
     DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect);
+    // Opens the existing file at `path` for reading only: nothing is written to it,
+    // not even the connection's settings. Throws as above; a missing file is an error.
+    static std::unique_ptr<DbConnection> openReadOnly(const QString& path,
+                                                      std::unique_ptr<SqlDialect> dialect);
     // Signs on to the agency database on a server; throws dv::Error naming the server
     // (never the password) when that fails.
     explicit DbConnection(const ServerDatabase& server);
@@ -94,6 +98,7 @@ private:
     void openFile();
     void openServer();
     void close();
+    DbConnection(const QString& path, std::unique_ptr<SqlDialect> dialect, bool readOnly);
     void begin();
     void commit();
     void rollback();
@@ -104,6 +109,7 @@ private:
     ServerDatabase m_server;
     int m_depth = 0;
     bool m_failed = false;
+    bool m_readOnly = false;
 };
 
 // A scoped transaction: commits on commit(), rolls back when it goes out of scope

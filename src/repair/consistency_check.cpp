@@ -1,6 +1,7 @@
 #include "repair/consistency_check.h"
 
 #include "core/vocabularies.h"
+#include "database/agency_shape.h"
 #include "database/db_connection.h"
 
 #include <QSqlError>
@@ -163,6 +164,13 @@ void runIntegrityCheck(const DbConnection& db, QList<ConsistencyFinding>& out)
             out.append({QStringLiteral("database"), q.value(0).toString()});
 }
 
+// A database without the agency's tables and fields is no agency's books: each lack is a finding.
+void runShapeCheck(const DbConnection& db, QList<ConsistencyFinding>& out)
+{
+    for (const QString& problem : agencyShapeProblems(db, {.integrityChecked = false}))
+        out.append({QStringLiteral("database"), problem});
+}
+
 } // namespace
 
 const QString itemHoldersShown =
@@ -207,6 +215,7 @@ QStringList ConsistencyReport::lines() const
 ConsistencyReport checkConsistency(const DbConnection& db)
 {
     ConsistencyReport report;
+    runShapeCheck(db, report.findings);
     for (const RowCheck& check : rowChecks())
         runRowCheck(db, check, report.findings);
     for (const RowCheck& check : holderAndRegisterChecks())

@@ -31,8 +31,9 @@ struct ConsistencyReport
 // its Available items and every group's its items held by the dealer (G or S); every item
 // has its series, every group its dealer and series, every order line's group exists,
 // history rows belong to existing items and title forms; no Available item names a group or
-// a dealer; the agency has one row; no two dealers share a ZEB code; and the database's own
-// integrity check passes. Reads only.
+// a dealer; the agency has one row; no two dealers share a ZEB code; the database has the
+// agency's tables and fields (agencyShapeProblems); and the database's own integrity check
+// passes. Reads only.
 ConsistencyReport checkConsistency(const DbConnection& db);
 
 // The condition on an item `d` of status Available that still names a dealer group (a key

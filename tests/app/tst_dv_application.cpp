@@ -19,11 +19,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace dv;
 
 namespace {
+
+// The bytes of a SQLite database file made by `statements`.
+QByteArray sqliteFileBytes(const QStringList& statements)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("other.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(path);
+        db.open();
+        for (const QString& statement : statements)
+            QSqlQuery(db).exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
 
 // A widget whose every mouse press fails the way a command does.
 class FailingWidget : public QWidget
@@ -153,6 +175,10 @@ void TestDvApplication::unusableDatabaseEndsTheStartWithAdvice_data()
                                   << "is not a database file.";
     QTest::newRow("unreadable") << QByteArray("SQLite format 3") << false
                                 << "cannot be read: Permission denied.";
+    QTest::newRow("another program's database")
+        << sqliteFileBytes(
+               {"CREATE TABLE Songs (Title TEXT, Artist TEXT)", "INSERT INTO Songs VALUES ('a', 'b')"})
+        << true << "is not the database of an agency: the database holds none of the agency's tables.";
 }
 
 // The start ends cleanly with the message (shown and logged); the file stays as it was.

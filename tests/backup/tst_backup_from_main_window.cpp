@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/config_keys.h"
 #include "core/ini_file.h"
+#include "database/agency_database.h"
 #include "database/db_connection.h"
 #include "database/sql_dialect.h"
 #include "shell/main_window.h"
@@ -53,7 +54,9 @@ struct BackupSession : test::SessionFixture
     explicit BackupSession(const QTime& now) : clock(QDateTime(kDay, now))
     {
         QDir().mkpath(ctx.environment->dataFolder());
-        database().exec(QStringLiteral("CREATE TABLE stock (serial TEXT)"));
+        DbConnection agency = database();
+        createAgencySchema(agency); // a restore takes only an agency's database
+        agency.exec(QStringLiteral("CREATE TABLE stock (serial TEXT)"));
         logs = std::make_unique<ActivityLogs>(ctx.environment->logsFolder(), prompter);
         ctx.activityLog = logs.get();
         config_keys::setBackupFolder(*ctx.config, autoFolder());
@@ -255,9 +258,9 @@ void TestBackupFromMainWindow::restoreAsksTheSupervisorPassword()
     QCOMPARE(QDir::currentPath(), QDir(session.home.root()).canonicalPath());
     QVERIFY(session.autoArchives().isEmpty());
     QCOMPARE(session.prompter.shown,
-             restored
-                 ? QStringList{QStringLiteral("information: Restore Completed Successfully from ") + archive}
-                 : QStringList{});
+             restored ? QStringList{QStringLiteral("information: Restore Completed Successfully from ") +
+                                    archive + QStringLiteral("\rThe books balance: every check holds.")}
+                      : QStringList{});
     QDir::setCurrent(workingFolder);
 }
 

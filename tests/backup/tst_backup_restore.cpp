@@ -2,10 +2,13 @@
 #include "backup/backup_status.h"
 #include "backup/database_snapshot.h"
 #include "backup/file_swap.h"
+#include "backup/job_lock.h"
 #include "backup/restore_job.h"
 #include "backup/zip_archive.h"
 #include "core/activity_logs.h"
 #include "core/app_environment.h"
+#include "database/agency_database.h"
+#include "database/db_connection.h"
 #include "support/file_contents.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
@@ -16,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTest>
 #include <QtEndian>
 #include <atomic>
@@ -65,6 +69,32 @@ QStringList dumpOf(const QString& path)
     sqlite3_finalize(tables);
     sqlite3_close(db);
     return rows;
+}
+
+// Makes the agency's tables in the database file at `path`.
+void makeAgencyDatabase(const QString& path)
+{
+    DbConnection db(path, makeSqliteDialect());
+    createAgencySchema(db);
+}
+
+// The bytes of a database file made by `statements` (after the agency's tables when `agency`).
+QByteArray databaseBytes(const QString& folder, bool agency, const QStringList& statements)
+{
+    const QString path = folder + QStringLiteral("/made.db");
+    QFile::remove(path);
+    if (agency)
+        makeAgencyDatabase(path);
+    runSql(path, statements);
+    return readFile(path);
+}
+
+// Writes a lock file as a job whose process is gone would have left it.
+void writeDeadLock(const QString& folder)
+{
+    const QByteArray content = "2147483000\ndvapc\n" + QSysInfo::machineHostName().toUtf8() + "\n" +
+                               QSysInfo::machineUniqueId() + "\n";
+    writeFile(QDir(folder).filePath(JobLock::lockName()), content);
 }
 
 qint64 countOf(const QString& path, const QString& table)
@@ -146,11 +176,16 @@ private Q_SLOTS:
     void halfDoneSwapIsUndoneOrFinished_data();
     void halfDoneSwapIsUndoneOrFinished();
     void integrityCheckReportsItsProgress();
+    void refusesWhatIsNoAgencyDatabase_data();
+    void refusesWhatIsNoAgencyDatabase();
+    void booksCheckFindingsAreShownAndLogged();
+    void leftoversOfKilledJobsAreRemoved_data();
+    void leftoversOfKilledJobsAreRemoved();
 
 private:
     BackupJobSetting setting(bool interactive = true)
     {
-        return {*m_env, *m_logs, m_prompter, nullptr, interactive};
+        return {*m_env, *m_logs, m_prompter, nullptr, interactive, m_freeSpace};
     }
     QString db() const { return m_env->dataFolder() + QStringLiteral("AgencyDB.db"); }
     QString archive() const { return m_home->root() + QStringLiteral("/backup.zip"); }
@@ -164,6 +199,7 @@ private:
     ScriptedPrompter m_prompter;
     std::unique_ptr<AppEnvironment> m_env;
     std::unique_ptr<ActivityLogs> m_logs;
+    std::function<qint64(const QString&)> m_freeSpace;
 };
 
 void TestBackupRestore::init()
@@ -174,6 +210,7 @@ void TestBackupRestore::init()
     m_prompter.clear();
     m_env = std::make_unique<AppEnvironment>(m_home->root() + "/prog/", m_home->path(), m_prompter);
     m_logs = std::make_unique<ActivityLogs>(m_env->logsFolder(), m_prompter);
+    makeAgencyDatabase(db());
     runSql(db(), {"CREATE TABLE Items (IvSerial TEXT PRIMARY KEY, Qty INTEGER)",
                   "CREATE TABLE Dealers (DealerID TEXT, Name TEXT)",
                   "INSERT INTO Items VALUES ('A001', 5), ('A002', 7)",
@@ -186,6 +223,7 @@ void TestBackupRestore::init()
 
 void TestBackupRestore::cleanup()
 {
+    m_freeSpace = {};
     m_logs.reset();
     m_env.reset();
     m_home.reset();
@@ -213,14 +251,16 @@ void TestBackupRestore::roundTrip()
     QCOMPARE(readFile(m_env->reportsFolder() + "INVBatch.dv"), QByteArray("batch 2"));
     QCOMPARE(released, 1);
     QCOMPARE(reopened, 1);
-    QCOMPARE(m_prompter.last(),
-             "information: Restore Completed Successfully from " + QDir::toNativeSeparators(archive()));
+    QCOMPARE(m_prompter.last(), "information: Restore Completed Successfully from " +
+                                    QDir::toNativeSeparators(archive()) +
+                                    "\rThe books balance: every check holds.");
     const QStringList log = logLines();
-    QCOMPARE(log.size(), 2);
+    QCOMPARE(log.size(), 3);
     QVERIFY(QRegularExpression(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d: Backup Completed Successfully to )")
                 .match(log.at(0))
                 .hasMatch());
-    QVERIFY(log.at(1).contains(": Restore Completed Successfully from "));
+    QCOMPARE(log.at(1), "The books balance: every check holds.");
+    QVERIFY(log.at(2).contains(": Restore Completed Successfully from "));
     QVERIFY(!QFile::exists(m_home->path() + FileSwap::markerName()));
     QVERIFY(!QDir(m_env->temporaryFolder() + "restore").exists());
 }
@@ -306,7 +346,9 @@ void TestBackupRestore::corruptDatabaseEntryLeavesDataAsItWas()
     QVERIFY(status != backup_status::Ok);
     QCOMPARE(dumpOf(db()), current);
     QCOMPARE(readFile(m_env->reportsFolder() + "DVINVOrder"), QByteArray("orders"));
-    QCOMPARE(m_prompter.last(), QStringLiteral("warning: Restore Failed (Status = %1)").arg(status));
+    QVERIFY2(
+        m_prompter.last().startsWith(QStringLiteral("warning: Restore Failed (Status = %1)").arg(status)),
+        qPrintable(m_prompter.last()));
 }
 
 void TestBackupRestore::staleJournalIsMovedAside()
@@ -404,6 +446,113 @@ void TestBackupRestore::integrityCheckReportsItsProgress()
     QVERIFY2(fractions.size() > 5, qPrintable(QString::number(fractions.size())));
     QVERIFY(std::is_sorted(fractions.begin(), fractions.end()));
     QCOMPARE(fractions.last(), 1.0);
+}
+
+void TestBackupRestore::refusesWhatIsNoAgencyDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("empty database") << "empty" << int(backup_status::NotAnAgency)
+                                    << "not an agency database: the database file is empty (0 bytes).";
+    QTest::newRow("another program's database")
+        << "foreign" << int(backup_status::NotAnAgency)
+        << "not an agency database: the database holds none of the agency's tables.";
+    QTest::newRow("missing table") << "missing table" << int(backup_status::NotAnAgency)
+                                   << "not an agency database: the table IvGroups is missing.";
+    QTest::newRow("missing field")
+        << "missing field" << int(backup_status::NotAnAgency)
+        << "not an agency database: the table IvDetail lacks the field IvPoliceID.";
+    QTest::newRow("entry larger than declared") << "larger" << int(backup_status::ArchiveCorrupted) << "";
+    QTest::newRow("too little free space")
+        << "no room" << int(backup_status::NoRoom)
+        << "bytes with a margin; the data folder's disk has 1000 bytes free.";
+}
+
+// Each is refused before anything is put in place: the current database stays byte for
+// byte, the host files too, and the refusal is logged and shown.
+void TestBackupRestore::refusesWhatIsNoAgencyDatabase()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    const QString work = m_home->root();
+    QByteArray database = readFile(db());
+    if (kind == "empty")
+        database.clear();
+    else if (kind == "foreign")
+        database =
+            databaseBytes(work, false, {"CREATE TABLE Songs (Title TEXT)", "INSERT INTO Songs VALUES ('x')"});
+    else if (kind == "missing table")
+        database = databaseBytes(work, true, {"DROP TABLE IvGroups"});
+    else if (kind == "missing field")
+        database = databaseBytes(work, true, {"ALTER TABLE IvDetail DROP COLUMN IvPoliceID"});
+    else if (kind == "no room")
+        m_freeSpace = [](const QString&) { return qint64(1000); };
+    makeZip(archive(), {{"DATA/AgencyDB.db", database}, {"Reports/DVINVOrder", "other"}});
+    if (kind == "larger")
+        understateSize(archive(), "DATA/AgencyDB.db");
+    const QByteArray current = readFile(db());
+
+    QCOMPARE(restoreFrom(setting(), archive()), status);
+    QCOMPARE(readFile(db()), current);
+    QCOMPARE(readFile(m_env->reportsFolder() + "DVINVOrder"), QByteArray("orders"));
+    const QString failed = QStringLiteral("Restore Failed (Status = %1)").arg(status);
+    QVERIFY2(m_prompter.last().startsWith("warning: " + failed), qPrintable(m_prompter.last()));
+    QVERIFY2(m_prompter.last().contains(says), qPrintable(m_prompter.last()));
+    const QString log = logLines().join('\n');
+    QVERIFY2(log.contains(says) && logLines().last().endsWith(failed), qPrintable(log));
+    QVERIFY(!QDir(m_env->temporaryFolder() + "restore").exists());
+}
+
+void TestBackupRestore::booksCheckFindingsAreShownAndLogged()
+{
+    runSql(db(), {"INSERT INTO IvDetail (DetailIdCode, IvMasterID, IvSerial) VALUES (7, 99, 'Z1')"});
+    QCOMPARE(backupTo(setting(false), archive()), int(backup_status::Ok));
+    QCOMPARE(restoreFrom(setting(), archive()), int(backup_status::Ok));
+    const QString finding = "item 7 (serial Z1) belongs to series 99, which does not exist.";
+    QVERIFY2(m_prompter.last().contains(finding), qPrintable(m_prompter.last()));
+    QVERIFY(logLines().join('\n').contains(finding));
+}
+
+void TestBackupRestore::leftoversOfKilledJobsAreRemoved_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("backup, killed") << "backup-Ab12Cd" << false;
+    QTest::newRow("backup, running") << "backup-Ab12Cd" << true;
+    QTest::newRow("restore, killed") << "restore" << false;
+    QTest::newRow("restore, running") << "restore" << true;
+}
+
+void TestBackupRestore::leftoversOfKilledJobsAreRemoved()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, live);
+    const QString work = m_env->temporaryFolder() + folder;
+    QVERIFY(QDir().mkpath(work));
+    writeFile(work + "/AgencyDB.db", "copy");
+    const QString target = m_home->root() + "/Archive/x.zip";
+    QVERIFY(QDir().mkpath(m_home->root() + "/Archive"));
+    writeFile(target, "whole archive");
+    writeFile(target + ".aB3dE9", "partial");
+    writeFile(target + ".keep", "not the kit's");
+    std::unique_ptr<JobLock> running;
+    if (live) {
+        running = std::make_unique<JobLock>(work);
+        QVERIFY(running->held());
+        running->noteArchive(target);
+    } else {
+        writeDeadLock(work);
+        writeFile(work + "/archive.txt", target.toUtf8());
+    }
+
+    const QStringList removed = removeStaleJobLeftovers(*m_env);
+    QCOMPARE(QFileInfo::exists(work + "/AgencyDB.db"), live);
+    QCOMPARE(QFileInfo::exists(target + ".aB3dE9"), live);
+    QVERIFY(QFileInfo::exists(target));
+    QVERIFY(QFileInfo::exists(target + ".keep"));
+    QCOMPARE(removed.isEmpty(), live);
 }
 
 QTEST_GUILESS_MAIN(TestBackupRestore)
