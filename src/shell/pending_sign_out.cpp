@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QThread>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 namespace dv {
 

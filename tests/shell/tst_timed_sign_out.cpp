@@ -106,8 +106,9 @@ void TestTimedSignOut::backupTimeUnderModalScreens()
     Session session;
     Seen seen;
     session.main->commands().setHandler(Command::Dealers, [&] {
-        Screen lower(session.main.get(), nested ? QStringLiteral("Dealers") : QStringLiteral("Title Inventory"),
-                     session.prompter, false);
+        Screen lower(session.main.get(),
+                     nested ? QStringLiteral("Dealers") : QStringLiteral("Title Inventory"), session.prompter,
+                     false);
         const auto topScreen = [&](Screen& top) {
             Session::inLoop(&top.dialog, 0, [&] {
                 session.tick(QTime(14, 30));
