@@ -123,7 +123,8 @@ private slots:
             QTest::addRow("%s, disk full", command) << QString::fromLatin1(command) << false << full;
             QTest::addRow("%s, read-only", command) << QString::fromLatin1(command) << true << readOnly;
         }
-        QTest::addRow("backup, disk full") << "backup" << false << "Backup Failed (Status = 410)";
+        // The backup's first write is the lock in its work folder: a full disk stops it there.
+        QTest::addRow("backup, disk full") << "backup" << false << "Backup Failed (Status = 280)";
         QTest::addRow("backup, read-only") << "backup" << true << "Backup Failed (Status = 280)";
     }
     // The command fails with a message for the clerk, and the folder is as before.
