@@ -24,8 +24,9 @@ struct SelectedItem
 // The items in the order given; an unknown item reads with an empty status.
 QList<SelectedItem> selectedItems(const DbConnection& db, const QList<int>& detailIds)
 {
-    QSqlQuery q = db.prepare(QStringLiteral("SELECT IvSerial, IvStat, IvGroupID FROM %1 WHERE DetailIdCode = ?")
-                                 .arg(vaultTable("IvDetail")));
+    QSqlQuery q =
+        db.prepare(QStringLiteral("SELECT IvSerial, IvStat, IvGroupID FROM %1 WHERE DetailIdCode = ?")
+                       .arg(vaultTable("IvDetail")));
     QList<SelectedItem> items;
     items.reserve(detailIds.size());
     for (int id : detailIds) {

@@ -65,7 +65,8 @@ struct DetailUpdate
 // transaction under the template's stock lock. Refused, with nothing changed, when
 // a selected item is not Available, Shipped or On-Hand (the clerk is told to
 // reselect) or lies in a dealer's group (the dealer inventory moves those).
-DetailUpdate updateDetail(DataModule& dm, int masterId, const QList<int>& detailIds, const QString& newStatus);
+DetailUpdate updateDetail(DataModule& dm, int masterId, const QList<int>& detailIds,
+                          const QString& newStatus);
 
 // The texts the commands show.
 QString seriesLines(const VaultSeries& series); // two line breaks, description, line break, range

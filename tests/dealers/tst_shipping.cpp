@@ -454,8 +454,9 @@ private slots:
 
         const DetailUpdate update = updateDetail(*f().dm, series, {items[4], items[1]}, newStatus);
         QVERIFY(!update.done());
-        QCOMPARE(update.refusal, "AB0002 is held by a dealer: its status is changed in the dealer's inventory.\n"
-                                 "Please reselect");
+        QCOMPARE(update.refusal,
+                 "AB0002 is held by a dealer: its status is changed in the dealer's inventory.\n"
+                 "Please reselect");
         QCOMPARE(f().footprint(), before);
         QCOMPARE(f().row("IvGroups", first.groupId).value(field::IvAvailable).toInt(), 3);
 

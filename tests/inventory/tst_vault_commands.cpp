@@ -22,8 +22,7 @@ private:
     void shipTwoHoldOne()
     {
         const QList<int> items = v().items(m_decals);
-        QCOMPARE(updateDetail(*v().dm, m_decals, {items[0], items[1]}, "G").change,
-                 std::optional<int>(-2));
+        QCOMPARE(updateDetail(*v().dm, m_decals, {items[0], items[1]}, "G").change, std::optional<int>(-2));
         QCOMPARE(updateDetail(*v().dm, m_decals, {items[2]}, "S").change, std::optional<int>(-1));
         QCOMPARE(v().available(m_decals), 7);
     }
