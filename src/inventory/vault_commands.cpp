@@ -83,6 +83,11 @@ QString seriesLines(const VaultSeries& series)
     return QStringLiteral("\n\n%1\n%2 - %3").arg(series.description, series.serialBeg, series.serialEnd);
 }
 
+QString seriesInUseText()
+{
+    return QStringLiteral("Cannot delete inventory that is in use");
+}
+
 QString heldByDealerWarning(const QString& serial)
 {
     return QStringLiteral("%1 is held by a dealer: its status is changed in the dealer's inventory.\n"
@@ -113,7 +118,7 @@ bool confirmSeriesDeletion(Prompter& prompter, bool found, int count, int availa
         return false;
     }
     if (available != count) {
-        prompter.warning(QStringLiteral("Cannot delete inventory that is in use"));
+        prompter.warning(seriesInUseText());
         return false;
     }
     return prompter.confirmYes(question);
@@ -130,7 +135,7 @@ bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId)
         // Another clerk may have shipped from the series since it was read.
         lockTemplateStock(dm.connection(), series->templateId);
         if (const auto now = readSeries(dm.connection(), masterId); !now || now->available != now->count)
-            throw Error(QStringLiteral("Cannot delete inventory that is in use"));
+            throw Error(seriesInUseText());
         // Deleting records no history, so one statement per table removes the items'
         // history and the items; the history would otherwise be left pointing at items
         // that no longer exist.

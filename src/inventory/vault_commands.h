@@ -71,6 +71,7 @@ DetailUpdate updateDetail(DataModule& dm, int masterId, const QList<int>& detail
 // The texts the commands show.
 QString seriesLines(const VaultSeries& series); // two line breaks, description, line break, range
 QString reselectWarning();
+QString seriesInUseText(); // "Cannot delete inventory that is in use"
 // "<serial> is held by a dealer: ..." and the reselect line.
 QString heldByDealerWarning(const QString& serial);
 

@@ -1,8 +1,10 @@
 #include "database/field_names.h"
+#include "dealers/dealer_commands.h"
 #include "dealers/shipment_writer.h"
 #include "dealers/shipping.h"
 #include "dealers/shipping_fixture.h"
 #include "repair/consistency_check.h"
+#include "support/meanwhile_prompter.h"
 #include "support/refusing_trigger.h"
 
 #include <QtTest>
@@ -464,6 +466,27 @@ private slots:
         QCOMPARE(second.firstSerial, QStringLiteral("AB0004"));
         QVERIFY2(checkConsistency(f().dm->connection()).balanced(),
                  qPrintable(checkConsistency(f().dm->connection()).lines().join('\n')));
+    }
+
+    // A shipment from another computer while the clerk is asked to delete the dealer
+    // keeps the dealer: its groups are counted again under the stock lock.
+    void aDealerShippedToMeanwhileIsNotDeleted()
+    {
+        stock("DECAL 2027", {"AB0001:10"}, 0);
+        const std::unique_ptr<DataModule> other = f().secondComputer();
+        MeanwhilePrompter prompter;
+        prompter.setNextAnswer(Prompter::Answer::Yes);
+        prompter.meanwhile = [&] {
+            const ShipmentOutcome shipped = shipManualOrder(
+                *other, f().prompter, *f().detailLog, f().dealers.bayside, f().templateId("DECAL 2027"), 3);
+            QVERIFY(shipped.groupId != 0);
+        };
+        f().dm->dealers().locate(f().dealers.bayside);
+        QCOMPARE(errorMessageOf([&] { deleteDealer(*f().dm, prompter, "BAYSIDE FORD LINCOLN"); }),
+                 QStringLiteral("Cannot delete dealers with inventory assigned"));
+        QCOMPARE(f().rows("DVDealer", "DealerIdCode = ?", {f().dealers.bayside}), 1);
+        QCOMPARE(f().rows("DVContct", "DealerID = ?", {f().dealers.bayside}), 2);
+        QVERIFY(checkConsistency(f().dm->connection()).balanced());
     }
 
     void detailErrorLogIsInTheLogsFolder()
