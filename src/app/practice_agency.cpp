@@ -241,7 +241,7 @@ private:
         const int masterId = seriesOf(description, series);
         m_dm->templates().locate(m_templateIds.value(description));
         m_dm->series().locate(masterId);
-        updateDetail(*m_dm, m_prompter, masterId, itemsOf(field::IvMasterID, masterId, first, count), status);
+        updateDetail(*m_dm, masterId, itemsOf(field::IvMasterID, masterId, first, count), status);
     }
 
     // What the clerks changed in the vault: last year's decals handed out over the

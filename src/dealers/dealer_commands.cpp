@@ -1,10 +1,12 @@
 #include "dealers/dealer_commands.h"
 
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/prompter.h"
 #include "database/data_module.h"
 #include "database/record_edit.h"
 #include "database/sql_dialect.h"
+#include "database/stock_lock.h"
 #include "dealers/dealer_names.h"
 
 #include <QSqlQuery>
@@ -78,6 +80,11 @@ bool deleteDealer(DataModule& dm, Prompter& prompter, const QString& nameEntry)
         return false;
     TableCursor& contacts = dm.contacts();
     dm.runCommand([&] {
+        // Another clerk may have shipped to the dealer since the groups were counted:
+        // shipping holds its template's stock, so the whole stock keeps them out.
+        lockAllStock(dm.connection());
+        if (dealerGroupCount(dm, dealerId) > 0)
+            throw Error(kDealerHasGroupsMessage);
         for (bool more = contacts.first(); more;)
             more = contacts.remove(contacts.currentKey());
         dealers.remove(dealerId);

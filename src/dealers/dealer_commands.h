@@ -53,7 +53,8 @@ int dealerGroupCount(DataModule& dm, int dealerId);
 
 // Deletes the current dealer with all its contacts in one transaction, after the
 // clerk confirms "Delete <name>"; refused while any group was shipped to the
-// dealer. True when the dealer was deleted.
+// dealer, counted again under the stock lock (a group shipped meanwhile from
+// another PC throws dv::Error with the refusal). True when the dealer was deleted.
 bool deleteDealer(DataModule& dm, Prompter& prompter, const QString& nameEntry);
 
 } // namespace dv

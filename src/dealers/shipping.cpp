@@ -140,6 +140,24 @@ QString runOutErrorText(const QString& logLine, const QString& supportPhone)
            QStringLiteral("\rbefore closing this window");
 }
 
+QString shipmentStartRefusal(const ShippingTemplate& tpl, const ShipmentStart& start)
+{
+    if (start.limit < 1)
+        return noInventoryText(tpl.description);
+    if (start.limit >= tpl.caseSize())
+        return {};
+    if (runStopsAtItem(start))
+        return QStringLiteral("Item %1 is %2: only %3 units from %4 can ship, less than a case of %5.")
+            .arg(start.blockingSerial, statusText(start.blockingStatus))
+            .arg(start.limit)
+            .arg(start.firstSerial)
+            .arg(tpl.caseSize());
+    return QStringLiteral("Only %1 units from %2 are left in the series, less than a case of %3.")
+        .arg(start.limit)
+        .arg(start.firstSerial)
+        .arg(tpl.caseSize());
+}
+
 QuantityRefusal quantityRefusal(const ShipmentStart& start, int quantityUnits)
 {
     if (start.limit < 1)

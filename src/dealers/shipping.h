@@ -86,6 +86,11 @@ ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detai
                               const QString& supportPhone = SiteSettings::defaultSupportPhone(),
                               const ShipmentFollowUp& followUp = {});
 
+// Why no shipment of the template can start from `start`: no stock ("No inventory
+// available..."), or less than one case where the template ships whole cases (the
+// series' rest, or the run up to an item that is not Available). Empty when it can.
+QString shipmentStartRefusal(const ShippingTemplate& tpl, const ShipmentStart& start);
+
 // Why a manual order of `quantityUnits` cannot ship from `start`: no stock (limit below 1), more
 // than the run when an item stands in the way, or outside 1 to the limit.
 enum class QuantityRefusal { None, NoStock, ItemInTheWay, OutOfRange };

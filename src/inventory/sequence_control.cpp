@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "database/data_module.h"
+#include "database/stock_lock.h"
 #include "host/handled_host_files.h"
 #include "inventory/title_inventory.h"
 #include "inventory/vault_sql.h"
@@ -120,10 +121,44 @@ PrintRunCheck checkPrintRun(const QList<TitleForm>& available, const QList<Title
     return {plan, QString()};
 }
 
-void applyPrintRun(DataModule& dm, const PrintRunPlan& plan, const PrintedTitleFile& file)
+QString printRunRefusal(const DbConnection& db, const PrintRunPlan& plan, const PrintedTitleFile& file)
+{
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT Printed FROM %1 WHERE TitleIdCode = ?").arg(vaultTable("TitlePrn")),
+                {file.titleId});
+    if (!q.next() || q.value(0).toBool())
+        return titleFilePrintedMeanwhileText(file.hostFileName);
+    QSet<int> available;
+    for (const TitleForm& form : availableTitleForms(db))
+        available.insert(form.detailId);
+    for (const QList<int>* forms : {&plan.printed, &plan.voided})
+        for (int detailId : *forms)
+            if (!available.contains(detailId))
+                return formsTakenMeanwhileText();
+    return {};
+}
+
+QString titleFilePrintedMeanwhileText(const QString& hostFileName)
+{
+    return QStringLiteral("%1 has been printed on another computer meanwhile; this run was not recorded.")
+        .arg(hostFileName);
+}
+
+QString formsTakenMeanwhileText()
+{
+    return QStringLiteral("Title forms of this run have been used or deleted on another computer meanwhile; "
+                          "this run was not recorded.");
+}
+
+QString applyPrintRun(DataModule& dm, const PrintRunPlan& plan, const PrintedTitleFile& file)
 {
     const QDateTime now = Clock::currentDateTime();
-    dm.runCommand([&] {
+    return dm.runCommand([&] {
+        // The run was planned on forms read before printing: another clerk may have
+        // used them, deleted their series or printed the same file since.
+        lockAllStock(dm.connection());
+        if (QString refusal = printRunRefusal(dm.connection(), plan, file); !refusal.isEmpty())
+            return refusal;
         TableCursor& forms = dm.titleForms();
         const QVariantMap marks{{field::IvPrintedDate, now.date()}, {field::IvTitleFileDate, file.fileDate}};
         QVariantMap voided = marks;
@@ -138,6 +173,7 @@ void applyPrintRun(DataModule& dm, const PrintRunPlan& plan, const PrintedTitleF
         dm.titlesToPrint().update(file.titleId, {{field::Printed, true}, {field::PrintDate, now}});
         recordHandledHostFile(dm.connection(), stampOf(file.hostFileName, file.contents),
                               QStringLiteral("title"));
+        return QString();
     });
 }
 

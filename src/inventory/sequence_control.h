@@ -109,10 +109,18 @@ struct PrintedTitleFile
     QByteArray contents;
 };
 
-// Applies a balanced run in one transaction: the voids become "3" and the printed
-// forms "1" (IvPrintedDate today, IvTitleFileDate the file's date, stamped, with
-// their history), each series' available count drops by the forms it gave, the
-// file's TitlePrn row is marked printed now, and the file is recorded as handled.
-void applyPrintRun(DataModule& dm, const PrintRunPlan& plan, const PrintedTitleFile& file);
+// Why a planned run can no longer be recorded: the file's TitlePrn row is gone or
+// printed already, or a form of the plan is no longer available. Empty when it can.
+QString printRunRefusal(const DbConnection& db, const PrintRunPlan& plan, const PrintedTitleFile& file);
+QString titleFilePrintedMeanwhileText(const QString& hostFileName);
+QString formsTakenMeanwhileText();
+
+// Applies a balanced run in one transaction under the stock lock: the voids become
+// "3" and the printed forms "1" (IvPrintedDate today, IvTitleFileDate the file's
+// date, stamped, with their history), each series' available count drops by the
+// forms it gave, the file's TitlePrn row is marked printed now, and the file is
+// recorded as handled. When printRunRefusal() finds a reason, nothing changes and
+// the reason is returned; empty when the run was recorded.
+QString applyPrintRun(DataModule& dm, const PrintRunPlan& plan, const PrintedTitleFile& file);
 
 } // namespace dv

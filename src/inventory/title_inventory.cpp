@@ -1,8 +1,10 @@
 #include "inventory/title_inventory.h"
 
+#include "core/errors.h"
 #include "core/prompter.h"
 #include "core/vocabularies.h"
 #include "database/data_module.h"
+#include "database/stock_lock.h"
 #include "inventory/vault_commands.h"
 #include "inventory/vault_sql.h"
 
@@ -24,15 +26,15 @@ std::optional<TitleSeries> readTitleSeries(const DbConnection& db, int masterId)
 {
     if (masterId == 0)
         return std::nullopt;
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT MasterIdCode, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable "
-                               "FROM %1 WHERE MasterIdCode = ?")
-                    .arg(vaultTable("TitleMtr")),
-                {masterId});
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT MasterIdCode, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable, TemplateID "
+                       "FROM %1 WHERE MasterIdCode = ?")
+            .arg(vaultTable("TitleMtr")),
+        {masterId});
     if (!q.next())
         return std::nullopt;
-    return TitleSeries{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
-                       q.value(4).toInt()};
+    return TitleSeries{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).toInt(), q.value(4).toInt(),    q.value(5).toInt()};
 }
 
 int showTitlesAvailable(const DbConnection& db, Prompter& prompter)
@@ -52,6 +54,10 @@ bool deleteTitleSeries(DataModule& dm, Prompter& prompter, int masterId)
                    : QString()))
         return false;
     dm.runCommand([&] {
+        // Another clerk may have printed on forms of the series since it was read.
+        lockTemplateStock(dm.connection(), series->templateId);
+        if (const auto now = readTitleSeries(dm.connection(), masterId); !now || now->available != now->count)
+            throw Error(seriesInUseText());
         // Deleting records no history, so one statement per table removes the
         // forms' history and the forms; the history would otherwise be left
         // pointing at forms that no longer exist.

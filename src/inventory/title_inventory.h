@@ -36,6 +36,7 @@ struct TitleSeries
     QString serialEnd;
     int count = 0;
     int available = 0;
+    int templateId = 0;
 };
 
 // The series with that MasterIdCode; none for 0 or an unknown ID.
@@ -47,7 +48,9 @@ int showTitlesAvailable(const DbConnection& db, Prompter& prompter);
 
 // Deletes the series, its forms and their history rows, in one transaction, when
 // none of its forms has left status "A" (its available count still equals its
-// count) and the clerk confirms. True when the series was deleted.
+// count) and the clerk confirms. The count is read again under the stock lock: a
+// form printed meanwhile from another PC throws dv::Error with the refusal. True
+// when the series was deleted.
 bool deleteTitleSeries(DataModule& dm, Prompter& prompter, int masterId);
 
 // How many history rows the form has.

@@ -43,6 +43,11 @@ QString beginPrintingText()
     return QStringLiteral("Begin Printing ?");
 }
 
+QString noTitlePrinterText()
+{
+    return QStringLiteral("Titles are printed on the title forms in the printer; no printer is set up.");
+}
+
 QString choosePrintedFileText()
 {
     return QStringLiteral("Choose a printed title file and try again");

@@ -28,5 +28,7 @@ report::Document renderTitleRun(PrintedTitleFile& file);
 QString reprintDisabledText();
 QString beginPrintingText();
 QString choosePrintedFileText();
+// The refusal of a print run on a machine without a printer.
+QString noTitlePrinterText();
 
 } // namespace dv

@@ -8,31 +8,54 @@
 #include "inventory/vault_sql.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace dv {
 
 namespace {
 
-// The statuses of the items, in the order given; an unknown item reads as empty.
-QStringList itemStatuses(const DbConnection& db, const QList<int>& detailIds)
+// An item as Update Detail checks it.
+struct SelectedItem
 {
-    QSqlQuery q = db.prepare(
-        QStringLiteral("SELECT IvStat FROM %1 WHERE DetailIdCode = ?").arg(vaultTable("IvDetail")));
-    QStringList statuses;
-    statuses.reserve(detailIds.size());
+    QString serial;
+    QString status;
+    int groupId = 0; // the dealer group holding it; -1 (or 0) in the vault
+};
+
+// The items in the order given; an unknown item reads with an empty status.
+QList<SelectedItem> selectedItems(const DbConnection& db, const QList<int>& detailIds)
+{
+    QSqlQuery q =
+        db.prepare(QStringLiteral("SELECT IvSerial, IvStat, IvGroupID FROM %1 WHERE DetailIdCode = ?")
+                       .arg(vaultTable("IvDetail")));
+    QList<SelectedItem> items;
+    items.reserve(detailIds.size());
     for (int id : detailIds) {
         q.bindValue(0, id);
         DbConnection::run(q);
-        statuses.append(q.next() ? q.value(0).toString() : QString());
+        items.append(q.next() ? SelectedItem{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()}
+                              : SelectedItem{});
     }
-    return statuses;
+    return items;
 }
 
 bool changeable(const QString& status)
 {
     return status == item_status::Available || status == item_status::Shipped ||
            status == item_status::OnHand;
+}
+
+// Why the items cannot be given a new status here; empty when they can. An item in a
+// dealer's group is the dealer's stock: setting it back to Available would offer it
+// for shipping again while the group still counts it.
+QString updateRefusal(const QList<SelectedItem>& items)
+{
+    for (const SelectedItem& item : items)
+        if (!changeable(item.status))
+            return reselectWarning();
+    for (const SelectedItem& item : items)
+        if (item.groupId > 0)
+            return heldByDealerWarning(item.serial);
+    return {};
 }
 
 } // namespace
@@ -60,6 +83,18 @@ QString seriesLines(const VaultSeries& series)
     return QStringLiteral("\n\n%1\n%2 - %3").arg(series.description, series.serialBeg, series.serialEnd);
 }
 
+QString seriesInUseText()
+{
+    return QStringLiteral("Cannot delete inventory that is in use");
+}
+
+QString heldByDealerWarning(const QString& serial)
+{
+    return QStringLiteral("%1 is held by a dealer: its status is changed in the dealer's inventory.\n"
+                          "Please reselect")
+        .arg(serial);
+}
+
 QString reselectWarning()
 {
     return QStringLiteral(
@@ -83,7 +118,7 @@ bool confirmSeriesDeletion(Prompter& prompter, bool found, int count, int availa
         return false;
     }
     if (available != count) {
-        prompter.warning(QStringLiteral("Cannot delete inventory that is in use"));
+        prompter.warning(seriesInUseText());
         return false;
     }
     return prompter.confirmYes(question);
@@ -100,8 +135,14 @@ bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId)
         // Another clerk may have shipped from the series since it was read.
         lockTemplateStock(dm.connection(), series->templateId);
         if (const auto now = readSeries(dm.connection(), masterId); !now || now->available != now->count)
-            throw Error(QStringLiteral("Cannot delete inventory that is in use"));
-        // Deleting items records nothing, so one statement removes them all.
+            throw Error(seriesInUseText());
+        // Deleting records no history, so one statement per table removes the items'
+        // history and the items; the history would otherwise be left pointing at items
+        // that no longer exist.
+        dm.connection().exec(QStringLiteral("DELETE FROM %1 WHERE IvDetailID IN "
+                                            "(SELECT DetailIdCode FROM %2 WHERE IvMasterID = ?)")
+                                 .arg(vaultTable("IvHistry"), vaultTable("IvDetail")),
+                             {masterId});
         dm.connection().exec(
             QStringLiteral("DELETE FROM %1 WHERE IvMasterID = ?").arg(vaultTable("IvDetail")), {masterId});
         dm.series().remove(masterId);
@@ -142,33 +183,27 @@ int availabilityChange(const QString& oldStatus, const QString& newStatus)
     return int(isAvailable) - int(wasAvailable);
 }
 
-std::optional<int> updateDetail(DataModule& dm, Prompter& prompter, int masterId, const QList<int>& detailIds,
-                                const QString& newStatus)
+DetailUpdate updateDetail(DataModule& dm, int masterId, const QList<int>& detailIds, const QString& newStatus)
 {
-    const QStringList before = itemStatuses(dm.connection(), detailIds);
-    if (!std::all_of(before.cbegin(), before.cend(), changeable)) {
-        prompter.warning(reselectWarning());
-        return std::nullopt;
-    }
     return dm.runCommand([&] {
-        // Read again under the lock: another clerk may have changed or shipped them since.
+        // Read under the lock: another clerk may have changed or shipped them since they were shown.
         if (const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId))
             lockTemplateStock(dm.connection(), series->templateId);
-        const QStringList statuses = itemStatuses(dm.connection(), detailIds);
-        if (!std::all_of(statuses.cbegin(), statuses.cend(), changeable))
-            throw Error(reselectWarning());
+        const QList<SelectedItem> items = selectedItems(dm.connection(), detailIds);
+        if (QString refusal = updateRefusal(items); !refusal.isEmpty())
+            return DetailUpdate{std::nullopt, refusal};
         int change = 0;
         QList<int> changed;
         for (qsizetype i = 0; i < detailIds.size(); ++i) {
-            if (statuses[i] == newStatus)
+            if (items[i].status == newStatus)
                 continue;
             changed.append(detailIds[i]);
-            change += availabilityChange(statuses[i], newStatus);
+            change += availabilityChange(items[i].status, newStatus);
         }
         dm.items().updateMany(changed, {{field::IvStat, newStatus}});
         if (const std::optional<VaultSeries> series = readSeries(dm.connection(), masterId))
             dm.series().update(masterId, {{field::IvAvailable, series->available + change}});
-        return change;
+        return DetailUpdate{change, QString()};
     });
 }
 

@@ -51,16 +51,28 @@ bool returnSeries(DataModule& dm, Prompter& prompter, int masterId);
 // to `newStatus` (both among A, G and S).
 int availabilityChange(const QString& oldStatus, const QString& newStatus);
 
+// What Update Detail did: the change of the series' available count, or why nothing
+// changed (the text to show the clerk as a warning).
+struct DetailUpdate
+{
+    std::optional<int> change;
+    QString refusal;
+    bool done() const { return change.has_value(); }
+};
+
 // Gives the selected items of the series the new status ("A", "S" or "G") and
-// adjusts the series' available count by the items that left or came back. Every
-// selected item must be Available, Shipped or On-Hand, otherwise the clerk is
-// told to reselect and nothing changes. Returns the change of the available
-// count, or nothing when refused.
-std::optional<int> updateDetail(DataModule& dm, Prompter& prompter, int masterId, const QList<int>& detailIds,
-                                const QString& newStatus);
+// adjusts the series' available count by the items that left or came back, in one
+// transaction under the template's stock lock. Refused, with nothing changed, when
+// a selected item is not Available, Shipped or On-Hand (the clerk is told to
+// reselect) or lies in a dealer's group (the dealer inventory moves those).
+DetailUpdate updateDetail(DataModule& dm, int masterId, const QList<int>& detailIds,
+                          const QString& newStatus);
 
 // The texts the commands show.
 QString seriesLines(const VaultSeries& series); // two line breaks, description, line break, range
 QString reselectWarning();
+QString seriesInUseText(); // "Cannot delete inventory that is in use"
+// "<serial> is held by a dealer: ..." and the reselect line.
+QString heldByDealerWarning(const QString& serial);
 
 } // namespace dv

@@ -59,7 +59,7 @@ struct ShippingFixture : DealerFixture
     // The first `count` items of the series shipped from the vault by the vault browser.
     void shipFirst(int masterId, int count)
     {
-        updateDetail(*dm, prompter, masterId, items(masterId).mid(0, count), QStringLiteral("G"));
+        updateDetail(*dm, masterId, items(masterId).mid(0, count), QStringLiteral("G"));
     }
     // The statuses of the items (of a series or a group) as one text, for example "GGSA".
     QString statuses(const QString& where, const QVariantList& params) const

@@ -1,7 +1,10 @@
 #include "database/field_names.h"
+#include "dealers/dealer_commands.h"
 #include "dealers/shipment_writer.h"
 #include "dealers/shipping.h"
 #include "dealers/shipping_fixture.h"
+#include "repair/consistency_check.h"
+#include "support/meanwhile_prompter.h"
 #include "support/refusing_trigger.h"
 
 #include <QtTest>
@@ -426,6 +429,64 @@ private slots:
         QCOMPARE(f().prompter.shown, QStringList{message});
         QCOMPARE(f().row("IvOrders", lineId), line);
         QCOMPARE(f().footprint(), before);
+    }
+
+    // An item a dealer holds stays the dealer's: the vault browser's Update Detail refuses
+    // to give it another status, so it is never offered for shipping a second time.
+    void theVaultCannotChangeAnItemADealerHolds_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("newStatus");
+        QTest::newRow("shipped, back to Available") << "G"
+                                                    << "A";
+        QTest::newRow("on hand, back to Available") << "S"
+                                                    << "A";
+        QTest::newRow("shipped, to On-Hand") << "G"
+                                             << "S";
+    }
+    void theVaultCannotChangeAnItemADealerHolds()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, newStatus);
+        const int series = stock("DECAL 2027", {"AB0001:10"}, 0).first();
+        const ShipmentOutcome first = f().ship(f().dealers.bayside, "DECAL 2027", 3);
+        const QList<int> items = f().items(series);
+        f().dm->items().update(items[1], {{field::IvStat, held}});
+        const QStringList before = f().footprint();
+
+        const DetailUpdate update = updateDetail(*f().dm, series, {items[4], items[1]}, newStatus);
+        QVERIFY(!update.done());
+        QCOMPARE(update.refusal,
+                 "AB0002 is held by a dealer: its status is changed in the dealer's inventory.\n"
+                 "Please reselect");
+        QCOMPARE(f().footprint(), before);
+        QCOMPARE(f().row("IvGroups", first.groupId).value(field::IvAvailable).toInt(), 3);
+
+        const ShipmentOutcome second = f().ship(f().dealers.harlan, "DECAL 2027", 2);
+        QCOMPARE(second.firstSerial, QStringLiteral("AB0004"));
+        QVERIFY2(checkConsistency(f().dm->connection()).balanced(),
+                 qPrintable(checkConsistency(f().dm->connection()).lines().join('\n')));
+    }
+
+    // A shipment from another computer while the clerk is asked to delete the dealer
+    // keeps the dealer: its groups are counted again under the stock lock.
+    void aDealerShippedToMeanwhileIsNotDeleted()
+    {
+        stock("DECAL 2027", {"AB0001:10"}, 0);
+        const std::unique_ptr<DataModule> other = f().secondComputer();
+        MeanwhilePrompter prompter;
+        prompter.setNextAnswer(Prompter::Answer::Yes);
+        prompter.meanwhile = [&] {
+            const ShipmentOutcome shipped = shipManualOrder(
+                *other, f().prompter, *f().detailLog, f().dealers.bayside, f().templateId("DECAL 2027"), 3);
+            QVERIFY(shipped.groupId != 0);
+        };
+        f().dm->dealers().locate(f().dealers.bayside);
+        QCOMPARE(errorMessageOf([&] { deleteDealer(*f().dm, prompter, "BAYSIDE FORD LINCOLN"); }),
+                 QStringLiteral("Cannot delete dealers with inventory assigned"));
+        QCOMPARE(f().rows("DVDealer", "DealerIdCode = ?", {f().dealers.bayside}), 1);
+        QCOMPARE(f().rows("DVContct", "DealerID = ?", {f().dealers.bayside}), 2);
+        QVERIFY(checkConsistency(f().dm->connection()).balanced());
     }
 
     void detailErrorLogIsInTheLogsFolder()

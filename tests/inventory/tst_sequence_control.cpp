@@ -203,6 +203,55 @@ private slots:
         QCOMPARE(availableTitleForms(fx.dm->connection()).constFirst().serial, QStringLiteral("K4500105"));
     }
 
+    // A run planned on forms that another computer used or deleted meanwhile, or for a
+    // file it printed meanwhile, is not recorded: the reason comes back, nothing changes.
+    void runOvertakenByAnotherComputerIsRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("same file printed")
+            << "print this file" << titleFilePrintedMeanwhileText("DVTITLE.20260309");
+        QTest::newRow("forms used by another file") << "print another file" << formsTakenMeanwhileText();
+        QTest::newRow("series deleted") << "delete the series" << formsTakenMeanwhileText();
+    }
+    void runOvertakenByAnotherComputerIsRefused()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        TitleFixture fx;
+        fx.openTitles();
+        const int series = fx.receiveTitles("K4500101", "K4500110", 10);
+        const int title = fx.addTitleFile("DVTITLE.20260309", titleFileOf(3));
+        const int another = fx.addTitleFile("DVTITLE.20260310", titleFileOf(3), QDate(2026, 3, 10));
+        const PrintRunCheck check =
+            checkPrintRun(availableTitleForms(fx.dm->connection()), {{"K4500101", "K4500103"}}, {}, 3);
+        QVERIFY(check.plan);
+
+        const std::unique_ptr<DataModule> other = fx.secondComputer();
+        QVERIFY(other->openTitlePrintTables() && other->openTitleTables());
+        if (meanwhile == "delete the series") {
+            fx.prompter.setNextAnswer(Prompter::Answer::Yes);
+            QVERIFY(deleteTitleSeries(*other, fx.prompter, series));
+        } else {
+            const bool sameFile = meanwhile == "print this file";
+            QCOMPARE(applyPrintRun(*other, *check.plan,
+                                   {sameFile ? title : another,
+                                    sameFile ? "DVTITLE.20260309" : "DVTITLE.20260310",
+                                    QDate(2026, 3, 9),
+                                    {},
+                                    {}}),
+                     QString());
+        }
+        const QString statuses = fx.formStatuses(series);
+        const int printedFiles = fx.rows("TitlePrn", "Printed = 1");
+
+        QCOMPARE(applyPrintRun(*fx.dm, *check.plan, {title, "DVTITLE.20260309", QDate(2026, 3, 9), {}, {}}),
+                 refusal);
+        QCOMPARE(fx.formStatuses(series), statuses);
+        QCOMPARE(fx.rows("TitlePrn", "Printed = 1"), printedFiles);
+        QCOMPARE(fx.rows("TitleDtl", "IvStat <> 'A'"), meanwhile == "delete the series" ? 0 : 3);
+    }
+
     void failedRunChangesNothing()
     {
         TitleFixture fx;

@@ -1,6 +1,7 @@
 #include "inventory/receiving_rules.h"
 #include "inventory/title_fixture.h"
 #include "inventory/title_inventory.h"
+#include "support/meanwhile_prompter.h"
 #include "support/refusing_trigger.h"
 
 #include <QTest>
@@ -130,6 +131,31 @@ private slots:
         QCOMPARE(fx().rows("TitleDtl"), deleted ? 2 : 7);
         QCOMPARE(fx().rows("THistory"), deleted ? 2 : 7 + int(formUsed));
         QCOMPARE(fx().rows("TitleDtl", "IvMasterID = ?", {kept}), 2);
+    }
+
+    // A form printed from another computer while the clerk is asked keeps the series:
+    // the count is read again under the stock lock.
+    void deleteSeriesPrintedFromAnotherComputerIsRefused()
+    {
+        const int series = fx().receiveTitles("K4500101", "K4500105", 5);
+        const int title = fx().addTitleFile("DVTITLE.20260309", "1TITLE\n");
+        const std::unique_ptr<DataModule> other = fx().secondComputer();
+        QVERIFY(other->openTitlePrintTables() && other->openTitleTables());
+        MeanwhilePrompter prompter;
+        prompter.setNextAnswer(Prompter::Answer::Yes);
+        prompter.meanwhile = [&] {
+            const PrintRunCheck check =
+                checkPrintRun(availableTitleForms(other->connection()), {{"K4500101", "K4500101"}}, {}, 1);
+            QVERIFY(check.plan);
+            QCOMPARE(
+                applyPrintRun(*other, *check.plan, {title, "DVTITLE.20260309", QDate(2026, 3, 9), {}, {}}),
+                QString());
+        };
+        QCOMPARE(errorMessageOf([&] { deleteTitleSeries(*fx().dm, prompter, series); }),
+                 QStringLiteral("Cannot delete inventory that is in use"));
+        QCOMPARE(fx().formStatuses(series), QStringLiteral("1AAAA"));
+        QCOMPARE(fx().formsAvailable(series), 4);
+        QCOMPARE(fx().rows("THistory"), 6);
     }
 
     void deleteWithoutSeries()

@@ -1,6 +1,7 @@
 #include "inventory/vault_commands.h"
 #include "inventory/vault_search.h"
 #include "inventory/vault_series.h"
+#include "repair/consistency_check.h"
 
 #include <QtTest>
 
@@ -21,9 +22,8 @@ private:
     void shipTwoHoldOne()
     {
         const QList<int> items = v().items(m_decals);
-        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, {items[0], items[1]}, "G"),
-                 std::optional<int>(-2));
-        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, {items[2]}, "S"), std::optional<int>(-1));
+        QCOMPARE(updateDetail(*v().dm, m_decals, {items[0], items[1]}, "G").change, std::optional<int>(-2));
+        QCOMPARE(updateDetail(*v().dm, m_decals, {items[2]}, "S").change, std::optional<int>(-1));
         QCOMPARE(v().available(m_decals), 7);
     }
 
@@ -45,6 +45,11 @@ private slots:
         QCOMPARE(v().rows("IvMaster", "MasterIdCode = ?", {m_decals}), 0);
         QCOMPARE(v().rows("IvDetail", "IvMasterID = ?", {m_decals}), 0);
         QCOMPARE(v().rows("IvDetail", "IvMasterID = ?", {other}), 2);
+        // The items' history goes with them; the other series keeps its own.
+        QCOMPARE(v().rows("IvHistry"), 2);
+        QCOMPARE(v().rows("IvHistry", "IvDetailID NOT IN (SELECT DetailIdCode FROM IvDetail)"), 0);
+        QVERIFY2(checkConsistency(v().dm->connection()).balanced(),
+                 qPrintable(checkConsistency(v().dm->connection()).lines().join('\n')));
     }
 
     void deleteRefusals_data()
@@ -75,7 +80,7 @@ private slots:
             prompter().setNextAnswer(Prompter::Answer::Yes);
             QVERIFY(returnSeries(*v().dm, prompter(), m_decals));
         } else
-            QVERIFY(updateDetail(*v().dm, prompter(), m_decals, {v().items(m_decals).first()}, change));
+            QVERIFY(updateDetail(*v().dm, m_decals, {v().items(m_decals).first()}, change).done());
         prompter().clear();
 
         QVERIFY(!deleteSeries(*v().dm, prompter(), series));
@@ -157,15 +162,15 @@ private slots:
     void updateDetailKeepsTheAvailableCount()
     {
         const QList<int> items = v().items(m_decals);
-        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, items.mid(0, 3), "S"), std::optional<int>(-3));
+        QCOMPARE(updateDetail(*v().dm, m_decals, items.mid(0, 3), "S").change, std::optional<int>(-3));
         QCOMPARE(v().available(m_decals), 7);
         QCOMPARE(v().statuses(m_decals), QStringLiteral("SSSAAAAAAA"));
-        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, items.mid(1, 2), "A"), std::optional<int>(2));
+        QCOMPARE(updateDetail(*v().dm, m_decals, items.mid(1, 2), "A").change, std::optional<int>(2));
         QCOMPARE(v().available(m_decals), 9);
-        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, items.mid(0, 1), "G"), std::optional<int>(0));
+        QCOMPARE(updateDetail(*v().dm, m_decals, items.mid(0, 1), "G").change, std::optional<int>(0));
         QCOMPARE(v().available(m_decals), 9);
         // Items already in the new status are left as they are.
-        QCOMPARE(updateDetail(*v().dm, prompter(), m_decals, items.mid(0, 4), "A"), std::optional<int>(1));
+        QCOMPARE(updateDetail(*v().dm, m_decals, items.mid(0, 4), "A").change, std::optional<int>(1));
         QCOMPARE(v().statuses(m_decals), QStringLiteral("AAAAAAAAAA"));
         QCOMPARE(v().available(m_decals), 10);
         QCOMPARE(prompter().shown, QStringList());
@@ -178,11 +183,10 @@ private slots:
     {
         const QList<int> items = v().items(m_decals);
         v().setStatus(items[1], "R");
-        QVERIFY(!updateDetail(*v().dm, prompter(), m_decals, items.mid(0, 3), "S"));
-        QCOMPARE(
-            prompter().shown,
-            QStringList{"warning: Inventory to update must be be in Available, Shipped, or On-Hand status\n"
-                        "Please reselect"});
+        const DetailUpdate update = updateDetail(*v().dm, m_decals, items.mid(0, 3), "S");
+        QVERIFY(!update.done());
+        QCOMPARE(update.refusal, "Inventory to update must be be in Available, Shipped, or On-Hand status\n"
+                                 "Please reselect");
         QCOMPARE(v().statuses(m_decals), QStringLiteral("ARAAAAAAAA"));
         QCOMPARE(v().available(m_decals), 10);
     }

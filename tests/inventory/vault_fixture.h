@@ -46,6 +46,15 @@ struct VaultFixture : DataModuleFixture
                 return t;
         throw Error(QStringLiteral("no template ") + description);
     }
+    // The data module of a second computer of the agency on the same database, with the
+    // dealer and inventory tables open.
+    std::unique_ptr<DataModule> secondComputer()
+    {
+        auto other = std::make_unique<DataModule>(environment, config);
+        if (!other->openDealerTables() || !other->openInventoryTables())
+            throw Error(QStringLiteral("the second computer's tables did not open"));
+        return other;
+    }
     int rows(const QString& table, const QString& where = QString(), const QVariantList& params = {}) const
     {
         QSqlQuery q = dm->connection().exec(QStringLiteral("SELECT COUNT(*) FROM %1%2")

@@ -33,7 +33,7 @@ struct VaultReportFixture : VaultSeriesFixture
         ship("DECAL 2028", 5);
         ship("OLD DECAL", 2);
         const QList<int> sheet = items(countSheet);
-        if (!updateDetail(*dm, prompter, countSheet, {sheet[5], sheet[6]}, "S"))
+        if (!updateDetail(*dm, countSheet, {sheet[5], sheet[6]}, "S").done())
             throw Error(QStringLiteral("K6 and K7 not changed"));
         dm->allTemplates().update(retired, {{field::IvRetired, "Y"}});
     }

@@ -296,11 +296,10 @@ void AssignInventoryDialog::orderSelected()
     }
     const ShippingTemplate tpl = shippingTemplate(m_dm.connection(), templateId);
     const ShipmentStart start = firstAvailableSerial(m_dm.connection(), tpl);
-    if (start.limit < 1)
-        m_ctx.prompter->information(noInventoryText(tpl.description));
     // Plates ship in whole cases.
     setQuantityLimit(start.limit / tpl.caseSize());
-    if (quantityLimit() < 1) {
+    if (const QString refusal = shipmentStartRefusal(tpl, start); !refusal.isEmpty()) {
+        m_ctx.prompter->information(refusal);
         m_templates->setFocus();
         return;
     }

@@ -207,7 +207,7 @@ void SequenceAndVoidsDialog::showCount(int row)
 
 bool SequenceAndVoidsDialog::applyEntries()
 {
-    if (m_applied)
+    if (m_done)
         return true;
     // Every number entered must be an available form, each void entered once.
     for (QTableWidget* grid : {m_batches, m_voids})
@@ -224,13 +224,18 @@ bool SequenceAndVoidsDialog::applyEntries()
         m_ctx.prompter->error(check.refusal);
         return false;
     }
+    QString refusal;
     m_ctx.errors->run([&] {
-        applyPrintRun(*m_ctx.dataModule, *check.plan, m_file);
-        m_applied = true;
+        refusal = applyPrintRun(*m_ctx.dataModule, *check.plan, m_file);
+        m_done = true;
     });
-    if (m_applied)
+    // A run another computer overtook cannot be recorded however the entries change:
+    // the clerk is told and the dialog closes with the file still to print.
+    if (!refusal.isEmpty())
+        m_ctx.prompter->error(refusal);
+    if (m_done)
         accept();
-    return m_applied;
+    return m_done;
 }
 
 void SequenceAndVoidsDialog::showEvent(QShowEvent* event)
@@ -244,7 +249,7 @@ void SequenceAndVoidsDialog::showEvent(QShowEvent* event)
 
 void SequenceAndVoidsDialog::closeEvent(QCloseEvent* event)
 {
-    if (m_applied || reportFailures([this] { return applyEntries(); }, false))
+    if (m_done || reportFailures([this] { return applyEntries(); }, false))
         event->accept();
     else
         event->ignore();

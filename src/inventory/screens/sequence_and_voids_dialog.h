@@ -36,8 +36,8 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QList<TitleBatch> batches() const;
     QStringList voids() const;
-    // True once the run was applied.
-    bool applied() const { return m_applied; }
+    // True once the run was applied, or refused because another computer overtook it.
+    bool done() const { return m_done; }
 
     // OK: checks every entry and the balance; when they hold, applies the run and
     // closes. False (and the dialog stays open) when refused.
@@ -63,7 +63,7 @@ private:
     QSet<QString> m_serials;
     int m_printedCount;
     PrintedTitleFile m_file;
-    bool m_applied = false;
+    bool m_done = false;
     bool m_returning = false;
     QTableWidget* m_batches = nullptr;
     QTableWidget* m_voids = nullptr;

@@ -83,7 +83,8 @@ void TitlesScreen::view()
         if (!found)
             return;
         PrintedTitleFile file = *found;
-        previewDocument(renderTitleRun(file), *m_ctx.prompter, this);
+        // Titles go on paper only through a print run, which accounts for every form.
+        previewDocument(renderTitleRun(file), *m_ctx.prompter, this, ReportPreview::Offer::ViewOnly);
     });
 }
 
@@ -101,7 +102,7 @@ void TitlesScreen::printRun()
 {
     std::optional<PrintedTitleFile> file =
         findTitleFile(m_dm.titlesToPrint(), m_ctx.environment->reportsFolder(), *m_ctx.prompter);
-    if (!file)
+    if (!file || !printerReady())
         return;
     const QList<TitleForm> forms = availableTitleForms(m_dm.connection());
     int first = -1;
@@ -114,6 +115,8 @@ void TitlesScreen::printRun()
     if (first < 0 || !m_ctx.prompter->confirmOk(beginPrintingText()))
         return;
     const report::Document pages = renderTitleRun(*file);
+    if (!printerReady())
+        return;
     const int printedCount = m_printer.print(pages) ? pages.pageCount() : 0;
     if (printedCount == 0)
         return;
@@ -127,6 +130,16 @@ void TitlesScreen::printRun()
     SequenceAndVoidsDialog sequence(m_ctx, forms, printedCount, {forms[first].serial, forms[last].serial},
                                     *file, this);
     sequence.exec();
+}
+
+bool TitlesScreen::printerReady()
+{
+    // A title run is printed on the forms in the printer: a PDF in its place would
+    // count forms as printed that never were.
+    if (m_printer.hasPrinter())
+        return true;
+    m_ctx.prompter->error(noTitlePrinterText());
+    return false;
 }
 
 void TitlesScreen::report()

@@ -46,6 +46,8 @@ protected:
 private:
     TableCursor& activeList() const;
     void printRun();
+    // Whether a printer is there for the title forms; when not, the clerk is told.
+    bool printerReady();
     void refreshLists();
 
     AppContext& m_ctx;

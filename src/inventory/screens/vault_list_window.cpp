@@ -256,8 +256,12 @@ void VaultListWindow::updateDetail()
         status = change.newStatus();
     }
     WaitCursor wait;
-    m_ctx.errors->run(
-        [&] { dv::updateDetail(m_dm, *m_ctx.prompter, m_dm.series().currentKey(), selected, status); });
+    DetailUpdate update;
+    m_ctx.errors->run([&] { update = dv::updateDetail(m_dm, m_dm.series().currentKey(), selected, status); });
+    if (!update.refusal.isEmpty()) {
+        m_ctx.prompter->warning(update.refusal);
+        return;
+    }
     m_series->setFocus();
 }
 

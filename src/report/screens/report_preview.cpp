@@ -26,12 +26,12 @@ const QString fitWidth = QStringLiteral("Fit width");
 const QString wholePage = QStringLiteral("Whole page");
 } // namespace
 
-ReportPreview::ReportPreview(report::Document document, Prompter& prompter, QWidget* parent)
+ReportPreview::ReportPreview(report::Document document, Prompter& prompter, QWidget* parent, Offer offer)
     : QDialog(parent), m_document(std::move(document)), m_printer(prompter, this),
       m_view(new PreviewPageView), m_scroll(new QScrollArea(this)), m_pageLabel(new QLabel(this)),
       m_zoom(new QComboBox(this)), m_bar(new QHBoxLayout)
 {
-    build();
+    build(offer);
 }
 
 ReportPreview::ReportPreview(const report::Report& report, const QDateTime& printedAt, Prompter& prompter,
@@ -40,10 +40,10 @@ ReportPreview::ReportPreview(const report::Report& report, const QDateTime& prin
       m_scroll(new QScrollArea(this)), m_pageLabel(new QLabel(this)), m_zoom(new QComboBox(this)),
       m_bar(new QHBoxLayout)
 {
-    build();
+    build(Offer::PrintAndPdf);
 }
 
-void ReportPreview::build()
+void ReportPreview::build(Offer offer)
 {
     setWindowTitle(m_document.name().isEmpty() ? QStringLiteral("Print Preview") : m_document.name());
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -63,10 +63,8 @@ void ReportPreview::build()
     m_bar->addSpacing(12);
     m_bar->addWidget(m_zoom);
     m_bar->addStretch();
-    QPushButton* print =
-        addButton(QStringLiteral("&Print"), QStringLiteral("print"), QStringLiteral("Print the report"));
-    QPushButton* pdf = addButton(QStringLiteral("Save as P&DF"), QStringLiteral("savePdf"),
-                                 QStringLiteral("Save the report as a PDF file"));
+    if (offer == Offer::PrintAndPdf)
+        addOutputButtons();
     QPushButton* close =
         addButton(QStringLiteral("&Close"), QStringLiteral("close"), QStringLiteral("Close the preview"));
 
@@ -84,6 +82,19 @@ void ReportPreview::build()
     connectCommand(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connectCommand(m_last, &QPushButton::clicked, this, &ReportPreview::showLastPage);
     connectCommand(m_zoom, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
+    connectCommand(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(900, 1000);
+    resize(qMin(900, room.width()), qMin(1000, room.height()));
+    showPage(0);
+}
+
+void ReportPreview::addOutputButtons()
+{
+    QPushButton* print =
+        addButton(QStringLiteral("&Print"), QStringLiteral("print"), QStringLiteral("Print the report"));
+    QPushButton* pdf = addButton(QStringLiteral("Save as P&DF"), QStringLiteral("savePdf"),
+                                 QStringLiteral("Save the report as a PDF file"));
     connectCommand(print, &QPushButton::clicked, this, [this] {
         m_printer.print(m_document.pagesFromStart());
         updateControls(); // printing may have reached the end: the count is known
@@ -92,11 +103,6 @@ void ReportPreview::build()
         m_printer.saveAsPdf(m_document.pagesFromStart());
         updateControls();
     });
-    connectCommand(close, &QPushButton::clicked, this, &QDialog::reject);
-
-    const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(900, 1000);
-    resize(qMin(900, room.width()), qMin(1000, room.height()));
-    showPage(0);
 }
 
 QPushButton* ReportPreview::addButton(const QString& text, const QString& name, const QString& hint)
@@ -221,11 +227,12 @@ void ReportPreview::updateControls()
     m_last->setEnabled(notLast);
 }
 
-void previewDocument(const report::Document& document, Prompter& prompter, QWidget* parent)
+void previewDocument(const report::Document& document, Prompter& prompter, QWidget* parent,
+                     ReportPreview::Offer offer)
 {
     if (document.pageCount() == 0)
         return;
-    ReportPreview preview(document, prompter, parent);
+    ReportPreview preview(document, prompter, parent, offer);
     preview.exec();
 }
 

@@ -22,16 +22,21 @@ struct Report;
 }
 
 // The report preview: one page at a time with first/previous/next/last and
-// "Page n of m", zoom (fit width, whole page, percentages), Print, Save as PDF
-// and Close; Escape and Alt+X close. A report is laid out as the clerk moves
-// through it: page 1 shows at once, "Page n of ?" until the layout has reached
-// the end, and Last lays out the rest under the wait cursor.
+// "Page n of m", zoom (fit width, whole page, percentages), Print and Save as PDF
+// (unless it is opened to view only) and Close; Escape and Alt+X close. A report is laid out as the clerk
+// moves through it: page 1 shows at once, "Page n of ?" until the layout has reached the end, and Last lays
+// out the rest under the wait cursor.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
 
 public:
-    ReportPreview(report::Document document, Prompter& prompter, QWidget* parent = nullptr);
+    // What the preview offers besides the pages: Print and Save as PDF, or only a look
+    // (for documents that go on paper through their own command, such as title runs).
+    enum class Offer { PrintAndPdf, ViewOnly };
+
+    ReportPreview(report::Document document, Prompter& prompter, QWidget* parent = nullptr,
+                  Offer offer = Offer::PrintAndPdf);
     // Lays the report out as its pages are shown, stamped with `printedAt`.
     ReportPreview(const report::Report& report, const QDateTime& printedAt, Prompter& prompter,
                   QWidget* parent = nullptr);
@@ -54,7 +59,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void build();
+    void build(Offer offer);
+    void addOutputButtons(); // Print and Save as PDF
     QPushButton* addButton(const QString& text, const QString& name, const QString& hint);
     void showLastPage();
     void lookAhead();
@@ -79,7 +85,8 @@ private:
 // from dv::Clock and laid out as the clerk moves through it. A report without
 // pages shows nothing.
 void previewReport(const report::Report& report, Prompter& prompter, QWidget* parent);
-void previewDocument(const report::Document& document, Prompter& prompter, QWidget* parent);
+void previewDocument(const report::Document& document, Prompter& prompter, QWidget* parent,
+                     ReportPreview::Offer offer = ReportPreview::Offer::PrintAndPdf);
 // Prints the report on the default printer without a preview, each page sent
 // as soon as it is laid out.
 bool printReport(const report::Report& report, Prompter& prompter, QWidget* parent, int copies = 1);

@@ -61,7 +61,10 @@ bool ReportPrinter::print(report::PageStream& pages, int copies)
 bool ReportPrinter::printOnDefaultPrinter(report::PageStream& pages, int copies)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    if (m_printerOutputFile.isEmpty())
+        printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    else
+        printer.setOutputFileName(m_printerOutputFile);
     preparePrinter(printer, pages.name(), copies);
     {
         WaitCursor wait;

@@ -32,8 +32,17 @@ public:
     bool saveAsPdf(const report::Document& document);
     bool saveAsPdf(report::PageStream& pages);
 
+    // Whether the machine has a printer set up.
+    bool hasPrinter() const { return m_hasPrinter(); }
+
     // Replace the printer check and the save dialog (tests).
     void setPrinterCheck(std::function<bool()> hasPrinter) { m_hasPrinter = std::move(hasPrinter); }
+    // Tests: the printer is there and writes what it prints to the PDF file `path`.
+    void setPrinterOutputFile(const QString& path)
+    {
+        m_printerOutputFile = path;
+        m_hasPrinter = [] { return true; };
+    }
     void setPdfPathChooser(std::function<QString(const QString& suggested)> choose)
     {
         m_choosePdfPath = std::move(choose);
@@ -51,6 +60,7 @@ private:
     QWidget* m_parent;
     std::function<bool()> m_hasPrinter;
     std::function<QString(const QString&)> m_choosePdfPath;
+    QString m_printerOutputFile;
 };
 
 } // namespace dv

@@ -343,6 +343,36 @@ private slots:
         QCOMPARE(m_s->rows(QStringLiteral("IvOrders")), 0);
     }
 
+    // Less than a case of plates left to ship: the order says why and goes back to the list.
+    void lessThanACaseSaysWhy_data()
+    {
+        QTest::addColumn<int>("shippedFromTheVault"); // the series' first items
+        QTest::addColumn<QString>("inTheWay");        // an item on hand further on
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the series' rest")
+            << 110 << QString()
+            << "information: Only 40 units from B30BCD are left in the series, less than a case of 50.";
+        QTest::newRow("an item in the way") << 3 << "A33BCD"
+                                            << "information: Item A33BCD is On Hand: only 20 units from "
+                                               "A13BCD can ship, less than a case of 50.";
+    }
+    void lessThanACaseSaysWhy()
+    {
+        QFETCH(int, shippedFromTheVault);
+        QFETCH(QString, inTheWay);
+        const int series = m_s->receive("PASSENGER", "A10BCD", 150);
+        m_s->shipFirst(series, shippedFromTheVault);
+        m_s->dm->connection().exec("UPDATE IvDetail SET IvStat = 'S' WHERE IvSerial = ?", {inTheWay});
+        m_s->prompter.clear();
+        m_s->open();
+        choose("PASSENGER");
+        clickOrder();
+        QTEST(m_s->prompter.shown.join('|'), "shown");
+        QCOMPARE(QApplication::focusWidget(), form().templateList());
+        QCOMPARE(m_s->rows(QStringLiteral("IvGroups")), 0);
+        QCOMPARE(m_s->rows(QStringLiteral("IvOrders")), 0);
+    }
+
     void aTemplateGoneMeanwhileCannotBeLocated()
     {
         m_s->receive("PASSENGER", "A10BCD", 50);

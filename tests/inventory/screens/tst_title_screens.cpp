@@ -163,8 +163,8 @@ private slots:
         const int title = fx().addTitleFile("DVTITLE.20260309", titleFileOf(3));
         TitlesScreen screen(ctx());
         screen.show();
-        printToPdf(screen.printer(), pdfPath("titles.pdf"));
-        fx().prompter.answers.prepend(Prompter::Answer::Ok); // "Begin Printing ?"
+        screen.printer().setPrinterOutputFile(pdfPath("titles.pdf"));
+        fx().prompter.setNextAnswer(Prompter::Answer::Ok); // "Begin Printing ?"
         QString preselected;
         bool sequenceShown = false;
         whenModal<TitleFormDialog>([&](TitleFormDialog* first) {
@@ -206,6 +206,60 @@ private slots:
         fx().prompter.clear();
         screen.print();
         QCOMPARE(fx().prompter.shown, QStringList{"information: Re-print feature disabled"});
+    }
+
+    // Without a printer there are no forms to print on: the run is refused before the
+    // first form is asked for, and nothing is marked printed.
+    void printRunNeedsAPrinter()
+    {
+        const int title = fx().addTitleFile("DVTITLE.20260309", titleFileOf(3));
+        TitlesScreen screen(ctx());
+        screen.printer().setPrinterCheck([] { return false; });
+        bool asked = false;
+        whenModal<TitleFormDialog>([&](TitleFormDialog* first) {
+            asked = true;
+            first->reject();
+        });
+        screen.print();
+        QVERIFY(!asked);
+        QCOMPARE(fx().prompter.shown,
+                 QStringList{
+                     "error: Titles are printed on the title forms in the printer; no printer is set up."});
+        QCOMPARE(fx().formStatuses(m_series), QString(20, 'A'));
+        QCOMPARE(fx().rows("TitlePrn", "TitleIdCode = ? AND Printed = 1", {title}), 0);
+    }
+
+    // View shows a title file, printed or not, without Print or Save as PDF: titles go
+    // on paper only through a print run.
+    void viewOffersNoPrint_data()
+    {
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("to print") << false;
+        QTest::newRow("printed") << true;
+    }
+    void viewOffersNoPrint()
+    {
+        QFETCH(bool, printed);
+        fx().addTitleFile("DVTITLE.20260309", titleFileOf(2));
+        if (printed)
+            fx().dm->connection().exec("UPDATE TitlePrn SET Printed = 1");
+        fx().dm->titlesToPrint().reread();
+        fx().dm->printedTitles().reread();
+        TitlesScreen screen(ctx());
+        screen.setPrintedListActive(printed);
+        bool shown = false;
+        QStringList buttons;
+        whenModal<ReportPreview>([&](ReportPreview* preview) {
+            shown = true;
+            for (const QPushButton* button : preview->findChildren<QPushButton*>())
+                buttons.append(button->objectName());
+            preview->reject();
+        });
+        screen.view();
+        QVERIFY(shown);
+        QVERIFY(buttons.contains("close"));
+        QVERIFY(!buttons.contains("print"));
+        QVERIFY(!buttons.contains("savePdf"));
     }
 
     void commandsNeedTheirList_data()

@@ -352,6 +352,27 @@ private slots:
         QCOMPARE(QApplication::allWidgets().size(), before);
     }
 
+    // An item in a dealer's group is refused with the reason, and nothing changes.
+    void updateDetailShowsWhyADealersItemStays()
+    {
+        const QList<int> items = v().items(m_decals);
+        v().dm->items().update(items[1], {{field::IvStat, "G"}, {field::IvGroupID, 7}});
+        open();
+        chooseTemplate("DECAL 2027");
+        click(m_form->itemGrid(), 0);
+        click(m_form->itemGrid(), 1, Qt::ShiftModifier);
+        whenModal<InventoryChangeDialog>([&](InventoryChangeDialog* dialog) {
+            dialog->choose("Available");
+            QTest::mouseClick(childWithHint<QPushButton>(*dialog, "Apply the new status"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("Change status in between available to Shipped or On-Hand"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(v().prompter.last(),
+                 QStringLiteral("warning: AB0002 is held by a dealer: its status is changed in the dealer's "
+                                "inventory.\nPlease reselect"));
+        QCOMPARE(v().statuses(m_decals), QStringLiteral("AGAAAAAAAA"));
+    }
+
     // With DV_SCREENSHOT_DIR set: pictures of the browser and its dialogs on a
     // realistic vault, for a look at their layout.
     void screenshots()
@@ -365,11 +386,11 @@ private slots:
         const int acme = v().dm->dealers().insert({{field::Name, "ACME MOTORS OF GRANT COUNTY"}});
         const int bolt = v().dm->dealers().insert({{field::Name, "BOLT AUTO SALES"}});
         const QList<int> items = v().items(m_decals);
-        updateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 4), "G");
+        updateDetail(*v().dm, m_decals, items.mid(0, 4), "G");
         for (int i = 0; i < 4; ++i)
             v().dm->items().update(items[i], {{field::IvDealerID, i < 2 ? acme : bolt}});
         v().setClerk("JDOE");
-        updateDetail(*v().dm, v().prompter, m_decals, items.mid(0, 1), "S");
+        updateDetail(*v().dm, m_decals, items.mid(0, 1), "S");
         v().setClerk("MROSS");
 
         open();

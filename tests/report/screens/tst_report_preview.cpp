@@ -49,6 +49,8 @@ private slots:
     void noPrinterOffersPdf_data();
     void noPrinterOffersPdf();
     void printerPlacesTextLikeThePdf();
+    void whatThePreviewOffers_data();
+    void whatThePreviewOffers();
 
 private:
     QTemporaryDir m_dir;
@@ -294,4 +296,27 @@ void ReportPreviewTest::printerPlacesTextLikeThePdf()
 }
 
 QTEST_MAIN(ReportPreviewTest)
+// A preview opened to view only has no way to put the pages on paper or into a file.
+void ReportPreviewTest::whatThePreviewOffers_data()
+{
+    QTest::addColumn<ReportPreview::Offer>("offer");
+    QTest::addColumn<bool>("output");
+    QTest::newRow("print and PDF") << ReportPreview::Offer::PrintAndPdf << true;
+    QTest::newRow("view only") << ReportPreview::Offer::ViewOnly << false;
+}
+
+void ReportPreviewTest::whatThePreviewOffers()
+{
+    QFETCH(ReportPreview::Offer, offer);
+    QFETCH(bool, output);
+    test::ScriptedPrompter prompter;
+    ReportPreview preview(threePages(), prompter, nullptr, offer);
+    preview.show();
+    QCOMPARE(button(preview, "print") != nullptr, output);
+    QCOMPARE(button(preview, "savePdf") != nullptr, output);
+    QVERIFY(button(preview, "close"));
+    QTest::mouseClick(button(preview, "next"), Qt::LeftButton);
+    QCOMPARE(preview.pageText(), QStringLiteral("Page 2 of 3"));
+}
+
 #include "tst_report_preview.moc"
