@@ -246,17 +246,25 @@ private slots:
         fx().dm->titlesToPrint().reread();
         fx().dm->printedTitles().reread();
         TitlesScreen screen(ctx());
-        screen.setPrintedListActive(printed);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        // The clerk picks the file in its list, then clicks View.
+        ViewGrid* list = printed ? screen.printedGrid() : screen.toPrintGrid();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
         bool shown = false;
         QStringList buttons;
         whenModal<ReportPreview>([&](ReportPreview* preview) {
             shown = true;
             for (const QPushButton* button : preview->findChildren<QPushButton*>())
                 buttons.append(button->objectName());
+            saveScreenshot(*preview,
+                           printed ? QStringLiteral("title_view_printed") : QStringLiteral("title_view"));
             preview->reject();
         });
-        screen.view();
-        QVERIFY(shown);
+        QTest::mouseClick(childWithHint<QPushButton>(screen, "View screen sample of printed title file"),
+                          Qt::LeftButton);
+        QVERIFY2(shown, qPrintable(fx().prompter.shown.join('|')));
         QVERIFY(buttons.contains("close"));
         QVERIFY(!buttons.contains("print"));
         QVERIFY(!buttons.contains("savePdf"));

@@ -7,6 +7,7 @@
 #include "inventory/screens/screen_context.h"
 #include "inventory/screens/vault_list_window.h"
 #include "inventory/vault_commands.h"
+#include "repair/consistency_check.h"
 #include "shell/view_grid.h"
 #include "support/screenshots.h"
 
@@ -352,11 +353,30 @@ private slots:
         QCOMPARE(QApplication::allWidgets().size(), before);
     }
 
-    // An item in a dealer's group is refused with the reason, and nothing changes.
+    // An item a dealer's group holds, shipped or on hand, is refused with the reason;
+    // nothing changes and the books still balance.
+    void updateDetailShowsWhyADealersItemStays_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("shipped") << "G";
+        QTest::newRow("on hand") << "S";
+    }
     void updateDetailShowsWhyADealersItemStays()
     {
+        QFETCH(QString, status);
         const QList<int> items = v().items(m_decals);
-        v().dm->items().update(items[1], {{field::IvStat, "G"}, {field::IvGroupID, 7}});
+        const int dealer = v().dm->dealers().insert({{field::Name, "BOLT AUTO SALES"}});
+        const int group = v().dm->groups().insert({{field::IvDealerID, dealer},
+                                                   {field::IvMasterID, m_decals},
+                                                   {field::IvStat, status},
+                                                   {field::IvAvailable, 1}});
+        v().dm->items().update(items[1], {{field::IvStat, status}, {field::IvGroupID, group}});
+        v().dm->series().update(m_decals, {{field::IvAvailable, 9}});
+        const auto balanced = [&] {
+            const ConsistencyReport books = checkConsistency(v().dm->connection());
+            QVERIFY2(books.balanced(), qPrintable(books.lines().join('\n')));
+        };
+        balanced();
         open();
         chooseTemplate("DECAL 2027");
         click(m_form->itemGrid(), 0);
@@ -367,10 +387,12 @@ private slots:
         });
         QTest::mouseClick(button("Change status in between available to Shipped or On-Hand"), Qt::LeftButton);
         QCoreApplication::processEvents();
+        saveScreenshot(*m_form, QStringLiteral("vault_update_detail_refused_") + status);
         QCOMPARE(v().prompter.last(),
                  QStringLiteral("warning: AB0002 is held by a dealer: its status is changed in the dealer's "
                                 "inventory.\nPlease reselect"));
-        QCOMPARE(v().statuses(m_decals), QStringLiteral("AGAAAAAAAA"));
+        QCOMPARE(v().statuses(m_decals), QStringLiteral("A%1AAAAAAAA").arg(status));
+        balanced();
     }
 
     // With DV_SCREENSHOT_DIR set: pictures of the browser and its dialogs on a
