@@ -38,35 +38,23 @@ QStringList releaseAvailableItems(DbConnection& db, const RecountStamp& stamp)
     return changes;
 }
 
-// Series and groups of templates tracked item by item (IvType "D").
-const QString itemByItemSeries = QStringLiteral("SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON "
-                                                "t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
-
-// The rows whose IvAvailable the recount of `table` changes, as the recount chooses them: one
-// line each with the count before and after.
-QStringList recountChanges(const DbConnection& db, const QString& table, const QString& key,
-                           const QString& rowsOfTable, const QString& count, const QVariantList& countParams,
-                           const QString& pattern)
+// The rows whose IvAvailable `recount` changes, as the recount chooses them: one line each with
+// the count before and after.
+QStringList recountChanges(const DbConnection& db, const RecountQuery& recount, const QString& pattern)
 {
-    QVariantList params = countParams;
-    params << countParams;
+    QVariantList params = recount.countParams;
+    params << recount.countParams;
     return rowTexts(db,
                     QStringLiteral("SELECT %2, COALESCE(CAST(IvAvailable AS TEXT), 'empty'), (%3) FROM %1 "
                                    "WHERE %2 IN (%4) AND COALESCE(IvAvailable, -1) <> (%3) ORDER BY %2")
-                        .arg(table, key, count, rowsOfTable),
+                        .arg(recount.table, recount.key, recount.count, recount.rowsOfTable),
                     params, pattern);
 }
 
 QStringList recountGroupsLogged(DbConnection& db, const RecountStamp& stamp)
 {
     const QStringList changes = recountChanges(
-        db, QStringLiteral("IvGroups"), field::GroupIdCode,
-        QStringLiteral("SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvMasterID IN (%1)")
-            .arg(itemByItemSeries),
-        QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = IvGroups.GroupIdCode "
-                       "AND d.IvStat IN (?, ?)"),
-        {item_status::Shipped, item_status::OnHand},
-        QStringLiteral("group %1 recounted: %2 held by the dealer before, %3 now."));
+        db, groupRecount(), QStringLiteral("group %1 recounted: %2 held by the dealer before, %3 now."));
     recountGroups(db, stamp);
     return changes;
 }
@@ -74,10 +62,7 @@ QStringList recountGroupsLogged(DbConnection& db, const RecountStamp& stamp)
 QStringList recountSeriesLogged(DbConnection& db, const RecountStamp& stamp)
 {
     const QStringList changes = recountChanges(
-        db, QStringLiteral("IvMaster"), field::MasterIdCode, itemByItemSeries,
-        QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = IvMaster.MasterIdCode "
-                       "AND d.IvStat = ?"),
-        {item_status::Available}, QStringLiteral("series %1 recounted: %2 available before, %3 now."));
+        db, seriesRecount(), QStringLiteral("series %1 recounted: %2 available before, %3 now."));
     recountSeries(db, stamp);
     return changes;
 }

@@ -3,6 +3,7 @@
 #include "core/vocabularies.h"
 #include "database/agency_shape.h"
 #include "database/db_connection.h"
+#include "repair/purge.h"
 
 #include <QSqlError>
 #include <algorithm>
@@ -19,10 +20,6 @@ struct RowCheck
     QString text; // %1 the key, %2, %3... the further columns
     bool mendable = false;
 };
-
-// Series and groups of templates tracked item by item (IvType "D").
-const QString itemByItemSeries = QStringLiteral("SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON "
-                                                "t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
 
 QList<RowCheck> rowChecks()
 {

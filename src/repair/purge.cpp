@@ -16,42 +16,52 @@ namespace {
 
 const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
-// The series of templates tracked item by item.
-const QString itemByItemSeries = QStringLiteral("SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON "
-                                                "t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
-
-int recount(DbConnection& db, const QString& table, const QString& key, const QString& rowsOfTable,
-            const QString& count, const QVariantList& countParams, const RecountStamp& stamp)
+int recount(DbConnection& db, const RecountQuery& query, const RecountStamp& stamp)
 {
     const QString sql = QStringLiteral("UPDATE %1 SET IvAvailable = (%3), IvModDate = ?, IvClerk = ? "
                                        "WHERE %2 IN (%4) AND COALESCE(IvAvailable, -1) <> (%3)")
-                            .arg(table, key, count, rowsOfTable);
-    QVariantList params = countParams;
+                            .arg(query.table, query.key, query.count, query.rowsOfTable);
+    QVariantList params = query.countParams;
     params << stamp.modDate.toString(dateFormat)
            << (stamp.clerk.isEmpty() ? QVariant() : QVariant(stamp.clerk.left(8)));
-    params << countParams;
+    params << query.countParams;
     return runInTransaction(db, [&] { return db.exec(sql, params).numRowsAffected(); });
 }
 
 } // namespace
 
+const QString itemByItemSeries = QStringLiteral("SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON "
+                                                "t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
+
+RecountQuery groupRecount()
+{
+    return {QStringLiteral("IvGroups"),
+            field::GroupIdCode,
+            QStringLiteral("SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvMasterID IN (%1)")
+                .arg(itemByItemSeries),
+            QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = IvGroups.GroupIdCode "
+                           "AND d.IvStat IN (?, ?)"),
+            {item_status::Shipped, item_status::OnHand}};
+}
+
+RecountQuery seriesRecount()
+{
+    return {QStringLiteral("IvMaster"),
+            field::MasterIdCode,
+            itemByItemSeries,
+            QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = IvMaster.MasterIdCode "
+                           "AND d.IvStat = ?"),
+            {item_status::Available}};
+}
+
 int recountGroups(DbConnection& db, const RecountStamp& stamp)
 {
-    return recount(db, QStringLiteral("IvGroups"), field::GroupIdCode,
-                   QStringLiteral("SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvMasterID IN (%1)")
-                       .arg(itemByItemSeries),
-                   QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = IvGroups.GroupIdCode "
-                                  "AND d.IvStat IN (?, ?)"),
-                   {item_status::Shipped, item_status::OnHand}, stamp);
+    return recount(db, groupRecount(), stamp);
 }
 
 int recountSeries(DbConnection& db, const RecountStamp& stamp)
 {
-    return recount(
-        db, QStringLiteral("IvMaster"), field::MasterIdCode, itemByItemSeries,
-        QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = IvMaster.MasterIdCode "
-                       "AND d.IvStat = ?"),
-        {item_status::Available}, stamp);
+    return recount(db, seriesRecount(), stamp);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace dv {
 
@@ -14,6 +15,20 @@ struct RecountStamp
     QDate modDate;
     QString clerk;
 };
+
+// The keys of the series of templates tracked item by item (IvType "D"), as a subquery.
+extern const QString itemByItemSeries;
+
+// A recount: IvAvailable of the rows of `table` (key `key`) that the subquery `rowsOfTable`
+// selects is to be `count`, a subquery on the row with `countParams`.
+struct RecountQuery
+{
+    QString table, key, rowsOfTable, count;
+    QVariantList countParams;
+};
+// The recount of the groups and of the series of item-by-item templates.
+RecountQuery groupRecount();
+RecountQuery seriesRecount();
 
 // Sets IvAvailable of every group of an item-by-item template (IvType "D") to its items held
 // by the dealer (G or S), and of every such series to its Available items; only the rows whose
