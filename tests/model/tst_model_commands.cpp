@@ -87,6 +87,13 @@ void TestModelCommands::regressions_data()
     QTest::newRow("update detail on a dealer's item")
         << QStringList{"receive 7 MC from no. 15", "ship 1 MC to dealer 1",
                        "update detail: items 1+1 of item series 1 to A"};
+    // Deleting a series left its items' history behind.
+    QTest::newRow("delete a series") << QStringList{"receive 3 DC27 from no. 3", "delete series 1"};
+    // The purge removed a used-up series while the group shipped from it stayed (its packing
+    // list not printed yet), and the group named a series that no longer existed.
+    QTest::newRow("purge a series with an unprinted group")
+        << QStringList{"receive 8 DC27 from no. 1", "ship 3 DC27 to dealer 3", "return series 1 to the state",
+                       "change status: items 1+3 of item group 1 to R", "purge what ended before day +1"};
 }
 
 void TestModelCommands::regressions()
