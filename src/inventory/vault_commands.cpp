@@ -83,24 +83,6 @@ QString seriesLines(const VaultSeries& series)
     return QStringLiteral("\n\n%1\n%2 - %3").arg(series.description, series.serialBeg, series.serialEnd);
 }
 
-QString seriesInUseText()
-{
-    return QStringLiteral("Cannot delete inventory that is in use");
-}
-
-QString heldByDealerWarning(const QString& serial)
-{
-    return QStringLiteral("%1 is held by a dealer: its status is changed in the dealer's inventory.\n"
-                          "Please reselect")
-        .arg(serial);
-}
-
-QString reselectWarning()
-{
-    return QStringLiteral(
-        "Inventory to update must be be in Available, Shipped, or On-Hand status\nPlease reselect");
-}
-
 int showMasterTotal(const DbConnection& db, Prompter& prompter, int templateId, const QString& description)
 {
     QSqlQuery q = db.exec(

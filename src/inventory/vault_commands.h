@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vocabularies.h"
+#include "database/stock_moves.h"
 
 #include <QList>
 #include <QString>
@@ -70,9 +71,5 @@ DetailUpdate updateDetail(DataModule& dm, int masterId, const QList<int>& detail
 
 // The texts the commands show.
 QString seriesLines(const VaultSeries& series); // two line breaks, description, line break, range
-QString reselectWarning();
-QString seriesInUseText(); // "Cannot delete inventory that is in use"
-// "<serial> is held by a dealer: ..." and the reselect line.
-QString heldByDealerWarning(const QString& serial);
 
 } // namespace dv
