@@ -228,11 +228,9 @@ StockMoveOutcome StockLedger::move(const Move& m)
             moved.append(row.key);
             oldStatuses.insert(row.state.status);
             const QString after = m.status.isEmpty() ? row.state.status : m.status;
-            const int change =
-                int(after == item_status::Available) - int(row.state.status == item_status::Available);
+            const int change = availabilityChange(row.state.status, after);
             outcome.availableChange += change;
-            availability =
-                availability || row.state.status == item_status::Available || after == item_status::Available;
+            availability = availability || change != 0;
             seriesTouched.insert(row.masterId);
             if (row.groupId > 0)
                 groupsTouched.insert(row.groupId);

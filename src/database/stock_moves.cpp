@@ -186,6 +186,11 @@ QString moveRefusal(StockMover mover, const QList<StockState>& items, const QStr
     return {};
 }
 
+int availabilityChange(const QString& oldStatus, const QString& newStatus)
+{
+    return int(newStatus == item_status::Available) - int(oldStatus == item_status::Available);
+}
+
 QString reselectWarning()
 {
     return QStringLiteral(

@@ -69,6 +69,10 @@ struct StockState
 // empty when it may.
 QString moveRefusal(StockMover mover, const QList<StockState>& items, const QString& status);
 
+// The change of a series' available count when an item (or form) goes from `oldStatus` to
+// `newStatus`: -1 out of Available, +1 back into it, else 0.
+int availabilityChange(const QString& oldStatus, const QString& newStatus);
+
 // The refusal texts.
 QString reselectWarning(); // Update Detail on an item outside Available, Shipped and On-Hand
 QString heldByDealerWarning(const QString& serial);

@@ -48,10 +48,6 @@ bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId);
 // when the clerk confirmed and the series was returned.
 bool returnSeries(DataModule& dm, Prompter& prompter, int masterId);
 
-// The change of the series' available count when an item goes from `oldStatus`
-// to `newStatus` (both among A, G and S).
-int availabilityChange(const QString& oldStatus, const QString& newStatus);
-
 // What Update Detail did: the change of the series' available count, or why nothing
 // changed (the text to show the clerk as a warning).
 struct DetailUpdate
