@@ -64,7 +64,7 @@ struct StockLedger::Move
     QList<int> keys;
     QString status;            // empty: the status stays
     QVariantMap fields;        // set alike on every row moved
-    std::optional<int> dealer; // items: the dealer the history names, when it changes
+    std::optional<int> dealer; // items: the dealer the history names when it changes (0: the vault)
     bool everyRow = false;     // also rows already in the status (the holder or dealer changes)
     QSet<int> groupsFilled;    // groups the items go into
 };
@@ -196,16 +196,25 @@ QList<StockLedger::Row> StockLedger::rowsOf(StockKind kind, const QList<int>& ke
     return rows;
 }
 
-QString StockLedger::refusal(StockMover mover, const QList<int>& detailIds, const QString& status) const
+namespace {
+
+// Why `mover` may not move `rows`, read for `keys`; a key without a row reads as a missing one.
+template <typename Rows>
+QString refusalOfRows(StockMover mover, const QList<int>& keys, const Rows& rows, const QString& status)
 {
-    const QList<int> keys = withoutRepeats(detailIds);
     QList<StockState> states;
-    for (const Row& row : rowsOf(allowedMove(mover).kind, keys))
+    for (const auto& row : rows)
         states.append(row.state);
-    // A key without a row reads as a missing one.
-    while (states.size() < keys.size())
+    while (states.size() < withoutRepeats(keys).size())
         states.append(StockState{QString(), QString(), false, false});
     return moveRefusal(mover, states, status);
+}
+
+} // namespace
+
+QString StockLedger::refusal(StockMover mover, const QList<int>& detailIds, const QString& status) const
+{
+    return refusalOfRows(mover, detailIds, rowsOf(allowedMove(mover).kind, detailIds), status);
 }
 
 StockMoveOutcome StockLedger::move(const Move& m)
@@ -215,14 +224,15 @@ StockMoveOutcome StockLedger::move(const Move& m)
         StockMoveOutcome outcome;
         if (m.keys.isEmpty())
             return outcome;
-        if (const QString refused = refusal(m.mover, m.keys, m.status); !refused.isEmpty())
+        const QList<Row> rows = rowsOf(kind, m.keys);
+        if (const QString refused = refusalOfRows(m.mover, m.keys, rows, m.status); !refused.isEmpty())
             throw StockMoveRefused(refused);
         QList<int> moved;
         QSet<QString> oldStatuses;
         QSet<int> seriesTouched;
         QSet<int> groupsTouched = m.groupsFilled;
         bool availability = false;
-        for (const Row& row : rowsOf(kind, m.keys)) {
+        for (const Row& row : rows) {
             if (!m.everyRow && row.state.status == m.status)
                 continue;
             moved.append(row.key);
@@ -274,7 +284,7 @@ void StockLedger::writeHistory(const Move& m, const QList<int>& keys, const QSet
            << clerkValue();
     if (tables.historyHasDealer)
         values << int(m.dealer.has_value())
-               << (m.dealer ? QVariant(*m.dealer) : QVariant(QMetaType::fromType<int>()));
+               << (m.dealer.value_or(0) > 0 ? QVariant(*m.dealer) : QVariant(QMetaType::fromType<int>()));
     runPerChunk(m_db, stock_sql::historyOfChunk(tables), values, keys);
     changed(tables.history);
 }
@@ -462,6 +472,13 @@ StockMoveOutcome StockLedger::moveItemsToGroup(const QList<int>& detailIds, int 
     const QVariantMap fields{
         {field::IvGroupID, groupId}, {field::IvDealerID, dealerId}, {field::IvAssignDate, assigned}};
     return move({StockMover::Shipping, detailIds, item_status::Shipped, fields, dealerId, false, {groupId}});
+}
+
+StockMoveOutcome StockLedger::takeOutOfGroups(const QList<int>& detailIds)
+{
+    const QVariantMap fields{{field::IvGroupID, -1},
+                             {field::IvDealerID, QVariant(QMetaType::fromType<int>())}};
+    return move({StockMover::BooksRepair, detailIds, item_status::Available, fields, 0, true, {}});
 }
 
 StockMoveOutcome StockLedger::changeGroupDealer(int groupId, int dealerId)

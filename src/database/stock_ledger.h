@@ -83,6 +83,9 @@ public:
                                       const QDate& assigned);
     // Chg. Dealer: the group and the items it holds for its dealer go to `dealerId`.
     StockMoveOutcome changeGroupDealer(int groupId, int dealerId);
+    // Books repair: Available items left in dealer groups go back to the vault (out of every
+    // group, no dealer); their groups are recounted.
+    StockMoveOutcome takeOutOfGroups(const QList<int>& detailIds);
     // Counters of series and groups without items (templates "N" and "Q").
     void changeSeriesAvailable(int masterId, int change);
     void setGroupAvailable(int groupId, int available);

@@ -318,6 +318,30 @@ private slots:
         QCOMPARE(f.ledger().items({keys[1]}).first().groupId, groupId);
     }
 
+    // The repair takes an Available item left in a dealer's group back to the vault: the group
+    // no longer counts it, and its history says where it went.
+    void repairTakesAvailableItemsOutOfGroups()
+    {
+        LedgerFixture f;
+        const QList<int> keys = f.receiveItems(3);
+        const int masterId = f.ledger().items({keys[0]}).first().masterId;
+        const int groupId = f.group(masterId);
+        f.ledger().moveItemsToGroup(keys, groupId, f.dealer, moment.date());
+        f.place(QStringLiteral("IvDetail"), keys[0], QStringLiteral("A"), groupId, f.dealer);
+        QVERIFY(!f.ledger().refusal(StockMover::BooksRepair, {keys[1]}, QStringLiteral("A")).isEmpty());
+
+        QCOMPARE(f.ledger().takeOutOfGroups({keys[0]}).changed, 1);
+
+        const ItemRecord back = f.ledger().items({keys[0]}).first();
+        QCOMPARE(back.groupId, -1);
+        QCOMPARE(back.dealerId, 0);
+        QCOMPARE(f.ledger().group(groupId)->available, 2);
+        const HistoryRecord h = f.ledger().history(StockKind::Items, keys[0]).last();
+        QCOMPARE(h.oldStatus, QStringLiteral("A"));
+        QCOMPARE(h.newStatus, QStringLiteral("A"));
+        QCOMPARE(h.dealerId, 0);
+    }
+
     // Rows written carry the day and the command's clerk; the host batch stamps the day only.
     void stamps()
     {
