@@ -12,6 +12,14 @@ inline const QString OnHand = QStringLiteral("S");
 inline const QString Returned = QStringLiteral("R");
 } // namespace item_status
 
+// Title form statuses as stored in TitleDtl.IvStat.
+namespace title_status {
+inline const QString Available = QStringLiteral("A");
+inline const QString Printed = QStringLiteral("1");
+inline const QString ValidatedVoid = QStringLiteral("2");
+inline const QString NonValidatedVoid = QStringLiteral("3");
+} // namespace title_status
+
 // Display texts of the one-letter codes stored in the tables. Only the first
 // character of the stored text is compared.
 

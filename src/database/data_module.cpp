@@ -46,6 +46,7 @@ DataModule::CommandScope::CommandScope(DataModule& dm) : m_dm(dm), m_outer(!dm.m
     if (!m_outer)
         return;
     m_dm.m_commandClerk = config_keys::userId(m_dm.m_config);
+    m_dm.m_ledger->takeChangedTables();
     for (TableCursor* view : std::as_const(m_dm.m_views))
         if (view->isOpen())
             m_positions.insert(view, view->currentKey());
@@ -59,14 +60,23 @@ DataModule::CommandScope::~CommandScope()
 
 void DataModule::CommandScope::rolledBack() const
 {
+    if (!m_outer)
+        return;
+    m_dm.m_ledger->takeChangedTables();
+    m_dm.readViewsAgain(m_positions);
+}
+
+void DataModule::CommandScope::committed() const
+{
     if (m_outer)
-        m_dm.readViewsAgain(m_positions);
+        m_dm.readViewsOf(m_dm.m_ledger->takeChangedTables());
 }
 
 DataModule::DataModule(const AppEnvironment& environment, const IniFile& config, QObject* parent)
     : QObject(parent), m_env(environment), m_config(config)
 {
     m_db = openAgencyDatabase(environment);
+    m_ledger = std::make_unique<StockLedger>(*m_db, [this] { return clerk(); });
     upgradeRetiredFlag(*m_db);
     defineViews();
     defineLinks();
@@ -221,16 +231,27 @@ void DataModule::closeTitleTables()
 // go first, as a master that moves sends its details to their first row. A view
 // that cannot be read again keeps what it showed: the failure that rolled the
 // command back is the one the clerk is told about.
-void DataModule::readViewsAgain(const QHash<TableCursor*, int>& positions)
+namespace {
+
+// The open views among `views` that `wanted` picks, masters before the views linked to them.
+QList<TableCursor*> openViewsInLinkOrder(const QHash<QString, TableCursor*>& views,
+                                         const std::function<bool(const TableCursor&)>& wanted)
 {
     QList<TableCursor*> open;
-    for (TableCursor* view : std::as_const(m_views))
-        if (view->isOpen())
+    for (TableCursor* view : views)
+        if (view->isOpen() && wanted(*view))
             open.append(view);
     std::stable_sort(open.begin(), open.end(), [](const TableCursor* a, const TableCursor* b) {
         return masterDepth(*a) < masterDepth(*b);
     });
-    for (TableCursor* view : std::as_const(open)) {
+    return open;
+}
+
+} // namespace
+
+void DataModule::readViewsAgain(const QHash<TableCursor*, int>& positions)
+{
+    for (TableCursor* view : openViewsInLinkOrder(m_views, [](const TableCursor&) { return true; })) {
         try {
             view->reread(positions.value(view));
         } catch (const std::exception& e) {
@@ -238,6 +259,26 @@ void DataModule::readViewsAgain(const QHash<TableCursor*, int>& positions)
                      e.what());
         }
     }
+}
+
+void DataModule::readViewsOf(const QSet<QString>& tables)
+{
+    if (tables.isEmpty())
+        return;
+    // A view read again moves the views linked to it to their first rows: those are read
+    // again too, each back on the row it was on.
+    const auto wanted = [&](const TableCursor& view) {
+        for (const TableCursor* v = &view; v; v = v->master())
+            if (tables.contains(v->table().name))
+                return true;
+        return false;
+    };
+    const QList<TableCursor*> views = openViewsInLinkOrder(m_views, wanted);
+    QHash<TableCursor*, int> positions;
+    for (TableCursor* view : views)
+        positions.insert(view, view->currentKey());
+    for (TableCursor* view : views)
+        view->reread(positions.value(view));
 }
 
 void DataModule::pack(TableCursor& v)

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "database/db_connection.h"
 #include "database/field_names.h"
+#include "database/stock_ledger.h"
 #include "database/table_cursor.h"
 #include "database/view_model.h"
 
@@ -123,11 +124,20 @@ public:
     // rollback the open views are read again, back on the rows they were on when the
     // command began; then the command's own exception goes on to the application-wide
     // handler, even when reading the views again failed too.
+    // After the outermost command commits, the open views on the tables the stock ledger
+    // wrote are read again (once each), staying on their current rows.
     template <typename F> auto runCommand(F&& command)
     {
         CommandScope scope(*this);
         try {
-            return runInTransaction(*m_db, std::forward<F>(command));
+            if constexpr (std::is_void_v<decltype(command())>) {
+                runInTransaction(*m_db, std::forward<F>(command));
+                scope.committed();
+            } else {
+                auto result = runInTransaction(*m_db, std::forward<F>(command));
+                scope.committed();
+                return result;
+            }
         } catch (...) {
             scope.rolledBack();
             throw;
@@ -135,6 +145,8 @@ public:
     }
 
     DbConnection& connection() { return *m_db; }
+    // The one gate for every move of stock, stamping with clerk().
+    StockLedger& ledger() { return *m_ledger; }
     // The clerk that saves stamp: the command's, else the one signed in now.
     QString clerk() const;
 
@@ -156,6 +168,7 @@ private:
         explicit CommandScope(DataModule& dm);
         ~CommandScope();
         void rolledBack() const;
+        void committed() const;
 
     private:
         DataModule& m_dm;
@@ -174,6 +187,7 @@ private:
     bool openGroup(const QList<GroupStep>& steps);
     void closeViews(const QStringList& names);
     void readViewsAgain(const QHash<TableCursor*, int>& positions);
+    void readViewsOf(const QSet<QString>& tables);
     bool openTemplates();
     QString templateDescription(const QVariantMap& seriesRow) const;
     QString lookupDealerName(const QVariantMap& row) const;
@@ -181,6 +195,7 @@ private:
     const AppEnvironment& m_env;
     const IniFile& m_config;
     std::unique_ptr<DbConnection> m_db;
+    std::unique_ptr<StockLedger> m_ledger;
     QHash<QString, TableCursor*> m_views;
     QHash<TableCursor*, ViewModel*> m_sources;
     std::optional<QString> m_commandClerk;

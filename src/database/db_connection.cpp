@@ -181,6 +181,7 @@ void DbConnection::release()
 {
     if (m_depth > 0)
         throw Error(QStringLiteral("The database cannot be released while a command is running"));
+    m_cache.clear();
     QSqlDatabase::database(m_name, false).close();
 }
 
@@ -192,6 +193,7 @@ void DbConnection::reopen()
 
 void DbConnection::close()
 {
+    m_cache.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (m_depth > 0)
@@ -244,6 +246,13 @@ void DbConnection::run(QSqlQuery& query)
 {
     if (!query.exec())
         throw sqlError(query.lastQuery(), query.lastError(), query.driver());
+}
+
+QSqlQuery& DbConnection::cached(const QString& sql) const
+{
+    if (QSqlQuery* kept = m_cache.find(sql))
+        return *kept;
+    return m_cache.keep(sql, prepare(sql));
 }
 
 QSqlQuery DbConnection::prepareReading(const QString& sql) const

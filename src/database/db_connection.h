@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "database/server_database.h"
 #include "database/sql_dialect.h"
+#include "database/statement_cache.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -73,6 +74,12 @@ public:
     // reading would end at the next statement, so there they come all at once.
     QSqlQuery prepareReading(const QString& sql) const;
     static void run(QSqlQuery& query); // runs a prepared statement; throws dv::Error
+    // The statement of `sql`, prepared the first time it is asked for on this connection
+    // and reused after that (until the connection is released or closed); its values are
+    // bound again before each run. Throws dv::Error.
+    QSqlQuery& cached(const QString& sql) const;
+    // How many statements the connection keeps prepared.
+    int cachedStatements() const { return m_cache.size(); }
     // Runs `sql`, an INSERT of one row ending in "RETURNING" its counting key, with
     // `params` bound; gives the key the row got. The statement itself answers, on every
     // engine, where the connection's last inserted id would be a guess on the server.
@@ -110,6 +117,7 @@ private:
     int m_depth = 0;
     bool m_failed = false;
     bool m_readOnly = false;
+    mutable StatementCache m_cache;
 };
 
 // A scoped transaction: commits on commit(), rolls back when it goes out of scope

@@ -15,25 +15,6 @@ namespace {
 
 constexpr int kTemplatePage = 500;
 
-QList<QVariantMap> itemRows(const ReceivingTemplate& tpl, const ReceiptPlan& plan, const QDate& today,
-                            ReceivingStock stock)
-{
-    QList<QVariantMap> rows;
-    if (!tpl.itemByItem())
-        return rows;
-    const QStringList serials = itemSerials(tpl, plan);
-    rows.reserve(serials.size());
-    for (const QString& serial : serials) {
-        QVariantMap row{
-            {field::IvSerial, serial}, {field::IvStat, item_status::Available}, {field::IvRcvdDate, today}};
-        // Vault items start outside every dealer group; title forms have no groups.
-        if (stock == ReceivingStock::Vault)
-            row.insert(field::IvGroupID, -1);
-        rows.append(row);
-    }
-    return rows;
-}
-
 const char* seriesTable(ReceivingStock stock)
 {
     return stock == ReceivingStock::Titles ? "TitleMtr" : "IvMaster";
@@ -141,33 +122,26 @@ ReceiptOutcome receiveSeries(DataModule& dm, Prompter& prompter, const Receiving
 
 int writeSeries(DataModule& dm, const ReceivingTemplate& tpl, const ReceiptPlan& plan, ReceivingStock stock)
 {
-    const QDate today = Clock::currentDateTime().date();
     TableCursor& agency = dm.agency();
-    const QVariantMap series{
-        {field::AgencyID, agency.hasCurrent() ? agency.value(field::AgencyIdCode) : QVariant()},
-        {field::TemplateID, tpl.id},
-        {field::IvCounty, tpl.county},
-        {field::IvRcvdDate, today},
-        {field::IvSerialBeg, plan.serialBeg},
-        {field::IvSerialEnd, plan.serialEnd},
-        {field::IvCount, plan.count},
-        {field::IvAvailable, plan.count}};
-    QList<QVariantMap> items = itemRows(tpl, plan, today, stock);
-
+    const NewSeries series{agency.hasCurrent() ? agency.value(field::AgencyIdCode) : QVariant(),
+                           tpl.id,
+                           tpl.county,
+                           Clock::currentDateTime().date(),
+                           plan.serialBeg,
+                           plan.serialEnd,
+                           plan.count};
+    const QStringList serials = tpl.itemByItem() ? itemSerials(tpl, plan) : QStringList();
     const bool titles = stock == ReceivingStock::Titles;
     // The vault's series view lists the current template's series: the new one shows there.
     if (!titles && dm.templates().currentKey() != tpl.id)
         dm.templates().locate(tpl.id);
-    TableCursor& seriesView = titles ? dm.titleSeries() : dm.series();
-    TableCursor& itemView = titles ? dm.titleForms() : dm.items();
     const int masterId = dm.runCommand([&] {
-        const int id = seriesView.insert(series);
-        for (QVariantMap& item : items)
-            item.insert(field::IvMasterID, id);
-        itemView.insertMany(items);
-        return id;
+        StockLedger& ledger = dm.ledger();
+        return titles ? ledger.receiveTitleSeries(series, serials) : ledger.receiveSeries(series, serials);
     });
-    itemView.first();
+    TableCursor& seriesView = titles ? dm.titleSeries() : dm.series();
+    seriesView.reread(masterId);
+    (titles ? dm.titleForms() : dm.items()).first();
     return masterId;
 }
 

@@ -159,17 +159,7 @@ QString applyPrintRun(DataModule& dm, const PrintRunPlan& plan, const PrintedTit
         lockAllStock(dm.connection());
         if (QString refusal = printRunRefusal(dm.connection(), plan, file); !refusal.isEmpty())
             return refusal;
-        TableCursor& forms = dm.titleForms();
-        const QVariantMap marks{{field::IvPrintedDate, now.date()}, {field::IvTitleFileDate, file.fileDate}};
-        QVariantMap voided = marks;
-        voided.insert(field::IvStat, title_status::NonValidatedVoid);
-        forms.updateMany(plan.voided, voided);
-        QVariantMap printed = marks;
-        printed.insert(field::IvStat, title_status::Printed);
-        forms.updateMany(plan.printed, printed);
-        for (auto it = plan.usedBySeries.cbegin(); it != plan.usedBySeries.cend(); ++it)
-            if (const std::optional<TitleSeries> series = readTitleSeries(dm.connection(), it.key()))
-                dm.titleSeries().update(it.key(), {{field::IvAvailable, series->available - it.value()}});
+        dm.ledger().markPrintRun(plan.printed, plan.voided, file.fileDate, now.date());
         dm.titlesToPrint().update(file.titleId, {{field::Printed, true}, {field::PrintDate, now}});
         recordHandledHostFile(dm.connection(), stampOf(file.hostFileName, file.contents),
                               QStringLiteral("title"));

@@ -58,16 +58,7 @@ bool deleteTitleSeries(DataModule& dm, Prompter& prompter, int masterId)
         lockTemplateStock(dm.connection(), series->templateId);
         if (const auto now = readTitleSeries(dm.connection(), masterId); !now || now->available != now->count)
             throw Error(seriesInUseText());
-        // Deleting records no history, so one statement per table removes the
-        // forms' history and the forms; the history would otherwise be left
-        // pointing at forms that no longer exist.
-        dm.connection().exec(QStringLiteral("DELETE FROM %1 WHERE IvDetailID IN "
-                                            "(SELECT DetailIdCode FROM %2 WHERE IvMasterID = ?)")
-                                 .arg(vaultTable("THistory"), vaultTable("TitleDtl")),
-                             {masterId});
-        dm.connection().exec(
-            QStringLiteral("DELETE FROM %1 WHERE IvMasterID = ?").arg(vaultTable("TitleDtl")), {masterId});
-        dm.titleSeries().remove(masterId);
+        dm.ledger().deleteTitleSeries(masterId);
     });
     return true;
 }
@@ -101,23 +92,14 @@ QString titleFormStatus(const DbConnection& db, int detailId)
 bool changeTitleStatus(DataModule& dm, int detailId, const QString& newStatus)
 {
     return dm.runCommand([&] {
-        QSqlQuery q =
-            dm.connection().exec(QStringLiteral("SELECT IvStat, IvMasterID FROM %1 WHERE DetailIdCode = ?")
-                                     .arg(vaultTable("TitleDtl")),
-                                 {detailId});
-        if (!q.next())
+        StockLedger& ledger = dm.ledger();
+        const QList<TitleFormRecord> form = ledger.titleForms({detailId});
+        if (form.isEmpty() || form.first().status == newStatus)
             return false;
-        const QString oldStatus = q.value(0).toString();
-        const int masterId = q.value(1).toInt();
-        if (oldStatus == newStatus)
-            return false;
-        dm.titleForms().update(detailId, {{field::IvStat, newStatus}});
-        const int change =
-            int(newStatus == title_status::Available) - int(oldStatus == title_status::Available);
-        if (change != 0)
-            if (const std::optional<TitleSeries> series = readTitleSeries(dm.connection(), masterId))
-                dm.titleSeries().update(masterId, {{field::IvAvailable, series->available + change}});
-        return true;
+        // Another clerk may be printing on the series' forms.
+        if (const std::optional<TitleSeriesRecord> series = ledger.titleSeries(form.first().masterId))
+            lockTemplateStock(dm.connection(), series->templateId);
+        return ledger.setFormStatus(StockMover::TitleStatusChange, {detailId}, newStatus).changed > 0;
     });
 }
 

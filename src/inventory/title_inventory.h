@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vocabularies.h"
 #include "inventory/history_report.h"
 
 #include <QList>
@@ -11,14 +12,6 @@ namespace dv {
 class DataModule;
 class DbConnection;
 class Prompter;
-
-// Title form statuses as stored in TitleDtl.IvStat.
-namespace title_status {
-inline const QString Available = QStringLiteral("A");
-inline const QString Printed = QStringLiteral("1");
-inline const QString ValidatedVoid = QStringLiteral("2");
-inline const QString NonValidatedVoid = QStringLiteral("3");
-} // namespace title_status
 
 // The entries of the Title History status box and the statuses they stand for.
 struct TitleStatusChoice

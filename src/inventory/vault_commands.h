@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vocabularies.h"
+#include "database/stock_moves.h"
 
 #include <QList>
 #include <QString>
@@ -47,10 +48,6 @@ bool deleteSeries(DataModule& dm, Prompter& prompter, int masterId);
 // when the clerk confirmed and the series was returned.
 bool returnSeries(DataModule& dm, Prompter& prompter, int masterId);
 
-// The change of the series' available count when an item goes from `oldStatus`
-// to `newStatus` (both among A, G and S).
-int availabilityChange(const QString& oldStatus, const QString& newStatus);
-
 // What Update Detail did: the change of the series' available count, or why nothing
 // changed (the text to show the clerk as a warning).
 struct DetailUpdate
@@ -70,9 +67,5 @@ DetailUpdate updateDetail(DataModule& dm, int masterId, const QList<int>& detail
 
 // The texts the commands show.
 QString seriesLines(const VaultSeries& series); // two line breaks, description, line break, range
-QString reselectWarning();
-QString seriesInUseText(); // "Cannot delete inventory that is in use"
-// "<serial> is held by a dealer: ..." and the reselect line.
-QString heldByDealerWarning(const QString& serial);
 
 } // namespace dv
