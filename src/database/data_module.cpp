@@ -167,6 +167,7 @@ bool DataModule::openInventoryTables()
                       {QStringLiteral("OrderImports"), {}},
                       {QStringLiteral("PendingShipments"), {}},
                       {QStringLiteral("PendingExceptions"), {}},
+                      {QStringLiteral("PendingOrders"), {}},
                       {QStringLiteral("DVLock"), {}}});
 }
 

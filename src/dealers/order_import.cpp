@@ -8,6 +8,7 @@
 #include "dealers/order_lookups.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_names.h"
+#include "host/received_orders.h"
 #include "host/vura_record.h"
 
 #include <QDate>
@@ -231,6 +232,9 @@ void finishPendingOrderImport(DataModule& dm, const QString& reportsFolder)
 OrderImportOutcome importNewOrders(DataModule& dm, const QString& reportsFolder,
                                    const std::function<void(int position, int lines)>& progress)
 {
+    // Orders a Get All received but has not yet written are added first, so that the
+    // file read here is the one the database knows.
+    finishPendingOrders(dm, reportsFolder);
     finishPendingOrderImport(dm, reportsFolder);
     OrderImportOutcome outcome;
     const QString path = hostFilePath(reportsFolder, orderFileName());

@@ -42,4 +42,17 @@ void recordHandledHostFile(const DbConnection& db, const HostFileStamp& file, co
              Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
+QDateTime lastHandledAt(const DbConnection& db, const QString& kind)
+{
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT MAX(HandledAt) FROM %1 WHERE FileKind = ?").arg(hostFilesTable()), {kind});
+    if (!q.next() || q.value(0).isNull())
+        return {};
+    // Stored as ISO text on one engine, as a timestamp on the other.
+    const QVariant at = q.value(0);
+    return at.typeId() == QMetaType::QDateTime
+               ? at.toDateTime()
+               : QDateTime::fromString(at.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 } // namespace dv

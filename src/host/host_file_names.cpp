@@ -78,4 +78,16 @@ HostFileContents readHostFile(const QString& path)
     return contents;
 }
 
+QStringList hostFileRecordLines(const QByteArray& contents)
+{
+    QStringList lines;
+    for (QString line : QString::fromLatin1(contents).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
 } // namespace dv

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace dv {
 
@@ -29,5 +30,9 @@ struct HostFileContents
     bool readWhole() const { return problem.isEmpty(); }
 };
 HostFileContents readHostFile(const QString& path);
+
+// The record lines of a host file's bytes, read as Latin-1 up to either line ending;
+// blank lines carry no record and are left out.
+QStringList hostFileRecordLines(const QByteArray& contents);
 
 } // namespace dv

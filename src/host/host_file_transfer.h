@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/site_settings.h"
 #include "database/agency_lock.h"
 #include "host/handled_host_files.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,8 +34,13 @@ QString getAllHeldText(const std::optional<LockHolder>& holder);
 // The shipment batch the agency sends: "DVINVShip", to "Shipped/DVINVShip" on the host.
 QString shipmentFileName();
 
+// What the clerk reads when the host still holds the shipment file sent at `sentAt`
+// (invalid when unknown): the new records wait for a later Get All; from a day after
+// the send on, the clerk is asked to call ZEB support at `supportPhone`.
+QString uncollectedShipmentText(const QDateTime& sentAt, const QDateTime& now, const QString& supportPhone);
+
 // One opening of the host file transfer: the names the host listed and those received,
-// the order file set aside while the opening lasts, and the exchange "Get All". Every
+// and the exchange "Get All". Every
 // database step runs on the caller's thread; the transfers run through the runner
 // (setTransferRunner), which the screen points at a background thread.
 class HostFileTransfer
@@ -50,24 +57,25 @@ public:
     // Called after every change of what the screen shows.
     void setObserver(std::function<void()> changed) { m_changed = std::move(changed); }
     void setTransferRunner(TransferRunner runner) { m_runTransfer = std::move(runner); }
+    // The number the messages ask the clerk to call (the site's "Support Phone").
+    void setSupportPhone(const QString& phone) { m_supportPhone = phone; }
 
-    // Opening: DVINVOrder, when there, is moved aside under a new name in the reports
-    // folder ("ORD" and six characters), so that a newly received order file does not
-    // replace it. Throws dv::Error "Getting Temp Filename" when no such name can be had.
+    // Opening: the title-print table is opened (made when missing). Throws dv::Error
+    // when it cannot be.
     void open();
-    // Closing: the orders set aside go back into DVINVOrder: renamed back when no new
-    // order file came, else merged in front of the new orders. Throws dv::Error when the
-    // files cannot be written; the set-aside file then stays.
-    void close();
 
-    // The exchange: lists the host folder (names the reports folder cannot take are
-    // refused and skipped, with one message), sends DVINVShip (once per content: a sent
-    // file is recorded before it is renamed, and a file that cannot be renamed stops the
-    // exchange), applies a waiting INVBatch.dv, receives every listed name (a name whose
-    // file exists is received only when the clerk says Yes; a file received is moved on
-    // the host into Received/; an order, batch, dealer or title file handled before is
-    // not taken again; title files are registered for printing), merges the orders set
-    // aside with the new ones, and applies a received INVBatch.dv. Throws HostLinkError
+    // The exchange: appends to DVINVOrder the orders an earlier Get All received but did
+    // not write (finishPendingOrders), lists the host folder (names the reports folder
+    // cannot take are refused and skipped, with one message), sends DVINVShip (once per
+    // content: a sent file is recorded before it is renamed, and a file that cannot be
+    // renamed stops the exchange; while the host has not collected the one sent before
+    // from Shipped/, nothing is sent, the records wait in DVINVShip and the clerk is
+    // told, uncollectedShipmentText), applies a waiting INVBatch.dv, receives every listed
+    // name (a name whose file exists is received only when the clerk says Yes, except
+    // DVINVOrder, whose orders are added to the local DVINVOrder (takeReceivedOrders); a
+    // file received is moved on the host into Received/; an order, batch, dealer or title
+    // file handled before is not taken again; title files are registered for printing),
+    // and applies a received INVBatch.dv. Throws HostLinkError
     // when the link fails (or the clerk cancels), dv::Error for a file or database error;
     // what was done until then stays done. While another PC runs a Get All, throws
     // dv::Error naming it (getAllHeldText) and does nothing.
@@ -80,22 +88,18 @@ public:
     int progressMaximum() const { return m_maximum; }
     // True while a file is sent or received (Files Available is then disabled).
     bool isTransferring() const { return m_transferring; }
-    // The full path of the order file set aside; empty when none.
-    const QString& setAsideOrderFile() const { return m_setAsideOrders; }
 
 private:
     QString reportsPath(const QString& name) const;
     void setStatus(const QString& text);
     void notify() const;
     void transfer(const std::function<void()>& work);
-    void setOrdersAside();
-    void mergeOrders();
     void checkForFiles(HostLink& link);
     void sendShipments(HostLink& link);
     void applyWaitingBatch();
     void receiveFiles(HostLink& link);
-    void receiveFile(HostLink& link, const QString& name, const QString& path);
-    void takeReceivedFile(const HostFileStamp& stamp);
+    void receiveFile(HostLink& link, const QString& name);
+    void takeReceivedFile(const HostFileStamp& stamp, const QByteArray& contents);
 
     DataModule& m_dm;
     Prompter& m_prompter;
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<LogFile> m_batchExceptions;
     std::function<void()> m_changed;
     TransferRunner m_runTransfer;
+    QString m_supportPhone;
 
     QStringList m_available;
     QStringList m_received;
@@ -110,7 +115,6 @@ private:
     int m_position = 0;
     int m_maximum = 100;
     bool m_transferring = false;
-    QString m_setAsideOrders;
     QStringList m_alreadyHandled;
 };
 

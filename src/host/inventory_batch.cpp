@@ -42,19 +42,6 @@ struct BatchFile
     QString problem; // empty when every line passed its check
 };
 
-// The lines of the file, up to either line ending; blank lines carry no record.
-QStringList recordLines(const QByteArray& contents)
-{
-    QStringList lines;
-    for (QString line : QString::fromLatin1(contents).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines.append(line);
-    }
-    return lines;
-}
-
 // Why the line cannot be applied at all; empty when it can.
 QString lineProblem(const QString& line, int number)
 {
@@ -75,7 +62,7 @@ BatchFile readBatch(const QString& path)
         return batch;
     }
     batch.contents = std::move(file.bytes);
-    batch.lines = recordLines(batch.contents);
+    batch.lines = hostFileRecordLines(batch.contents);
     for (int i = 0; i < batch.lines.size() && batch.problem.isEmpty(); ++i)
         batch.problem = lineProblem(batch.lines[i], i + 1);
     return batch;

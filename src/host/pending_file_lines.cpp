@@ -74,6 +74,13 @@ const PendingLinesTable& pendingShipmentRecords()
     return table;
 }
 
+const PendingLinesTable& pendingOrderRecords()
+{
+    static const PendingLinesTable table{QStringLiteral("PendingOrders"), field::PendingOrderIdCode,
+                                         field::OrderRecord, PendingLinesTable::Encoding::Latin1, "\r\n"};
+    return table;
+}
+
 const PendingLinesTable& pendingBatchExceptions()
 {
     static const PendingLinesTable table{QStringLiteral("PendingExceptions"), field::PendingExceptionIdCode,
@@ -105,7 +112,7 @@ int appendPendingLines(DbConnection& db, const PendingLinesTable& pending, const
     QByteArray lines;
     while (q.next()) {
         keys.append(q.value(0));
-        lines += encoded(pending, q.value(1).toString()) + '\n';
+        lines += encoded(pending, q.value(1).toString()) + pending.lineEnd;
     }
     if (keys.isEmpty())
         return 0;
@@ -114,7 +121,7 @@ int appendPendingLines(DbConnection& db, const PendingLinesTable& pending, const
     if (!alreadyThere) {
         QByteArray whole = contents;
         if (!whole.isEmpty() && !whole.endsWith('\n'))
-            whole += '\n';
+            whole += pending.lineEnd;
         writeWhole(path, whole + lines);
     }
     markWritten(db, pending, keys);

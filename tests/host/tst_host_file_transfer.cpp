@@ -1,15 +1,18 @@
 // The Get All exchange of the host file transfer, over a host folder reached as a
 // file:// share (the link itself is tested against real servers in tst_host_link).
+#include "core/clock.h"
 #include "host/background_work.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_transfer.h"
 #include "host/host_link.h"
+#include "host/received_orders.h"
 #include "host_test_files.h"
 #include "inventory/vault_fixture.h"
 #include "support/test_servers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUrl>
@@ -43,13 +46,6 @@ private:
         settings.url = QUrl::fromLocalFile(host()).toString();
         HostLink link(settings);
         m_transfer->getAll(link);
-    }
-    // The files of the reports folder, the order file set aside left out.
-    QStringList reportFiles() const
-    {
-        QStringList names = QDir(reports()).entryList(QDir::Files, QDir::Name);
-        names.removeIf([](const QString& name) { return name.startsWith("ORD"); });
-        return names;
     }
     int titleRows(const QString& name) const
     {
@@ -123,6 +119,38 @@ private slots:
         QCOMPARE(m_statuses.last(), QStringLiteral("Processing Complete"));
     }
 
+    // While the host still holds the shipment file sent before, nothing is sent: the
+    // new records wait in DVINVShip for a Get All after the host has collected it. The
+    // host gets each record once, and after a day the clerk is asked to call support.
+    void sendWaitsUntilTheHostCollected()
+    {
+        ScopedFixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        writeFile(reports() + "DVINVShip", "record 1\r\n");
+        open();
+        m_transfer->setSupportPhone("(555) 010-0199");
+        getAll();
+        QCOMPARE(readFile(host() + "Shipped/DVINVShip"), QByteArray("record 1\r\n"));
+        clock.clock().advanceSeconds(60);
+        writeFile(reports() + "DVINVShip", "record 2\r\n");
+        getAll();
+        QCOMPARE(readFile(host() + "Shipped/DVINVShip"), QByteArray("record 1\r\n"));
+        QCOMPARE(readFile(reports() + "DVINVShip"), QByteArray("record 2\r\n"));
+        const QDateTime sent(QDate(2026, 3, 2), QTime(9, 0));
+        QCOMPARE(prompter().shown,
+                 QStringList{"information: " + uncollectedShipmentText(sent, clock.clock().now(), "")});
+        QVERIFY2(prompter().last().contains(QLocale().toString(sent, QLocale::ShortFormat)),
+                 qPrintable(prompter().last()));
+        QVERIFY(!prompter().last().contains("support"));
+        clock.clock().advanceSeconds(24 * 3600);
+        getAll();
+        QVERIFY2(prompter().last().contains("call ZEB support at (555) 010-0199"),
+                 qPrintable(prompter().last()));
+        QVERIFY(QFile::remove(host() + "Shipped/DVINVShip")); // collected
+        getAll();
+        QCOMPARE(readFile(host() + "Shipped/DVINVShip"), QByteArray("record 2\r\n"));
+        QVERIFY(!QFile::exists(reports() + "DVINVShip"));
+    }
+
     void answerNoToReplace()
     {
         writeFile(reports() + "DVreports.001", "kept\r\n");
@@ -185,17 +213,13 @@ private slots:
         writeFile(reports() + "DVINVOrder", kOldOrders);
         writeFile(host() + "DVINVOrder", kNewOrders);
         open();
-        QVERIFY(!QFile::exists(reports() + "DVINVOrder"));
         getAll();
-        const QByteArray merged = "old order 1\r\nold order 2\r\nnew order 1\r\n";
+        const QByteArray merged = "old order 1\r\nold order 2\nnew order 1\r\n";
         QCOMPARE(readFile(reports() + "DVINVOrder"), merged);
-        QVERIFY(m_transfer->setAsideOrderFile().isEmpty());
-        getAll(); // the host has nothing new; the orders set aside are not merged again
+        getAll(); // the host has nothing new; nothing is merged again
         QCOMPARE(readFile(reports() + "DVINVOrder"), merged);
-        m_transfer->close();
-        QCOMPARE(readFile(reports() + "DVINVOrder"), merged);
-        QCOMPARE(reportFiles(), QStringList{"DVINVOrder"});
-        QCOMPARE(QDir(reports()).entryList(QDir::Files), QStringList{"DVINVOrder"});
+        QCOMPARE(QDir(reports()).entryList(QDir::Files | QDir::Hidden), QStringList{"DVINVOrder"});
+        QVERIFY(prompter().shown.isEmpty()); // no replace question for the order file
     }
 
     // A second Get All of the same opening that brings new orders keeps those merged before.
@@ -207,10 +231,70 @@ private slots:
         getAll();
         writeFile(host() + "DVINVOrder", "new order 2\r\n");
         getAll();
-        m_transfer->close();
         QCOMPARE(readFile(reports() + "DVINVOrder"),
-                 QByteArray("old order 1\r\nold order 2\r\nnew order 1\r\nnew order 2\r\n"));
-        QVERIFY(prompter().shown.isEmpty()); // no replace question for the order file
+                 QByteArray("old order 1\r\nold order 2\nnew order 1\r\nnew order 2\r\n"));
+        QVERIFY(prompter().shown.isEmpty());
+    }
+
+    // The program may stop at any time while the screen is open (it opens after every
+    // sign-in): the order file keeps its name all the while.
+    void openingLeavesTheOrderFileInPlace()
+    {
+        writeFile(reports() + "DVINVOrder", kOldOrders);
+        open();
+        QCOMPARE(QDir(reports()).entryList(QDir::Files | QDir::Hidden), QStringList{"DVINVOrder"});
+        QCOMPARE(readFile(reports() + "DVINVOrder"), kOldOrders);
+    }
+
+    // A Get All that breaks off after it received an order file, and a second one that
+    // brings the host's next order file: both files' orders are in DVINVOrder.
+    void ordersOfAFailedGetAllAreKept()
+    {
+        writeFile(host() + "DVINVOrder", kNewOrders);
+        writeFile(host() + "DVreports.001", "report\r\n");
+        open();
+        int transfers = 0;
+        m_transfer->setTransferRunner([&](const std::function<void()>& work) {
+            if (++transfers == 4) // list, fetch DVINVOrder, move it, fetch DVreports.001
+                throw HostLinkError(HostLinkError::Cause::Cut, "The connection broke off.");
+            work();
+        });
+        QVERIFY_THROWS_EXCEPTION(HostLinkError, getAll());
+        writeFile(host() + "DVINVOrder", "new order 2\r\n");
+        prompter().setNextAnswer(Prompter::Answer::Yes);
+        getAll();
+        QCOMPARE(readFile(reports() + "DVINVOrder"), QByteArray("new order 1\r\nnew order 2\r\n"));
+        QVERIFY(!prompter().last().contains("DVINVOrder"));
+    }
+
+    // Orders received and committed but kept from DVINVOrder by a failure are written by
+    // the next Get All, once.
+    void ordersLeftPendingAreWrittenFirst()
+    {
+        QDir().mkpath(reports() + "DVINVOrder"); // a folder: the file cannot be written
+        QVERIFY_THROWS_EXCEPTION(
+            Error, takeReceivedOrders(*m_fx->dm, stampOf("DVINVOrder", kNewOrders), kNewOrders, reports()));
+        QVERIFY(QDir().rmdir(reports() + "DVINVOrder"));
+        open();
+        getAll();
+        QCOMPARE(readFile(reports() + "DVINVOrder"), kNewOrders);
+        getAll();
+        QCOMPARE(readFile(reports() + "DVINVOrder"), kNewOrders);
+    }
+
+    // An order file that an older version set aside while its screen was open, and did
+    // not put back because the program was stopped, is taken into DVINVOrder once.
+    void strandedSetAsideOrdersAreTakenIn()
+    {
+        writeFile(reports() + "ORDiNiUsR", kOldOrders);
+        writeFile(reports() + "DVINVOrder", kNewOrders);
+        open();
+        getAll();
+        getAll();
+        QCOMPARE(readFile(reports() + "DVINVOrder"),
+                 QByteArray("new order 1\r\nold order 1\r\nold order 2\r\n"));
+        QVERIFY(!QFile::exists(reports() + "ORDiNiUsR"));
+        QCOMPARE(QDir(reports()).entryList({"ORDiNiUsR.*~"}, QDir::Files).size(), 1);
     }
 
     // The same order file from the host again is not taken: it would be imported twice.
@@ -248,29 +332,6 @@ private slots:
         held.release();
         getAll();
         QVERIFY(QFile::exists(host() + "Shipped/DVINVShip"));
-    }
-
-    void closedWithoutGetAll()
-    {
-        writeFile(reports() + "DVINVOrder", kOldOrders);
-        open();
-        QVERIFY(!QFile::exists(reports() + "DVINVOrder"));
-        QVERIFY(QFile::exists(m_transfer->setAsideOrderFile()));
-        m_transfer->close();
-        QCOMPARE(readFile(reports() + "DVINVOrder"), kOldOrders);
-        QCOMPARE(QDir(reports()).entryList(QDir::Files), QStringList{"DVINVOrder"});
-    }
-
-    // A Get All that ends after new orders came but before the merge: closing merges,
-    // so the orders set aside are not lost.
-    void closedAfterAFailedGetAll()
-    {
-        writeFile(reports() + "DVINVOrder", kOldOrders);
-        open();
-        writeFile(reports() + "DVINVOrder", kNewOrders); // as received by the failed Get All
-        m_transfer->close();
-        QCOMPARE(readFile(reports() + "DVINVOrder"),
-                 QByteArray("old order 1\r\nold order 2\r\nnew order 1\r\n"));
     }
 
     // The server dies in the middle of a file that replaces an older copy: the older

@@ -130,6 +130,8 @@ HostFileTransferScreen::HostFileTransferScreen(AppContext& ctx, QWidget* parent)
     connectCommand(m_cancel, &QPushButton::clicked, this, [this] { m_control.cancelled = true; });
     connectCommand(m_close, &QToolButton::clicked, this, &QDialog::reject);
 
+    if (ctx.site)
+        m_transfer.setSupportPhone(ctx.site->supportPhone());
     m_transfer.setObserver([this] { showState(); });
     m_transfer.setTransferRunner(
         [this](const std::function<void()>& work) { runInBackground(work, [this] { showBytes(); }); });
@@ -198,9 +200,6 @@ void HostFileTransferScreen::done(int result)
 {
     if (m_busy)
         return; // the buttons that close are disabled during a Get All; so is Escape
-    // The orders set aside go back into DVINVOrder. When that fails the message names
-    // the file that still holds them, which stays in the reports folder.
-    m_ctx.errors->run([this] { m_transfer.close(); });
     QDialog::done(result);
 }
 

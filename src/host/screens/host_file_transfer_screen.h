@@ -24,8 +24,8 @@ class HostFileTransferScreen : public QDialog
     Q_OBJECT
 
 public:
-    // The screen with the order file set aside (HostFileTransfer::open). Throws
-    // dv::Error "Getting Temp Filename" when that fails; the screen then does not open.
+    // The screen, with the title-print table open (HostFileTransfer::open). Throws
+    // dv::Error when that fails; the screen then does not open.
     explicit HostFileTransferScreen(AppContext& ctx, QWidget* parent = nullptr);
     ~HostFileTransferScreen() override;
 
