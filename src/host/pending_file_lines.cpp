@@ -70,7 +70,7 @@ void markWritten(DbConnection& db, const PendingLinesTable& pending, const QVari
 const PendingLinesTable& pendingShipmentRecords()
 {
     static const PendingLinesTable table{QStringLiteral("PendingShipments"), field::PendingShipmentIdCode,
-                                         field::ShipmentRecord, PendingLinesTable::Encoding::Latin1};
+                                         field::ShipmentRecord, PendingLinesTable::Encoding::Latin1, "\r\n"};
     return table;
 }
 
@@ -110,14 +110,17 @@ int appendPendingLines(DbConnection& db, const PendingLinesTable& pending, const
                               .arg(SqlDialect::sqlName(pending.table), pending.keyField, pending.lineField));
     QVariantList keys;
     QByteArray lines;
+    QByteArray linesEndedByLf; // as lines were written before they ended with CR LF
     while (q.next()) {
         keys.append(q.value(0));
-        lines += encoded(pending, q.value(1).toString()) + pending.lineEnd;
+        const QByteArray line = encoded(pending, q.value(1).toString());
+        lines += line + pending.lineEnd;
+        linesEndedByLf += line + '\n';
     }
     if (keys.isEmpty())
         return 0;
     const QByteArray contents = readWhole(path);
-    const bool alreadyThere = endsWithLines(contents, lines);
+    const bool alreadyThere = endsWithLines(contents, lines) || endsWithLines(contents, linesEndedByLf);
     if (!alreadyThere) {
         QByteArray whole = contents;
         if (!whole.isEmpty() && !whole.endsWith('\n'))

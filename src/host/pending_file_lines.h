@@ -21,9 +21,10 @@ struct PendingLinesTable
     QString keyField;  // its key, in the order the lines were stored
     QString lineField; // the line's text
     Encoding encoding = Encoding::Latin1;
-    QByteArray lineEnd = "\n";
+    QByteArray lineEnd = "\n"; // what ends each line written
 };
 
+// The shipment records a packing-list commit owes DVINVShip (lines end with CR LF).
 const PendingLinesTable& pendingShipmentRecords();
 // The order records a Get All received, owed to DVINVOrder (lines end with CR LF).
 const PendingLinesTable& pendingOrderRecords();
