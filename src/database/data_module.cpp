@@ -168,6 +168,7 @@ bool DataModule::openInventoryTables()
                       {QStringLiteral("PendingShipments"), {}},
                       {QStringLiteral("PendingExceptions"), {}},
                       {QStringLiteral("PendingOrders"), {}},
+                      {QStringLiteral("HostFileRefusals"), {}},
                       {QStringLiteral("DVLock"), {}}});
 }
 

@@ -9,7 +9,9 @@
 #include "database/agency_lock.h"
 #include "database/data_module.h"
 #include "dealers/order_import.h"
+#include "host/host_file_checks.h"
 #include "host/host_file_names.h"
+#include "host/host_file_refusals.h"
 #include "host/host_link.h"
 #include "host/host_listing.h"
 #include "host/inventory_batch.h"
@@ -137,6 +139,11 @@ void HostFileTransfer::open()
         throw Error(QStringLiteral("The title file table cannot be opened."));
 }
 
+QString refusedStatus(int refused)
+{
+    return QStringLiteral("Finished; %1 file(s) refused").arg(refused);
+}
+
 QString getAllHeldText(const std::optional<LockHolder>& holder)
 {
     if (!holder)
@@ -152,6 +159,28 @@ void HostFileTransfer::getAll(HostLink& link)
     if (!lock.take(m_dm.clerk(), QSysInfo::machineHostName()))
         throw Error(getAllHeldText(lock.holder()));
     m_alreadyHandled.clear();
+    m_refusals.clear();
+    try {
+        exchange(link);
+    } catch (const HostLinkError& e) {
+        setStatus(e.cause() == HostLinkError::Cause::Cancelled ? transfer_status::cancelled
+                                                               : transfer_status::stopped);
+        showRefusals();
+        throw;
+    } catch (...) {
+        setStatus(transfer_status::stopped);
+        showRefusals();
+        throw;
+    }
+    showRefusals();
+    if (!m_alreadyHandled.isEmpty())
+        m_prompter.information(QStringLiteral("These files were handled before and were not taken again:\n") +
+                               m_alreadyHandled.join(QLatin1Char('\n')));
+    setStatus(m_refusals.isEmpty() ? transfer_status::complete : refusedStatus(int(m_refusals.size())));
+}
+
+void HostFileTransfer::exchange(HostLink& link)
+{
     // Orders an earlier Get All received but a stop kept from DVINVOrder go there first.
     finishPendingOrders(m_dm, m_reports);
     checkForFiles(link);
@@ -159,10 +188,32 @@ void HostFileTransfer::getAll(HostLink& link)
     applyWaitingBatch();
     receiveFiles(link);
     applyWaitingBatch();
-    if (!m_alreadyHandled.isEmpty())
-        m_prompter.information(QStringLiteral("These files were handled before and were not taken again:\n") +
-                               m_alreadyHandled.join(QLatin1Char('\n')));
-    setStatus(transfer_status::complete);
+}
+
+void HostFileTransfer::noteRefusal(const QString& refusal)
+{
+    // What came from the host is shown and logged with its control characters written out.
+    const QString shown = withControlsEscaped(refusal);
+    m_refusals.append(shown);
+    if (!m_errorLog)
+        return;
+    try {
+        m_errorLog->add(shown);
+    } catch (const Error& e) {
+        m_refusals.append(e.message());
+    }
+}
+
+void HostFileTransfer::showRefusals()
+{
+    if (!m_refusals.isEmpty())
+        m_prompter.warning(m_refusals.join(QLatin1Char('\n')));
+}
+
+QString HostFileTransfer::waitingBatchNotice() const
+{
+    const std::optional<HostFileRefusal> waiting = waitingBatch(m_dm.connection());
+    return waiting ? waitingBatchText(*waiting, m_supportPhone) : QString();
 }
 
 void HostFileTransfer::checkForFiles(HostLink& link)
@@ -171,15 +222,12 @@ void HostFileTransfer::checkForFiles(HostLink& link)
     setStatus(transfer_status::checking);
     QStringList names;
     transfer([&] { names = link.listFiles(); });
-    QStringList refusals;
     for (const QString& name : std::as_const(names)) {
         if (const QString refusal = hostNameRefusal(m_reports, name); !refusal.isEmpty())
-            refusals.append(refusal);
-        else
+            noteRefusal(refusal);
+        else if (!m_available.contains(name)) // a name listed twice is received once
             m_available.append(name);
     }
-    if (!refusals.isEmpty())
-        m_prompter.warning(refusals.join(QLatin1Char('\n')));
     setStatus(QString::number(m_available.size()) + transfer_status::filesFound);
 }
 
@@ -269,8 +317,16 @@ void HostFileTransfer::receiveFile(HostLink& link, const QString& name)
     if (!kind.isEmpty() && isHandledHostFile(m_dm.connection(), stamp)) {
         m_alreadyHandled.append(name);
     } else {
-        takeReceivedFile(stamp, receivedBytes(file, stamp));
-        m_received.append(name);
+        const QByteArray contents = receivedBytes(file, stamp);
+        // A file refused is not kept, and stays on the host: it was not collected.
+        if (const QString refusal = receivedFileRefusal(name, contents); !refusal.isEmpty()) {
+            m_dm.runCommand([&] { recordHostFileRefusal(m_dm.connection(), stamp, refusal); });
+            noteRefusal(QStringLiteral("%1 from the host was refused: %2.").arg(name, refusal));
+            return;
+        }
+        takeReceivedFile(stamp, contents);
+        if (!m_received.contains(name))
+            m_received.append(name);
         notify();
     }
     transfer([&] { link.moveToReceived(name); });
@@ -285,9 +341,8 @@ void HostFileTransfer::takeReceivedFile(const HostFileStamp& stamp, const QByteA
     replaceFileContents(reportsPath(stamp.name), contents, privateFileMode(folderSharing(m_reports)));
     if (!isTitleFileName(stamp.name))
         return;
-    const QString refusal = titleFileRefusal(stamp.name);
-    if (!refusal.isEmpty()) {
-        m_prompter.warning(refusal);
+    if (const QString refusal = titleFileRefusal(stamp.name); !refusal.isEmpty()) {
+        noteRefusal(refusal);
         return;
     }
     m_dm.runCommand([&] {

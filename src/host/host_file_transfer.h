@@ -26,7 +26,11 @@ inline const QString sending = QStringLiteral("Sending Orders to ZEB");
 inline const QString receiving = QStringLiteral("Receiving Files");
 inline const QString complete = QStringLiteral("Processing Complete");
 inline const QString cancelled = QStringLiteral("Cancelled");
+inline const QString stopped = QStringLiteral("Get All stopped: see the message");
 } // namespace transfer_status
+
+// The status after a Get All that refused `refused` files: never "Processing Complete".
+QString refusedStatus(int refused);
 
 // The refusal of a Get All while another PC runs one: who runs it, when there is a record.
 QString getAllHeldText(const std::optional<LockHolder>& holder);
@@ -59,6 +63,8 @@ public:
     void setTransferRunner(TransferRunner runner) { m_runTransfer = std::move(runner); }
     // The number the messages ask the clerk to call (the site's "Support Phone").
     void setSupportPhone(const QString& phone) { m_supportPhone = phone; }
+    // The error log, where every refusal of a host file is written.
+    void setErrorLog(const LogFile* log) { m_errorLog = log; }
 
     // Opening: the title-print table is opened (made when missing). Throws dv::Error
     // when it cannot be.
@@ -74,8 +80,12 @@ public:
     // name (a name whose file exists is received only when the clerk says Yes, except
     // DVINVOrder, whose orders are added to the local DVINVOrder (takeReceivedOrders); a
     // file received is moved on the host into Received/; an order, batch, dealer or title
-    // file handled before is not taken again; title files are registered for printing),
-    // and applies a received INVBatch.dv. Throws HostLinkError
+    // file handled before is not taken again; title files are registered for printing; a
+    // name listed twice is received once), and applies a received INVBatch.dv. A file
+    // that is not text of its kind (receivedFileRefusal) is refused: not kept, left on the
+    // host and recorded (a refused INVBatch.dv then waits, waitingBatchNotice). Refusals
+    // are logged and shown in one warning, and the status then reads refusedStatus; a
+    // Get All that stops reads transfer_status::stopped (or cancelled). Throws HostLinkError
     // when the link fails (or the clerk cancels), dv::Error for a file or database error;
     // what was done until then stays done. While another PC runs a Get All, throws
     // dv::Error naming it (getAllHeldText) and does nothing.
@@ -86,6 +96,8 @@ public:
     const QString& status() const { return m_status; }
     int progressPosition() const { return m_position; }
     int progressMaximum() const { return m_maximum; }
+    // The refused INVBatch.dv that waits, with the next step; empty when none waits.
+    QString waitingBatchNotice() const;
     // True while a file is sent or received (Files Available is then disabled).
     bool isTransferring() const { return m_transferring; }
 
@@ -94,6 +106,9 @@ private:
     void setStatus(const QString& text);
     void notify() const;
     void transfer(const std::function<void()>& work);
+    void exchange(HostLink& link);
+    void noteRefusal(const QString& refusal);
+    void showRefusals();
     void checkForFiles(HostLink& link);
     void sendShipments(HostLink& link);
     void applyWaitingBatch();
@@ -108,6 +123,7 @@ private:
     std::function<void()> m_changed;
     TransferRunner m_runTransfer;
     QString m_supportPhone;
+    const LogFile* m_errorLog = nullptr;
 
     QStringList m_available;
     QStringList m_received;
@@ -116,6 +132,7 @@ private:
     int m_maximum = 100;
     bool m_transferring = false;
     QStringList m_alreadyHandled;
+    QStringList m_refusals; // of the Get All that runs or ran last
 };
 
 } // namespace dv

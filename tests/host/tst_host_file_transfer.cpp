@@ -1,11 +1,13 @@
 // The Get All exchange of the host file transfer, over a host folder reached as a
 // file:// share (the link itself is tested against real servers in tst_host_link).
 #include "core/clock.h"
+#include "core/log_file.h"
 #include "host/background_work.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_transfer.h"
 #include "host/host_link.h"
 #include "host/received_orders.h"
+#include "host/vura_record.h"
 #include "host_test_files.h"
 #include "inventory/vault_fixture.h"
 #include "support/test_servers.h"
@@ -24,6 +26,24 @@ namespace {
 
 const QByteArray kOldOrders = "old order 1\r\nold order 2\n";
 const QByteArray kNewOrders = "new order 1\r\n";
+
+// A batch record: its date and first serial, status D.
+QByteArray batchRecord(const QString& date, const QString& serial = QStringLiteral("ZZ0001"))
+{
+    QString record = vura::blankRecord();
+    vura::writeField(record, 0, date);
+    vura::writeField(record, 6, serial);
+    vura::writeField(record, 8, QStringLiteral("D"));
+    return record.toLatin1() + "\r\n";
+}
+
+QByteArray utf16(const QByteArray& text)
+{
+    QByteArray bytes("\xff\xfe");
+    for (const char c : text)
+        bytes += QByteArray(1, c) + '\0';
+    return bytes;
+}
 
 } // namespace
 
@@ -149,6 +169,96 @@ private slots:
         getAll();
         QCOMPARE(readFile(host() + "Shipped/DVINVShip"), QByteArray("record 2\r\n"));
         QVERIFY(!QFile::exists(reports() + "DVINVShip"));
+    }
+
+    // A file that is not text of its kind is refused: not kept, left on the host, shown
+    // once with its control characters written out, logged, and the status says so. A
+    // refused batch waits until a different one comes and passes its check.
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("waits");
+        const QByteArray good = batchRecord("20260310");
+        QTest::newRow("batch with a bad date on line 2") << "INVBatch.dv" << good + batchRecord("20261399")
+                                                         << "line 2 holds \"20261399\" as its date" << true;
+        QTest::newRow("batch in UTF-16") << "INVBatch.dv" << utf16(good) << "UTF-16" << true;
+        QTest::newRow("batch with NUL bytes in its date")
+            << "INVBatch.dv" << QByteArray(good).replace(4, 3, QByteArray(3, '\0'))
+            << "line 1 holds a NUL byte" << true;
+        QTest::newRow("binary title file") << "DVTITLE.20260301" << QByteArray("PK\x03\x04\x14\0\x08", 7)
+                                           << "line 1 holds the control character \\x03" << false;
+        QTest::newRow("order file with an escape") << "DVINVOrder" << QByteArray("order \x1b[2J\r\n")
+                                                   << "line 1 holds the control character \\x1b" << false;
+    }
+    void refusedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        QFETCH(bool, waits);
+        writeFile(host() + name, contents);
+        LogFile errorLog = *LogFile::inFolder(m_fx->environment.logsFolder(), "DVAPC.LOG", true);
+        open();
+        m_transfer->setErrorLog(&errorLog);
+        m_transfer->setSupportPhone("(555) 010-0199");
+        for (int getAlls = 0; getAlls < 2; ++getAlls) { // the host offers it again
+            prompter().clear();
+            getAll();
+            QCOMPARE(prompter().shown.size(), 1);
+            const QString shown = prompter().last();
+            QVERIFY2(shown.startsWith("warning: " + name + " from the host was refused: "),
+                     qPrintable(shown));
+            QVERIFY2(shown.contains(reason), qPrintable(shown));
+            QVERIFY(std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20; }));
+            QCOMPARE(m_statuses.last(), refusedStatus(1));
+            QVERIFY(m_transfer->filesReceived().isEmpty());
+            QVERIFY(!QFile::exists(reports() + name));
+            QCOMPARE(readFile(host() + name), contents);
+        }
+        QVERIFY2(readFile(errorLog.filePath()).contains(reason.toLatin1()), readFile(errorLog.filePath()));
+        QCOMPARE(titleRows(name), 0);
+        QCOMPARE(m_fx->rows("HostFiles"), 0);
+        const QString notice = m_transfer->waitingBatchNotice();
+        QCOMPARE(!notice.isEmpty(), waits);
+        if (waits) {
+            QVERIFY2(notice.contains(reason) && notice.contains("Call ZEB support at (555) 010-0199"),
+                     qPrintable(notice));
+            writeFile(host() + name, batchRecord("20260311")); // the corrected batch
+            getAll();
+            QVERIFY(m_transfer->waitingBatchNotice().isEmpty());
+            QCOMPARE(m_transfer->filesReceived(), QStringList{name});
+        }
+    }
+
+    // A Get All that breaks off says so on the status line; it does not go on reading
+    // "Receiving Files".
+    void statusAfterTheConnectionBrokeOff()
+    {
+        writeFile(host() + "DVreports.001", "report\r\n");
+        open();
+        int transfers = 0;
+        m_transfer->setTransferRunner([&transfers](const std::function<void()>& work) {
+            if (++transfers == 2)
+                throw HostLinkError(HostLinkError::Cause::Cut, "The connection broke off.");
+            work();
+        });
+        QVERIFY_THROWS_EXCEPTION(HostLinkError, getAll());
+        QCOMPARE(m_transfer->status(), transfer_status::stopped);
+    }
+
+    // The same name received by two Get Alls of one opening is listed once.
+    void filesReceivedListsEachNameOnce()
+    {
+        writeFile(host() + "DVreports.001", "report 1\r\n");
+        open();
+        getAll();
+        writeFile(host() + "DVreports.001", "report 2\r\n");
+        prompter().setNextAnswer(Prompter::Answer::Yes);
+        getAll();
+        QCOMPARE(m_transfer->filesReceived(), QStringList{"DVreports.001"});
+        QCOMPARE(readFile(reports() + "DVreports.001"), QByteArray("report 2\r\n"));
     }
 
     void answerNoToReplace()

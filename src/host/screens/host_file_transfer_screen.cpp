@@ -4,8 +4,11 @@
 #include "core/app_environment.h"
 #include "core/error_handler.h"
 #include "core/help_library.h"
+#include "core/prompter.h"
 #include "core/site_settings.h"
+#include "database/data_module.h"
 #include "host/background_work.h"
+#include "host/host_file_refusals.h"
 #include "host/host_link_settings.h"
 #include "host/screens/host_properties_dialog.h"
 #include "shell/command_connection.h"
@@ -103,6 +106,10 @@ HostFileTransferScreen::HostFileTransferScreen(AppContext& ctx, QWidget* parent)
     m_progress->setFixedHeight(8);
     m_progress->setRange(0, 100);
     m_status = makeStatusLine(QString());
+    // A refused batch that waits for the host's corrected one, with the next step.
+    m_waitingBatch = new QLabel;
+    m_waitingBatch->setWordWrap(true);
+    m_waitingBatch->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(access);
@@ -119,6 +126,7 @@ HostFileTransferScreen::HostFileTransferScreen(AppContext& ctx, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(lists);
     layout->addWidget(m_progress);
+    layout->addWidget(m_waitingBatch);
     layout->addWidget(m_status);
 
     auto* conventions = ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog,
@@ -132,11 +140,13 @@ HostFileTransferScreen::HostFileTransferScreen(AppContext& ctx, QWidget* parent)
 
     if (ctx.site)
         m_transfer.setSupportPhone(ctx.site->supportPhone());
+    m_transfer.setErrorLog(ctx.errorLog);
     m_transfer.setObserver([this] { showState(); });
     m_transfer.setTransferRunner(
         [this](const std::function<void()>& work) { runInBackground(work, [this] { showBytes(); }); });
     m_transfer.open();
-    setFixedSize(sizeHint());
+    showWaitingBatch();
+    setFixedWidth(sizeHint().width());
 }
 
 HostFileTransferScreen::~HostFileTransferScreen() = default;
@@ -149,6 +159,14 @@ void HostFileTransferScreen::showState()
     m_progress->setMaximum(std::max(1, m_transfer.progressMaximum()) * kStepsPerFile);
     m_progress->setValue(m_transfer.progressPosition() * kStepsPerFile);
     m_status->setText(m_transfer.status());
+}
+
+void HostFileTransferScreen::showWaitingBatch()
+{
+    const QString notice = m_transfer.waitingBatchNotice();
+    m_waitingBatch->setText(notice);
+    m_waitingBatch->setVisible(!notice.isEmpty());
+    setFixedHeight(sizeHint().height());
 }
 
 void HostFileTransferScreen::showBytes()
@@ -188,6 +206,7 @@ void HostFileTransferScreen::getAll()
             m_status->setText(transfer_status::cancelled);
         }
     });
+    showWaitingBatch();
     setBusy(false);
 }
 
@@ -207,6 +226,14 @@ void HostFileTransferScreen::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     reject();
+}
+
+void showWaitingBatchAtSignIn(AppContext& ctx)
+{
+    const std::optional<HostFileRefusal> waiting = waitingBatch(ctx.dataModule->connection());
+    if (waiting)
+        ctx.prompter->warning(waitingBatchText(*waiting, ctx.site ? ctx.site->supportPhone()
+                                                                  : SiteSettings::defaultSupportPhone()));
 }
 
 void openHostFileTransfer(AppContext& ctx, QWidget* parent)
