@@ -14,7 +14,6 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <optional>
 
@@ -124,9 +123,7 @@ void replaceByRemainder(const QString& path, const QByteArray& rest)
         setAsideHostFile(path);
         return;
     }
-    QSaveFile out(remainderPath(path));
-    if (!out.open(QIODevice::WriteOnly) || out.write(rest) != rest.size() || !out.commit())
-        throw Error(QStringLiteral("%1 could not be written: %2").arg(out.fileName(), out.errorString()));
+    writeHostFileContents(remainderPath(path), rest);
     setAsideHostFile(path);
     if (!QFile::rename(remainderPath(path), path))
         throw Error(QStringLiteral("%1 could not be renamed to %2").arg(remainderPath(path), path));

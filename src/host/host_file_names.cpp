@@ -1,8 +1,11 @@
 #include "host/host_file_names.h"
 
+#include "core/atomic_file.h"
+#include "core/data_folder_access.h"
 #include "core/errors.h"
 #include "core/file_utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,6 +61,15 @@ QString setAsideHostFile(const QString& path, const QString& mark)
         if (!QFileInfo::exists(target))
             throw Error(QStringLiteral("Cannot rename %1 to %2: %3").arg(path, target, file.errorString()));
     }
+}
+
+void writeHostFileContents(const QString& path, const QByteArray& contents)
+{
+    // The folder may have been removed while the program runs.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("The folder %1 cannot be made.").arg(folder));
+    replaceFileContents(path, contents, privateFileMode(folderSharing(folder)));
 }
 
 HostFileContents readHostFile(const QString& path)

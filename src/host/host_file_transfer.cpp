@@ -1,8 +1,6 @@
 #include "host/host_file_transfer.h"
 
-#include "core/atomic_file.h"
 #include "core/clock.h"
-#include "core/data_folder_access.h"
 #include "core/errors.h"
 #include "core/log_file.h"
 #include "core/prompter.h"
@@ -15,6 +13,7 @@
 #include "host/host_link.h"
 #include "host/host_listing.h"
 #include "host/inventory_batch.h"
+#include "host/pending_file_lines.h"
 #include "host/received_orders.h"
 #include "host/title_files.h"
 
@@ -161,6 +160,9 @@ void HostFileTransfer::getAll(HostLink& link)
     m_alreadyHandled.clear();
     m_refusals.clear();
     try {
+        // The reports folder may have been removed while the program runs.
+        if (!QDir().mkpath(m_reports))
+            throw Error(QStringLiteral("The reports folder %1 cannot be made.").arg(m_reports));
         exchange(link);
     } catch (const HostLinkError& e) {
         setStatus(e.cause() == HostLinkError::Cause::Cancelled ? transfer_status::cancelled
@@ -234,6 +236,8 @@ void HostFileTransfer::checkForFiles(HostLink& link)
 void HostFileTransfer::sendShipments(HostLink& link)
 {
     const QString path = reportsPath(shipmentFileName());
+    // Records a packing-list commit stored but could not write go in first.
+    appendPendingLines(m_dm.connection(), pendingShipmentRecords(), path);
     if (!QFile::exists(path))
         return;
     setStatus(transfer_status::sending);
@@ -338,7 +342,7 @@ void HostFileTransfer::takeReceivedFile(const HostFileStamp& stamp, const QByteA
         takeReceivedOrders(m_dm, stamp, contents, m_reports);
         return;
     }
-    replaceFileContents(reportsPath(stamp.name), contents, privateFileMode(folderSharing(m_reports)));
+    writeHostFileContents(reportsPath(stamp.name), contents);
     if (!isTitleFileName(stamp.name))
         return;
     if (const QString refusal = titleFileRefusal(stamp.name); !refusal.isEmpty()) {

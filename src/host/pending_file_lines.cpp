@@ -5,9 +5,9 @@
 #include "database/db_connection.h"
 #include "database/field_names.h"
 #include "database/sql_dialect.h"
+#include "host/host_file_names.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 namespace dv {
@@ -42,13 +42,6 @@ bool endsWithLines(const QByteArray& contents, const QByteArray& lines)
 {
     return !lines.isEmpty() && contents.endsWith(lines) &&
            (contents.size() == lines.size() || contents.at(contents.size() - lines.size() - 1) == '\n');
-}
-
-void writeWhole(const QString& path, const QByteArray& contents)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(contents) != contents.size() || !out.commit())
-        throw Error(QStringLiteral("%1 could not be written: %2").arg(path, out.errorString()));
 }
 
 void markWritten(DbConnection& db, const PendingLinesTable& pending, const QVariantList& keys)
@@ -125,7 +118,7 @@ int appendPendingLines(DbConnection& db, const PendingLinesTable& pending, const
         QByteArray whole = contents;
         if (!whole.isEmpty() && !whole.endsWith('\n'))
             whole += pending.lineEnd;
-        writeWhole(path, whole + lines);
+        writeHostFileContents(path, whole + lines);
     }
     markWritten(db, pending, keys);
     return alreadyThere ? 0 : int(keys.size());

@@ -202,6 +202,16 @@ private slots:
         QCOMPARE(state(), before);
     }
 
+    // The reports folder removed while the program runs is made again by the commit.
+    void commitAfterTheReportsFolderWasRemoved()
+    {
+        shipDecals(f().dealers.bayside, 5);
+        QVERIFY(QDir(f().environment.reportsFolder()).removeRecursively());
+        QCOMPARE(commit({f().dealers.bayside}).recordsWritten, 1);
+        QCOMPARE(shipFileBytes().size(), 146);
+        QCOMPARE(f().rows("PendingShipments", "WrittenAt IS NULL"), 0);
+    }
+
     void aMissingGroupIsReportedAndItsLineStillRemoved()
     {
         const int group = shipDecals(f().dealers.bayside, 5);

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QUrl>
+#include <sys/stat.h>
 
 using namespace dv;
 using namespace dv::test;
@@ -259,6 +260,43 @@ private slots:
         getAll();
         QCOMPARE(m_transfer->filesReceived(), QStringList{"DVreports.001"});
         QCOMPARE(readFile(reports() + "DVreports.001"), QByteArray("report 2\r\n"));
+    }
+
+    // Files written get the program's modes whatever the file-creation mask says (0600,
+    // or 0660 in a folder shared with a group), and a reports folder removed while the
+    // program runs is made again: the records a commit stored then reach the host.
+    void filesTakeTheFolderModes_data()
+    {
+        QTest::addColumn<bool>("groupFolder");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("folder of its owner") << false << 0600;
+        QTest::newRow("folder shared with a group") << true << 0660;
+    }
+    void filesTakeTheFolderModes()
+    {
+        QFETCH(bool, groupFolder);
+        QFETCH(int, mode);
+        writeFile(host() + "DVINVOrder", kNewOrders);
+        writeFile(host() + "DVreports.001", "report\r\n");
+        open();
+        QVERIFY(QDir(reports()).removeRecursively());
+        if (groupFolder) {
+            QVERIFY(QDir().mkpath(reports()));
+            QCOMPARE(::chmod(QFile::encodeName(reports()).constData(), 02770), 0);
+        }
+        const QString record(144, QLatin1Char('A'));
+        m_fx->dm->connection().exec("INSERT INTO PendingShipments (ShipmentRecord) VALUES (?)", {record});
+        const mode_t mask = ::umask(022);
+        getAll();
+        ::umask(mask);
+        QCOMPARE(readFile(host() + "Shipped/DVINVShip"), record.toLatin1() + "\r\n");
+        const QStringList written{"DVINVOrder", "DVreports.001",
+                                  QDir(reports()).entryList({"DVINVShip.*~"}, QDir::Files).value(0)};
+        for (const QString& name : written) {
+            struct stat info = {};
+            QCOMPARE(::stat(QFile::encodeName(reports() + name).constData(), &info), 0);
+            QCOMPARE(int(info.st_mode & 0777), mode);
+        }
     }
 
     void answerNoToReplace()
