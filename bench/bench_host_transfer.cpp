@@ -150,7 +150,6 @@ GetAllTimes getAll(const test::FtpTestServer& server)
     transfer.getAll(link);
     times.total = double(total.nsecsElapsed()) / 1e6;
     times.received = int(transfer.filesReceived().size());
-    transfer.close();
     return times;
 }
 

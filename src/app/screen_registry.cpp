@@ -52,6 +52,7 @@ void registerScreens(MainWindow& main, AppContext& ctx)
     main.commands().setHandler(Command::PackingLists, [&] { PackingListSelectionDialog(ctx, &main).exec(); });
     main.commands().setHandler(Command::VaultReports, [&] { VaultReportingDialog(ctx, &main).exec(); });
     main.commands().setHandler(Command::HostTransfer, [&] { openHostFileTransfer(ctx, &main); });
+    main.commands().setHandler(Command::SignInHostNotice, [&] { showWaitingBatchAtSignIn(ctx); });
     main.commands().setHandler(Command::TitleInventory, [&] { openTitleInventory(ctx, &main); });
     main.commands().setHandler(Command::FindSerial, [&] { openSerialFinder(ctx, main); });
     main.commands().setHandler(Command::TitlesReport, [&] { openTitlesScreen(ctx, &main); });

@@ -21,6 +21,7 @@
 #include "dealers/order_import.h"
 #include "dealers/packing_lists.h"
 #include "host/inventory_batch.h"
+#include "host/received_orders.h"
 #include "shell/about_dialog.h"
 
 #include <QCoreApplication>
@@ -174,6 +175,9 @@ void StartupSequence::createDataModule()
 
 void StartupSequence::finishFileSteps()
 {
+    // Orders a Get All received but a stop kept from DVINVOrder, before the order file's
+    // own steps.
+    m_ctx.errors->run([this] { finishPendingOrders(*m_ctx.dataModule, m_ctx.environment->reportsFolder()); });
     m_ctx.errors->run(
         [this] { finishPendingOrderImport(*m_ctx.dataModule, m_ctx.environment->reportsFolder()); });
     // Shipment records a packing-list commit stored but a stop kept from DVINVShip.

@@ -53,6 +53,8 @@ enum class Command {
     About,
     // Not on the menu: the shipped/on-hand report for all dealers shown after sign-in.
     SignInDealerReport,
+    // Not on the menu: the notice of a refused host batch that waits, shown at sign-in.
+    SignInHostNotice,
     // Not on the menu: the Purchase Orders screen, opened from Assign New Dealer Inventory.
     PurchaseOrders,
 };

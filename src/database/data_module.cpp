@@ -177,6 +177,8 @@ bool DataModule::openInventoryTables()
                       {QStringLiteral("OrderImports"), {}},
                       {QStringLiteral("PendingShipments"), {}},
                       {QStringLiteral("PendingExceptions"), {}},
+                      {QStringLiteral("PendingOrders"), {}},
+                      {QStringLiteral("HostFileRefusals"), {}},
                       {QStringLiteral("DVLock"), {}}});
 }
 

@@ -38,7 +38,8 @@ struct TableDef
 };
 
 // The fourteen stored tables and the program's own HostFiles, OrderImports, PendingShipments,
-// PendingExceptions and DVLock, as schema_fields.h declares them.
+// PendingExceptions, PendingOrders, HostFileRefusals and DVLock, as schema_fields.h declares
+// them.
 const QList<TableDef>& schema();
 // The table named `name`; throws dv::Error for an unknown name.
 const TableDef& tableDefinition(const QString& name);

@@ -300,6 +300,28 @@ DV_FIELD(ExceptionLine, Memo, 0)
 DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
 DV_FIELD_AGAIN(WrittenAt, Timestamp, 0)
 
+// Not one of the agency's stored tables: the order records a Get All received, stored
+// in the transaction that records their file in HostFiles and appended to DVINVOrder
+// after it, WrittenAt blank until they are in the file (as with PendingShipments), so
+// that orders a stop kept from DVINVOrder are appended by the next Get All or start.
+DV_TABLE(PendingOrders, PendingOrderIdCode)
+DV_FIELD(PendingOrderIdCode, AutoInc, 0)
+DV_FIELD(OrderRecord, Memo, 0)
+DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
+DV_FIELD_AGAIN(WrittenAt, Timestamp, 0)
+
+// Not one of the agency's stored tables: the host files the program refused, each by
+// its name, size and SHA-256, with the reason. A refused INVBatch.dv waits, shown at
+// sign-in and on the transfer screen, until a different one arrives (ClearedAt then set).
+DV_TABLE(HostFileRefusals, HostFileRefusalIdCode)
+DV_FIELD(HostFileRefusalIdCode, AutoInc, 0)
+DV_FIELD_AGAIN(HostFileName, Char, 32)
+DV_FIELD_AGAIN(FileSize, Integer, 0)
+DV_FIELD_AGAIN(FileHash, Char, 64)
+DV_FIELD(Refusal, Memo, 0)
+DV_FIELD_AGAIN(HandledAt, Timestamp, 0)
+DV_FIELD(ClearedAt, Timestamp, 0)
+
 // Not one of the agency's stored tables: who holds a lock of the agency that outlasts a
 // transaction (a Get All), by the lock's name. The lock itself is the engine's (or a lock
 // file's), given up when its holder ends however it ends; the row only says who holds it.

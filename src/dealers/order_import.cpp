@@ -8,12 +8,12 @@
 #include "dealers/order_lookups.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_names.h"
+#include "host/received_orders.h"
 #include "host/vura_record.h"
 
 #include <QDate>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <optional>
 
@@ -123,9 +123,7 @@ void replaceByRemainder(const QString& path, const QByteArray& rest)
         setAsideHostFile(path);
         return;
     }
-    QSaveFile out(remainderPath(path));
-    if (!out.open(QIODevice::WriteOnly) || out.write(rest) != rest.size() || !out.commit())
-        throw Error(QStringLiteral("%1 could not be written: %2").arg(out.fileName(), out.errorString()));
+    writeHostFileContents(remainderPath(path), rest);
     setAsideHostFile(path);
     if (!QFile::rename(remainderPath(path), path))
         throw Error(QStringLiteral("%1 could not be renamed to %2").arg(remainderPath(path), path));
@@ -231,6 +229,9 @@ void finishPendingOrderImport(DataModule& dm, const QString& reportsFolder)
 OrderImportOutcome importNewOrders(DataModule& dm, const QString& reportsFolder,
                                    const std::function<void(int position, int lines)>& progress)
 {
+    // Orders a Get All received but has not yet written are added first, so that the
+    // file read here is the one the database knows.
+    finishPendingOrders(dm, reportsFolder);
     finishPendingOrderImport(dm, reportsFolder);
     OrderImportOutcome outcome;
     const QString path = hostFilePath(reportsFolder, orderFileName());

@@ -31,4 +31,14 @@ std::optional<OrderedTemplate> templateOfTagCode(const DbConnection& db, const Q
     return OrderedTemplate{q.value(0).toInt(), q.value(1).toString(), isRetiredFlag(q.value(2).toString())};
 }
 
+std::optional<OrderLineTarget> orderLineTarget(const DbConnection& db, const QString& dealerCode,
+                                               const QString& tagCode)
+{
+    const std::optional<int> dealer = dealerOfZebCode(db, dealerCode);
+    const std::optional<OrderedTemplate> plate = templateOfTagCode(db, tagCode);
+    if (!dealer || !plate)
+        return std::nullopt;
+    return OrderLineTarget{*dealer, plate->key};
+}
+
 } // namespace dv

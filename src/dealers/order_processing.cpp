@@ -25,8 +25,8 @@ QList<PurchaseOrder> eachOnce(const QList<PurchaseOrder>& chosen)
 // The host's codes of the line still lead to a dealer and a template.
 bool codesMatch(const DbConnection& db, const QVariantMap& line)
 {
-    return dealerOfZebCode(db, line.value(field::CMF).toString()) &&
-           templateOfTagCode(db, line.value(field::IvTagCode).toString());
+    return orderLineTarget(db, line.value(field::CMF).toString(), line.value(field::IvTagCode).toString())
+        .has_value();
 }
 
 // After the shipping step: a line with a back order becomes a filled line for what

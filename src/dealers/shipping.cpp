@@ -9,6 +9,7 @@
 #include "core/vocabularies.h"
 #include "database/data_module.h"
 #include "database/stock_lock.h"
+#include "dealers/order_lookups.h"
 #include "dealers/shipment_writer.h"
 #include "inventory/vault_sql.h"
 
@@ -208,25 +209,33 @@ ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detai
                               const QString& supportPhone, const ShipmentFollowUp& followUp)
 {
     const DbConnection& db = dm.connection();
-    const auto orderLine = [&] {
-        QSqlQuery q =
-            db.exec(QStringLiteral("SELECT DealerID, IvTemplateID, OrderQty FROM %1 WHERE IdCode = ?")
-                        .arg(vaultTable("IvOrders")),
-                    {orderLineId});
-        if (!q.next())
-            throw Error(QStringLiteral("There is no order line %1.").arg(orderLineId));
-        return q;
-    };
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DealerID, IvTemplateID, OrderQty, CMF, IvTagCode FROM %1 "
+                                         "WHERE IdCode = ?")
+                              .arg(vaultTable("IvOrders")),
+                          {orderLineId});
+    if (!q.next())
+        throw Error(QStringLiteral("There is no order line %1.").arg(orderLineId));
+    const int orderQty = q.value(2).toInt();
+    const QString dealerCode = q.value(3).toString();
+    const QString tagCode = q.value(4).toString();
+    // A line from the host goes where its codes lead now; a line without host codes
+    // (written here) keeps its own dealer and template.
+    std::optional<OrderLineTarget> target = OrderLineTarget{q.value(0).toInt(), q.value(1).toInt()};
+    if (!dealerCode.isEmpty() || !tagCode.isEmpty())
+        target = orderLineTarget(db, dealerCode, tagCode);
+    if (!target) {
+        prompter.information(unmatchedOrderCodesText(dealerCode, tagCode));
+        return refused();
+    }
     const auto planner = [&](ShipmentPlan& plan, Prompter& shown) {
-        const QSqlQuery q = orderLine();
         plan.orderLineId = orderLineId;
-        plan.orderQty = q.value(2).toInt();
-        plan.tpl = shippingTemplate(db, q.value(1).toInt());
+        plan.orderQty = orderQty;
+        plan.tpl = shippingTemplate(db, target->templateId);
         if (!plan.tpl.shippable()) {
             shown.information(titlesCannotBeShippedText());
             return false;
         }
-        plan.dealer = shipmentDealer(db, q.value(0).toInt());
+        plan.dealer = shipmentDealer(db, target->dealerId);
         if (!licenceFits(shown, plan.dealer))
             return false;
         plan.start = firstAvailableSerial(db, plan.tpl);
@@ -238,8 +247,15 @@ ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detai
         plan.lastSerial = shipmentEndSerial(db, plan.tpl, plan.start, plan.quantity);
         return true;
     };
-    return planAndWrite(dm, prompter, detailLog, orderLine().value(1).toInt(), planner, supportPhone,
-                        followUp);
+    return planAndWrite(dm, prompter, detailLog, target->templateId, planner, supportPhone, followUp);
+}
+
+QString unmatchedOrderCodesText(const QString& dealerCode, const QString& tagCode)
+{
+    return QStringLiteral(
+               "The order line's dealer code \"%1\" or tag code \"%2\" names no dealer or template; "
+               "nothing was shipped.")
+        .arg(dealerCode, tagCode);
 }
 
 std::unique_ptr<LogFile> openDetailErrorLog(const QString& logsFolder)

@@ -81,10 +81,15 @@ ShipmentOutcome shipManualOrder(DataModule& dm, Prompter& prompter, LogFile& det
 using ShipmentFollowUp = std::function<void(const ShipmentOutcome&)>;
 // Processing one order line: ships min(OrderQty, limit), back-orders the rest (BackOrderQty), all
 // in one transaction together with `followUp`; an item in the way of the order gets a line in the
-// detail error log.
+// detail error log. A line from the host ships to the dealer and template its codes name now
+// (orderLineTarget), and takes their keys; a line whose codes name none is refused
+// (unmatchedOrderCodesText); a line without host codes ships to its own dealer and template.
 ShipmentOutcome shipOrderLine(DataModule& dm, Prompter& prompter, LogFile& detailLog, int orderLineId,
                               const QString& supportPhone = SiteSettings::defaultSupportPhone(),
                               const ShipmentFollowUp& followUp = {});
+
+// The refusal of an order line whose dealer code or tag code names no dealer or template.
+QString unmatchedOrderCodesText(const QString& dealerCode, const QString& tagCode);
 
 // Why no shipment of the template can start from `start`: no stock ("No inventory
 // available..."), or less than one case where the template ships whole cases (the

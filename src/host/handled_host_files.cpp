@@ -42,4 +42,21 @@ void recordHandledHostFile(const DbConnection& db, const HostFileStamp& file, co
              Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
+QDateTime storedTimestamp(const QVariant& at)
+{
+    if (at.isNull())
+        return {};
+    // ISO text on one engine, a timestamp on the other.
+    return at.typeId() == QMetaType::QDateTime
+               ? at.toDateTime()
+               : QDateTime::fromString(at.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime lastHandledAt(const DbConnection& db, const QString& kind)
+{
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT MAX(HandledAt) FROM %1 WHERE FileKind = ?").arg(hostFilesTable()), {kind});
+    return q.next() ? storedTimestamp(q.value(0)) : QDateTime();
+}
+
 } // namespace dv

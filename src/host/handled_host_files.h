@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace dv {
 
@@ -24,5 +26,9 @@ bool isHandledHostFile(const DbConnection& db, const HostFileStamp& file);
 // run in the transaction that applies the file, so the record and the changes it made
 // are committed together. Throws dv::Error.
 void recordHandledHostFile(const DbConnection& db, const HostFileStamp& file, const QString& kind);
+// A stamp column (HandledAt and the like) read back; invalid when blank.
+QDateTime storedTimestamp(const QVariant& at);
+// When the last file of `kind` was listed as handled; invalid when none was.
+QDateTime lastHandledAt(const DbConnection& db, const QString& kind);
 
 } // namespace dv

@@ -1,8 +1,11 @@
 #include "host/host_file_names.h"
 
+#include "core/atomic_file.h"
+#include "core/data_folder_access.h"
 #include "core/errors.h"
 #include "core/file_utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,6 +63,15 @@ QString setAsideHostFile(const QString& path, const QString& mark)
     }
 }
 
+void writeHostFileContents(const QString& path, const QByteArray& contents)
+{
+    // The folder may have been removed while the program runs.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("The folder %1 cannot be made.").arg(folder));
+    replaceFileContents(path, contents, privateFileMode(folderSharing(folder)));
+}
+
 HostFileContents readHostFile(const QString& path)
 {
     HostFileContents contents;
@@ -76,6 +88,18 @@ HostFileContents readHostFile(const QString& path)
         contents.problem =
             QStringLiteral("%1 of its %2 bytes were read").arg(contents.bytes.size()).arg(size);
     return contents;
+}
+
+QStringList hostFileRecordLines(const QByteArray& contents)
+{
+    QStringList lines;
+    for (QString line : QString::fromLatin1(contents).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines.append(line);
+    }
+    return lines;
 }
 
 } // namespace dv

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace dv {
 
@@ -19,6 +20,11 @@ QString hostFilePath(const QString& reportsFolder, const QString& hostName);
 // reason when the file cannot be renamed, leaving it under its old name.
 QString setAsideHostFile(const QString& path, const QString& mark = {});
 
+// Writes `contents` as the whole file at `path` in one step (core's replaceFileContents),
+// with the mode the program gives its files there: 0600, or 0660 when its folder is
+// shared with a group. A missing folder is made first. Throws dv::Error.
+void writeHostFileContents(const QString& path, const QByteArray& contents);
+
 // The whole of a file the host sent. A file that cannot be opened, or not read to its
 // end, gives the system's reason in `problem`; its bytes are then not to be used.
 struct HostFileContents
@@ -29,5 +35,9 @@ struct HostFileContents
     bool readWhole() const { return problem.isEmpty(); }
 };
 HostFileContents readHostFile(const QString& path);
+
+// The record lines of a host file's bytes, read as Latin-1 up to either line ending;
+// blank lines carry no record and are left out.
+QStringList hostFileRecordLines(const QByteArray& contents);
 
 } // namespace dv

@@ -1,22 +1,26 @@
 #include "host/host_file_transfer.h"
 
-#include "core/atomic_file.h"
+#include "core/clock.h"
 #include "core/errors.h"
 #include "core/log_file.h"
 #include "core/prompter.h"
 #include "database/agency_lock.h"
 #include "database/data_module.h"
 #include "dealers/order_import.h"
+#include "host/host_file_checks.h"
 #include "host/host_file_names.h"
+#include "host/host_file_refusals.h"
 #include "host/host_link.h"
 #include "host/host_listing.h"
 #include "host/inventory_batch.h"
+#include "host/pending_file_lines.h"
+#include "host/received_orders.h"
 #include "host/title_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLocale>
 #include <QSysInfo>
 #include <QTemporaryFile>
 
@@ -24,7 +28,21 @@ namespace dv {
 
 namespace {
 
-const QString kShippedPath = QStringLiteral("Shipped/");
+const QString kShipmentKind = QStringLiteral("shipment");
+const QString kShippedFolder = QStringLiteral("Shipped");
+const QString kShippedPath = kShippedFolder + QLatin1Char('/');
+
+// The bytes of a file received into `file`, all of them.
+QByteArray receivedBytes(QFile& file, const HostFileStamp& stamp)
+{
+    QByteArray contents;
+    if (file.flush() && file.seek(0))
+        contents = file.readAll();
+    if (file.error() != QFileDevice::NoError || contents.size() != stamp.size)
+        throw Error(
+            QStringLiteral("The received %1 cannot be read back: %2").arg(stamp.name, file.errorString()));
+    return contents;
+}
 
 QByteArray readWhole(const QString& path)
 {
@@ -32,18 +50,6 @@ QByteArray readWhole(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
     return file.readAll();
-}
-
-// The lines of a file's text (ended by CR LF or LF; a last line without its end counts).
-QList<QByteArray> linesOf(const QByteArray& text)
-{
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    return lines;
 }
 
 // What kind of host file `name` is, as HostFiles records it; empty for a file that is
@@ -66,11 +72,27 @@ QString shipmentFileName()
     return QStringLiteral("DVINVShip");
 }
 
+QString uncollectedShipmentText(const QDateTime& sentAt, const QDateTime& now, const QString& supportPhone)
+{
+    const QString sent = sentAt.isValid()
+                             ? QStringLiteral("sent at ") + QLocale().toString(sentAt, QLocale::ShortFormat)
+                             : QStringLiteral("sent earlier");
+    QString text =
+        QStringLiteral("The host has not yet collected the shipment records %1, so nothing was sent "
+                       "this time. The new records stay in %2; a later Get All will send them.")
+            .arg(sent, shipmentFileName());
+    if (sentAt.isValid() && sentAt.addDays(1) <= now)
+        text += QStringLiteral("\n\nThe host has held them for more than a day: call ZEB support at %1.")
+                    .arg(supportPhone);
+    return text;
+}
+
 HostFileTransfer::HostFileTransfer(DataModule& dm, Prompter& prompter, QString reportsFolder,
                                    QString logsFolder)
     : m_dm(dm), m_prompter(prompter), m_reports(std::move(reportsFolder)),
       m_batchExceptions(openBatchExceptionLog(logsFolder)),
-      m_runTransfer([](const std::function<void()>& transfer) { transfer(); })
+      m_runTransfer([](const std::function<void()>& transfer) { transfer(); }),
+      m_supportPhone(SiteSettings::defaultSupportPhone())
 {
     QDir().mkpath(m_reports);
 }
@@ -114,61 +136,11 @@ void HostFileTransfer::open()
     // Title files received are registered in TitlePrn, made here when missing.
     if (!m_dm.titlesToPrint().isOpen() && !m_dm.openTitlePrintTables())
         throw Error(QStringLiteral("The title file table cannot be opened."));
-    setOrdersAside();
 }
 
-void HostFileTransfer::setOrdersAside()
+QString refusedStatus(int refused)
 {
-    const QString orders = reportsPath(orderFileName());
-    if (!m_setAsideOrders.isEmpty() || !QFile::exists(orders))
-        return;
-    // A new, unused name in the reports folder: the temporary file is made (so the name
-    // is ours), closed and removed, and the order file takes its name. A rename never
-    // replaces a file, so a name taken meanwhile fails instead of losing it.
-    QTemporaryFile name(m_reports + QStringLiteral("ORDXXXXXX"));
-    name.setAutoRemove(false);
-    if (!name.open())
-        throw Error(QStringLiteral("Getting Temp Filename"));
-    const QString setAside = name.fileName();
-    name.close();
-    if (!QFile::remove(setAside) || !QFile::rename(orders, setAside))
-        throw Error(QStringLiteral("Getting Temp Filename"));
-    m_setAsideOrders = setAside;
-}
-
-void HostFileTransfer::close()
-{
-    if (m_setAsideOrders.isEmpty())
-        return;
-    const QString orders = reportsPath(orderFileName());
-    if (!QFile::exists(orders) && QFile::rename(m_setAsideOrders, orders)) {
-        m_setAsideOrders.clear();
-        return;
-    }
-    mergeOrders();
-}
-
-void HostFileTransfer::mergeOrders()
-{
-    if (m_setAsideOrders.isEmpty())
-        return;
-    // The orders set aside, then those received: written whole and flushed to disk
-    // before the set-aside file goes, so that a failure at any point loses no order and
-    // none reaches DVINVOrder twice.
-    const QString orders = reportsPath(orderFileName());
-    QList<QByteArray> lines = linesOf(readWhole(m_setAsideOrders));
-    if (QFile::exists(orders))
-        lines += linesOf(readWhole(orders));
-    QByteArray merged;
-    for (const QByteArray& line : std::as_const(lines))
-        merged += line + "\r\n";
-    replaceFileContents(orders, merged, 0644);
-    if (!QFile::remove(m_setAsideOrders))
-        throw Error(
-            QStringLiteral("The orders were merged into %1, but %2 cannot be removed; remove it before "
-                           "the next Get All so that its orders are not merged twice.")
-                .arg(orders, m_setAsideOrders));
-    m_setAsideOrders.clear();
+    return QStringLiteral("Finished; %1 file(s) refused").arg(refused);
 }
 
 QString getAllHeldText(const std::optional<LockHolder>& holder)
@@ -186,17 +158,64 @@ void HostFileTransfer::getAll(HostLink& link)
     if (!lock.take(m_dm.clerk(), QSysInfo::machineHostName()))
         throw Error(getAllHeldText(lock.holder()));
     m_alreadyHandled.clear();
-    setOrdersAside(); // orders merged by an earlier Get All of this opening
+    m_refusals.clear();
+    try {
+        // The reports folder may have been removed while the program runs.
+        if (!QDir().mkpath(m_reports))
+            throw Error(QStringLiteral("The reports folder %1 cannot be made.").arg(m_reports));
+        exchange(link);
+    } catch (const HostLinkError& e) {
+        setStatus(e.cause() == HostLinkError::Cause::Cancelled ? transfer_status::cancelled
+                                                               : transfer_status::stopped);
+        showRefusals();
+        throw;
+    } catch (...) {
+        setStatus(transfer_status::stopped);
+        showRefusals();
+        throw;
+    }
+    showRefusals();
+    if (!m_alreadyHandled.isEmpty())
+        m_prompter.information(QStringLiteral("These files were handled before and were not taken again:\n") +
+                               m_alreadyHandled.join(QLatin1Char('\n')));
+    setStatus(m_refusals.isEmpty() ? transfer_status::complete : refusedStatus(int(m_refusals.size())));
+}
+
+void HostFileTransfer::exchange(HostLink& link)
+{
+    // Orders an earlier Get All received but a stop kept from DVINVOrder go there first.
+    finishPendingOrders(m_dm, m_reports);
     checkForFiles(link);
     sendShipments(link);
     applyWaitingBatch();
     receiveFiles(link);
-    mergeOrders();
     applyWaitingBatch();
-    if (!m_alreadyHandled.isEmpty())
-        m_prompter.information(QStringLiteral("These files were handled before and were not taken again:\n") +
-                               m_alreadyHandled.join(QLatin1Char('\n')));
-    setStatus(transfer_status::complete);
+}
+
+void HostFileTransfer::noteRefusal(const QString& refusal)
+{
+    // What came from the host is shown and logged with its control characters written out.
+    const QString shown = withControlsEscaped(refusal);
+    m_refusals.append(shown);
+    if (!m_errorLog)
+        return;
+    try {
+        m_errorLog->add(shown);
+    } catch (const Error& e) {
+        m_refusals.append(e.message());
+    }
+}
+
+void HostFileTransfer::showRefusals()
+{
+    if (!m_refusals.isEmpty())
+        m_prompter.warning(m_refusals.join(QLatin1Char('\n')));
+}
+
+QString HostFileTransfer::waitingBatchNotice() const
+{
+    const std::optional<HostFileRefusal> waiting = waitingBatch(m_dm.connection());
+    return waiting ? waitingBatchText(*waiting, m_supportPhone) : QString();
 }
 
 void HostFileTransfer::checkForFiles(HostLink& link)
@@ -205,27 +224,34 @@ void HostFileTransfer::checkForFiles(HostLink& link)
     setStatus(transfer_status::checking);
     QStringList names;
     transfer([&] { names = link.listFiles(); });
-    QStringList refusals;
     for (const QString& name : std::as_const(names)) {
         if (const QString refusal = hostNameRefusal(m_reports, name); !refusal.isEmpty())
-            refusals.append(refusal);
-        else
+            noteRefusal(refusal);
+        else if (!m_available.contains(name)) // a name listed twice is received once
             m_available.append(name);
     }
-    if (!refusals.isEmpty())
-        m_prompter.warning(refusals.join(QLatin1Char('\n')));
     setStatus(QString::number(m_available.size()) + transfer_status::filesFound);
 }
 
 void HostFileTransfer::sendShipments(HostLink& link)
 {
     const QString path = reportsPath(shipmentFileName());
+    // Records a packing-list commit stored but could not write go in first.
+    appendPendingLines(m_dm.connection(), pendingShipmentRecords(), path);
     if (!QFile::exists(path))
         return;
     setStatus(transfer_status::sending);
     const HostFileStamp stamp = stampOf(shipmentFileName(), readWhole(path));
     // A file recorded as sent whose rename failed is not sent again.
     if (!isHandledHostFile(m_dm.connection(), stamp)) {
+        // The host collects Shipped/DVINVShip; until it has, a new one would replace it.
+        QStringList shipped;
+        transfer([&] { shipped = link.listFiles(kShippedFolder); });
+        if (shipped.contains(shipmentFileName())) {
+            m_prompter.information(uncollectedShipmentText(lastHandledAt(m_dm.connection(), kShipmentKind),
+                                                           Clock::currentDateTime(), m_supportPhone));
+            return;
+        }
         try {
             transfer([&] { link.put(path, kShippedPath + shipmentFileName()); });
         } catch (const HostLinkError& e) {
@@ -234,7 +260,7 @@ void HostFileTransfer::sendShipments(HostLink& link)
             m_prompter.error(QStringLiteral("Send Failure\n\n") + e.message());
             return;
         }
-        m_dm.runCommand([&] { recordHandledHostFile(m_dm.connection(), stamp, QStringLiteral("shipment")); });
+        m_dm.runCommand([&] { recordHandledHostFile(m_dm.connection(), stamp, kShipmentKind); });
     }
     try {
         setAsideHostFile(path);
@@ -263,61 +289,64 @@ void HostFileTransfer::receiveFiles(HostLink& link)
     setStatus(transfer_status::receiving);
     while (!m_available.isEmpty()) {
         const QString name = m_available.first();
-        const QString path = reportsPath(name);
-        if (!QFile::exists(path) ||
+        // Received orders are added to DVINVOrder, never replace it: no question.
+        if (name == orderFileName() || !QFile::exists(reportsPath(name)) ||
             m_prompter.confirmYes(
                 QStringLiteral("File \"%1\" exists!\nDo you want to replace it?").arg(name)))
-            receiveFile(link, name, path);
+            receiveFile(link, name);
         m_available.removeFirst();
         ++m_position;
         notify();
     }
 }
 
-void HostFileTransfer::receiveFile(HostLink& link, const QString& name, const QString& path)
+void HostFileTransfer::receiveFile(HostLink& link, const QString& name)
 {
-    // Received into a temporary file beside the target, which takes the target's place
-    // only when the whole file came: a failed transfer leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    // Received into a temporary file of its own, which is used only when the whole file
+    // came: a failed transfer leaves the reports folder as it was.
+    QTemporaryFile file(m_reports + QStringLiteral(".receiving-XXXXXX"));
+    if (!file.open())
+        throw Error(QStringLiteral("A file to receive %1 into cannot be made in %2: %3")
+                        .arg(name, m_reports, file.errorString()));
     FetchedFile fetched;
     try {
         transfer([&] { fetched = link.fetch(name, file); });
     } catch (const HostLinkError& e) {
-        file.cancelWriting();
         if (e.endsTheLink())
             throw;
         return; // a file the host does not give is simply not received
     }
     const HostFileStamp stamp{name, fetched.size, fetched.sha256};
     const QString kind = handledKind(name);
-    const bool handledBefore = !kind.isEmpty() && isHandledHostFile(m_dm.connection(), stamp);
-    if (handledBefore) {
-        file.cancelWriting();
+    if (!kind.isEmpty() && isHandledHostFile(m_dm.connection(), stamp)) {
         m_alreadyHandled.append(name);
-    } else if (!file.commit()) {
-        throw Error(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-    }
-    if (!handledBefore) {
-        m_received.append(name);
+    } else {
+        const QByteArray contents = receivedBytes(file, stamp);
+        // A file refused is not kept, and stays on the host: it was not collected.
+        if (const QString refusal = receivedFileRefusal(name, contents); !refusal.isEmpty()) {
+            m_dm.runCommand([&] { recordHostFileRefusal(m_dm.connection(), stamp, refusal); });
+            noteRefusal(QStringLiteral("%1 from the host was refused: %2.").arg(name, refusal));
+            return;
+        }
+        takeReceivedFile(stamp, contents);
+        if (!m_received.contains(name))
+            m_received.append(name);
         notify();
-        takeReceivedFile(stamp);
     }
     transfer([&] { link.moveToReceived(name); });
 }
 
-void HostFileTransfer::takeReceivedFile(const HostFileStamp& stamp)
+void HostFileTransfer::takeReceivedFile(const HostFileStamp& stamp, const QByteArray& contents)
 {
     if (stamp.name == orderFileName()) {
-        m_dm.runCommand([&] { recordHandledHostFile(m_dm.connection(), stamp, handledKind(stamp.name)); });
+        takeReceivedOrders(m_dm, stamp, contents, m_reports);
         return;
     }
+    writeHostFileContents(reportsPath(stamp.name), contents);
     if (!isTitleFileName(stamp.name))
         return;
-    const QString refusal = titleFileRefusal(stamp.name);
-    if (!refusal.isEmpty()) {
-        m_prompter.warning(refusal);
+    if (const QString refusal = titleFileRefusal(stamp.name); !refusal.isEmpty()) {
+        noteRefusal(refusal);
         return;
     }
     m_dm.runCommand([&] {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/site_settings.h"
 #include "database/agency_lock.h"
 #include "host/handled_host_files.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,7 +26,11 @@ inline const QString sending = QStringLiteral("Sending Orders to ZEB");
 inline const QString receiving = QStringLiteral("Receiving Files");
 inline const QString complete = QStringLiteral("Processing Complete");
 inline const QString cancelled = QStringLiteral("Cancelled");
+inline const QString stopped = QStringLiteral("Get All stopped: see the message");
 } // namespace transfer_status
+
+// The status after a Get All that refused `refused` files: never "Processing Complete".
+QString refusedStatus(int refused);
 
 // The refusal of a Get All while another PC runs one: who runs it, when there is a record.
 QString getAllHeldText(const std::optional<LockHolder>& holder);
@@ -32,8 +38,13 @@ QString getAllHeldText(const std::optional<LockHolder>& holder);
 // The shipment batch the agency sends: "DVINVShip", to "Shipped/DVINVShip" on the host.
 QString shipmentFileName();
 
+// What the clerk reads when the host still holds the shipment file sent at `sentAt`
+// (invalid when unknown): the new records wait for a later Get All; from a day after
+// the send on, the clerk is asked to call ZEB support at `supportPhone`.
+QString uncollectedShipmentText(const QDateTime& sentAt, const QDateTime& now, const QString& supportPhone);
+
 // One opening of the host file transfer: the names the host listed and those received,
-// the order file set aside while the opening lasts, and the exchange "Get All". Every
+// and the exchange "Get All". Every
 // database step runs on the caller's thread; the transfers run through the runner
 // (setTransferRunner), which the screen points at a background thread.
 class HostFileTransfer
@@ -50,24 +61,31 @@ public:
     // Called after every change of what the screen shows.
     void setObserver(std::function<void()> changed) { m_changed = std::move(changed); }
     void setTransferRunner(TransferRunner runner) { m_runTransfer = std::move(runner); }
+    // The number the messages ask the clerk to call (the site's "Support Phone").
+    void setSupportPhone(const QString& phone) { m_supportPhone = phone; }
+    // The error log, where every refusal of a host file is written.
+    void setErrorLog(const LogFile* log) { m_errorLog = log; }
 
-    // Opening: DVINVOrder, when there, is moved aside under a new name in the reports
-    // folder ("ORD" and six characters), so that a newly received order file does not
-    // replace it. Throws dv::Error "Getting Temp Filename" when no such name can be had.
+    // Opening: the title-print table is opened (made when missing). Throws dv::Error
+    // when it cannot be.
     void open();
-    // Closing: the orders set aside go back into DVINVOrder: renamed back when no new
-    // order file came, else merged in front of the new orders. Throws dv::Error when the
-    // files cannot be written; the set-aside file then stays.
-    void close();
 
-    // The exchange: lists the host folder (names the reports folder cannot take are
-    // refused and skipped, with one message), sends DVINVShip (once per content: a sent
-    // file is recorded before it is renamed, and a file that cannot be renamed stops the
-    // exchange), applies a waiting INVBatch.dv, receives every listed name (a name whose
-    // file exists is received only when the clerk says Yes; a file received is moved on
-    // the host into Received/; an order, batch, dealer or title file handled before is
-    // not taken again; title files are registered for printing), merges the orders set
-    // aside with the new ones, and applies a received INVBatch.dv. Throws HostLinkError
+    // The exchange: appends to DVINVOrder the orders an earlier Get All received but did
+    // not write (finishPendingOrders), lists the host folder (names the reports folder
+    // cannot take are refused and skipped, with one message), sends DVINVShip (once per
+    // content: a sent file is recorded before it is renamed, and a file that cannot be
+    // renamed stops the exchange; while the host has not collected the one sent before
+    // from Shipped/, nothing is sent, the records wait in DVINVShip and the clerk is
+    // told, uncollectedShipmentText), applies a waiting INVBatch.dv, receives every listed
+    // name (a name whose file exists is received only when the clerk says Yes, except
+    // DVINVOrder, whose orders are added to the local DVINVOrder (takeReceivedOrders); a
+    // file received is moved on the host into Received/; an order, batch, dealer or title
+    // file handled before is not taken again; title files are registered for printing; a
+    // name listed twice is received once), and applies a received INVBatch.dv. A file
+    // that is not text of its kind (receivedFileRefusal) is refused: not kept, left on the
+    // host and recorded (a refused INVBatch.dv then waits, waitingBatchNotice). Refusals
+    // are logged and shown in one warning, and the status then reads refusedStatus; a
+    // Get All that stops reads transfer_status::stopped (or cancelled). Throws HostLinkError
     // when the link fails (or the clerk cancels), dv::Error for a file or database error;
     // what was done until then stays done. While another PC runs a Get All, throws
     // dv::Error naming it (getAllHeldText) and does nothing.
@@ -78,24 +96,25 @@ public:
     const QString& status() const { return m_status; }
     int progressPosition() const { return m_position; }
     int progressMaximum() const { return m_maximum; }
+    // The refused INVBatch.dv that waits, with the next step; empty when none waits.
+    QString waitingBatchNotice() const;
     // True while a file is sent or received (Files Available is then disabled).
     bool isTransferring() const { return m_transferring; }
-    // The full path of the order file set aside; empty when none.
-    const QString& setAsideOrderFile() const { return m_setAsideOrders; }
 
 private:
     QString reportsPath(const QString& name) const;
     void setStatus(const QString& text);
     void notify() const;
     void transfer(const std::function<void()>& work);
-    void setOrdersAside();
-    void mergeOrders();
+    void exchange(HostLink& link);
+    void noteRefusal(const QString& refusal);
+    void showRefusals();
     void checkForFiles(HostLink& link);
     void sendShipments(HostLink& link);
     void applyWaitingBatch();
     void receiveFiles(HostLink& link);
-    void receiveFile(HostLink& link, const QString& name, const QString& path);
-    void takeReceivedFile(const HostFileStamp& stamp);
+    void receiveFile(HostLink& link, const QString& name);
+    void takeReceivedFile(const HostFileStamp& stamp, const QByteArray& contents);
 
     DataModule& m_dm;
     Prompter& m_prompter;
@@ -103,6 +122,8 @@ private:
     std::unique_ptr<LogFile> m_batchExceptions;
     std::function<void()> m_changed;
     TransferRunner m_runTransfer;
+    QString m_supportPhone;
+    const LogFile* m_errorLog = nullptr;
 
     QStringList m_available;
     QStringList m_received;
@@ -110,8 +131,8 @@ private:
     int m_position = 0;
     int m_maximum = 100;
     bool m_transferring = false;
-    QString m_setAsideOrders;
     QStringList m_alreadyHandled;
+    QStringList m_refusals; // of the Get All that runs or ran last
 };
 
 } // namespace dv

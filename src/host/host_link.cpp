@@ -449,44 +449,51 @@ QString HostLink::hostName() const
     return m_curl->hostName();
 }
 
-QStringList HostLink::listFiles()
+QStringList HostLink::listFiles(const QString& folder)
 {
-    const QString doing = QStringLiteral("listing the host folder");
+    const QString doing = folder.isEmpty() ? QStringLiteral("listing the host folder")
+                                           : QStringLiteral("listing %1 in the host folder").arg(folder);
     if (m_curl->scheme() == Scheme::File) {
-        const QDir folder(m_curl->url().toLocalFile());
-        if (!folder.exists())
+        const QDir listed(m_curl->url().toLocalFile() + folder);
+        if (!listed.exists() && folder.isEmpty())
             throw HostLinkError(Cause::Unreachable,
                                 QStringLiteral("The host folder %1 cannot be found.").arg(hostName()));
-        return folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return listed.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
+    const QString url = m_curl->urlOf(
+        folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
     QByteArray listing;
     const auto list = [&](const char* command) {
         listing.clear();
-        m_curl->perform(m_curl->urlOf({}), doing, [&](CURL* h) {
+        m_curl->perform(url, doing, [&](CURL* h) {
             curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeToBuffer);
             curl_easy_setopt(h, CURLOPT_WRITEDATA, &listing);
             if (command)
                 curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, command);
-            else
+            else if (m_curl->scheme() != Scheme::Sftp)
                 curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 1L);
         });
     };
-    if (m_curl->scheme() == Scheme::Sftp) {
-        m_curl->perform(m_curl->urlOf({}), doing, [&](CURL* h) {
-            curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeToBuffer);
-            curl_easy_setopt(h, CURLOPT_WRITEDATA, &listing);
-        });
-        return filesOfSftpListing(listing);
-    }
     try {
-        list("MLSD");
-        return filesOfMlsdListing(listing);
+        if (m_curl->scheme() == Scheme::Sftp) {
+            list(nullptr);
+            return filesOfSftpListing(listing);
+        }
+        try {
+            list("MLSD");
+            return filesOfMlsdListing(listing);
+        } catch (const HostLinkError& e) {
+            if (e.endsTheLink())
+                throw;
+        }
+        list(nullptr); // the host has no MLSD: its plain name list
+        return namesOfNlstListing(listing);
     } catch (const HostLinkError& e) {
-        if (e.endsTheLink())
+        // A folder inside the host folder that the host refuses to list is not there.
+        if (folder.isEmpty() || e.endsTheLink())
             throw;
+        return {};
     }
-    list(nullptr); // the host has no MLSD: its plain name list
-    return namesOfNlstListing(listing);
 }
 
 FetchedFile HostLink::fetch(const QString& name, QIODevice& into)

@@ -92,10 +92,12 @@ public:
     // The host's name (and port when given) as the messages name it.
     QString hostName() const;
 
-    // The names of the files in the host folder, in the host's order, the whole listing
-    // read: FTP through MLSD entries of type file (NLST when the host has no MLSD), SFTP
-    // and file:// through their own listings (directories left out).
-    QStringList listFiles();
+    // The names of the files in the host folder, or in `folder` inside it ("Shipped"),
+    // in the host's order, the whole listing read: FTP through MLSD entries of type file
+    // (NLST when the host has no MLSD), SFTP and file:// through their own listings
+    // (directories left out). A folder inside that is missing, or that the host refuses
+    // to list, lists nothing.
+    QStringList listFiles(const QString& folder = {});
     // Writes the host file `name` of the folder into `into`; what was written is only
     // complete when the call returns without throwing.
     FetchedFile fetch(const QString& name, QIODevice& into);

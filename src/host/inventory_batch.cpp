@@ -9,7 +9,9 @@
 #include "database/stock_lock.h"
 #include "dealers/dealer_group_commands.h"
 #include "host/handled_host_files.h"
+#include "host/host_file_checks.h"
 #include "host/host_file_names.h"
+#include "host/host_file_refusals.h"
 #include "host/pending_file_lines.h"
 #include "host/vura_record.h"
 #include "inventory/vault_sql.h"
@@ -40,27 +42,17 @@ struct BatchFile
     QByteArray contents;
     QStringList lines;
     QString problem; // empty when every line passed its check
+    bool readWhole = false;
 };
-
-// The lines of the file, up to either line ending; blank lines carry no record.
-QStringList recordLines(const QByteArray& contents)
-{
-    QStringList lines;
-    for (QString line : QString::fromLatin1(contents).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines.append(line);
-    }
-    return lines;
-}
 
 // Why the line cannot be applied at all; empty when it can.
 QString lineProblem(const QString& line, int number)
 {
     const QString date = vura::readField(line, IssueDate);
     if (!date.isEmpty() && !QDate::fromString(date, QStringLiteral("yyyyMMdd")).isValid())
-        return QStringLiteral("line %1 holds \"%2\" as its date, which is not a date").arg(number).arg(date);
+        return QStringLiteral("line %1 holds \"%2\" as its date, which is not a date")
+            .arg(number)
+            .arg(withControlsEscaped(date));
     if (vura::readField(line, FirstSerial).isEmpty())
         return QStringLiteral("line %1 has no serial").arg(number);
     return {};
@@ -74,10 +66,10 @@ BatchFile readBatch(const QString& path)
         batch.problem = QStringLiteral("the file could not be read whole (%1)").arg(file.problem);
         return batch;
     }
+    batch.readWhole = true;
     batch.contents = std::move(file.bytes);
-    batch.lines = recordLines(batch.contents);
-    for (int i = 0; i < batch.lines.size() && batch.problem.isEmpty(); ++i)
-        batch.problem = lineProblem(batch.lines[i], i + 1);
+    batch.lines = hostFileRecordLines(batch.contents);
+    batch.problem = receivedFileRefusal(inventoryBatchFileName(), batch.contents);
     return batch;
 }
 
@@ -246,13 +238,19 @@ void report(const std::function<void(const QString&)>& status, const QString& te
         status(text);
 }
 
-BatchOutcome refuse(Prompter& prompter, const QString& path, BatchOutcome outcome, const QString& reason)
+BatchOutcome refuse(DataModule& dm, Prompter& prompter, const QString& path, const BatchFile& batch,
+                    BatchOutcome outcome)
 {
     outcome.result = BatchOutcome::Result::Refused;
-    outcome.reason = reason;
+    outcome.reason = batch.problem;
+    if (batch.readWhole)
+        dm.runCommand([&] {
+            recordHostFileRefusal(dm.connection(), stampOf(inventoryBatchFileName(), batch.contents),
+                                  batch.problem);
+        });
     outcome.keptAs = setAsideHostFile(path, QStringLiteral("rejected"));
     prompter.error(QStringLiteral("%1 was not applied: %2. Nothing was changed; the file is kept as %3.")
-                       .arg(inventoryBatchFileName(), reason, outcome.keptAs));
+                       .arg(inventoryBatchFileName(), outcome.reason, outcome.keptAs));
     return outcome;
 }
 
@@ -270,6 +268,15 @@ QString itemStatusForHostStatus(const QString& hostStatus)
 QString inventoryBatchFileName()
 {
     return QStringLiteral("INVBatch.dv");
+}
+
+QString inventoryBatchRefusal(const QByteArray& contents)
+{
+    const QStringList lines = hostFileRecordLines(contents);
+    for (int i = 0; i < lines.size(); ++i)
+        if (QString problem = lineProblem(lines[i], i + 1); !problem.isEmpty())
+            return problem;
+    return {};
 }
 
 std::unique_ptr<LogFile> openBatchExceptionLog(const QString& logsFolder)
@@ -293,13 +300,15 @@ BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFi
     const BatchFile batch = readBatch(path);
     outcome.lines = batch.lines.size();
     if (!batch.problem.isEmpty())
-        return refuse(prompter, path, outcome, batch.problem);
+        return refuse(dm, prompter, path, batch, outcome);
     const HostFileStamp stamp = stampOf(inventoryBatchFileName(), batch.contents);
     if (isHandledHostFile(dm.connection(), stamp)) {
         outcome.result = BatchOutcome::Result::AlreadyApplied;
         outcome.keptAs = setAsideHostFile(path);
         return outcome;
     }
+    // A batch that passes its check ends the wait of one refused before.
+    dm.runCommand([&] { clearWaitingBatch(dm.connection()); });
     report(progress.status, QStringLiteral("Updating Inventory Status"));
     QStringList notApplied;
     // The batch's own view of the items stays closed while it writes: an open view

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ QString itemStatusForHostStatus(const QString& hostStatus);
 
 // The name the host gives the batch: "INVBatch.dv".
 QString inventoryBatchFileName();
+// Why a batch with these bytes is refused whole: a line whose date (field 0) is not a
+// date or that has no serial (field 6); empty when every line passes.
+QString inventoryBatchRefusal(const QByteArray& contents);
 // "IvUpdateExceptions.log" in the logs folder, lines as they stand (no time stamp).
 std::unique_ptr<LogFile> openBatchExceptionLog(const QString& logsFolder);
 // Appends to IvUpdateExceptions.log the exception lines a batch stored but a stop kept
@@ -48,10 +52,11 @@ std::unique_ptr<LogFile> openBatchExceptionLog(const QString& logsFolder);
 int finishPendingBatchExceptions(DataModule& dm, const QString& logsFolder);
 
 // Applies INVBatch.dv of `reportsFolder` to the items and their dealer groups, once and
-// whole. Every line is read and checked first: a file that cannot be read whole, or a
-// line whose date (field 0) is not a date or that has no serial (field 6), refuses the
-// whole batch: nothing is applied, the file is set aside with the mark "rejected" and
-// the clerk is told why. Otherwise all lines are applied in one transaction that also
+// whole. Every line is read and checked first: a file that cannot be read whole, is not
+// text (receivedFileRefusal), or has a line that fails inventoryBatchRefusal refuses the
+// whole batch: nothing is applied, the file is set aside with the mark "rejected", the
+// refusal is recorded as the waiting batch (recordHostFileRefusal) and the clerk is told
+// why. Otherwise all lines are applied in one transaction that also
 // lists the file in HostFiles, and the file is set aside after the commit; a file
 // HostFiles already lists is only set aside. Each line changes its items one by one
 // from the serial up to the end of the item's group; the group's IvAvailable stays its

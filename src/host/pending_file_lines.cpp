@@ -5,9 +5,9 @@
 #include "database/db_connection.h"
 #include "database/field_names.h"
 #include "database/sql_dialect.h"
+#include "host/host_file_names.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 namespace dv {
@@ -44,13 +44,6 @@ bool endsWithLines(const QByteArray& contents, const QByteArray& lines)
            (contents.size() == lines.size() || contents.at(contents.size() - lines.size() - 1) == '\n');
 }
 
-void writeWhole(const QString& path, const QByteArray& contents)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(contents) != contents.size() || !out.commit())
-        throw Error(QStringLiteral("%1 could not be written: %2").arg(path, out.errorString()));
-}
-
 void markWritten(DbConnection& db, const PendingLinesTable& pending, const QVariantList& keys)
 {
     runInTransaction(db, [&] {
@@ -70,7 +63,14 @@ void markWritten(DbConnection& db, const PendingLinesTable& pending, const QVari
 const PendingLinesTable& pendingShipmentRecords()
 {
     static const PendingLinesTable table{QStringLiteral("PendingShipments"), field::PendingShipmentIdCode,
-                                         field::ShipmentRecord, PendingLinesTable::Encoding::Latin1};
+                                         field::ShipmentRecord, PendingLinesTable::Encoding::Latin1, "\r\n"};
+    return table;
+}
+
+const PendingLinesTable& pendingOrderRecords()
+{
+    static const PendingLinesTable table{QStringLiteral("PendingOrders"), field::PendingOrderIdCode,
+                                         field::OrderRecord, PendingLinesTable::Encoding::Latin1, "\r\n"};
     return table;
 }
 
@@ -103,19 +103,22 @@ int appendPendingLines(DbConnection& db, const PendingLinesTable& pending, const
                               .arg(SqlDialect::sqlName(pending.table), pending.keyField, pending.lineField));
     QVariantList keys;
     QByteArray lines;
+    QByteArray linesEndedByLf; // as lines were written before they ended with CR LF
     while (q.next()) {
         keys.append(q.value(0));
-        lines += encoded(pending, q.value(1).toString()) + '\n';
+        const QByteArray line = encoded(pending, q.value(1).toString());
+        lines += line + pending.lineEnd;
+        linesEndedByLf += line + '\n';
     }
     if (keys.isEmpty())
         return 0;
     const QByteArray contents = readWhole(path);
-    const bool alreadyThere = endsWithLines(contents, lines);
+    const bool alreadyThere = endsWithLines(contents, lines) || endsWithLines(contents, linesEndedByLf);
     if (!alreadyThere) {
         QByteArray whole = contents;
         if (!whole.isEmpty() && !whole.endsWith('\n'))
-            whole += '\n';
-        writeWhole(path, whole + lines);
+            whole += pending.lineEnd;
+        writeHostFileContents(path, whole + lines);
     }
     markWritten(db, pending, keys);
     return alreadyThere ? 0 : int(keys.size());

@@ -7,13 +7,12 @@ namespace dv {
 
 class DbConnection;
 
-// Lines a command owes a file (shipment records for DVINVShip, a batch's exception
-// lines for its log), kept in a table of the database until they are in the file. The
-// command stores them in its own transaction and appends them after its commit, so a
-// stop between the two loses none: the next append finds them still pending. A row
-// stays pending (WrittenAt blank) until its line is in the file, and lines the file
-// already ends with (a stop after the write, before the mark) are only marked, so none
-// is appended twice.
+// Lines a command owes a file (shipment records for DVINVShip, received order records
+// for DVINVOrder, a batch's exception lines for its log), kept in a table of the database until they are in
+// the file. The command stores them in its own transaction and appends them after its commit, so a stop
+// between the two loses none: the next append finds them still pending. A row stays pending (WrittenAt blank)
+// until its line is in the file, and lines the file already ends with (a stop after the write, before the
+// mark) are only marked, so none is appended twice.
 struct PendingLinesTable
 {
     enum class Encoding { Latin1, Utf8 };
@@ -22,9 +21,13 @@ struct PendingLinesTable
     QString keyField;  // its key, in the order the lines were stored
     QString lineField; // the line's text
     Encoding encoding = Encoding::Latin1;
+    QByteArray lineEnd = "\n"; // what ends each line written
 };
 
+// The shipment records a packing-list commit owes DVINVShip (lines end with CR LF).
 const PendingLinesTable& pendingShipmentRecords();
+// The order records a Get All received, owed to DVINVOrder (lines end with CR LF).
+const PendingLinesTable& pendingOrderRecords();
 const PendingLinesTable& pendingBatchExceptions();
 
 // Stores `lines` as pending, handled now; meant to run in the command's transaction.

@@ -229,8 +229,9 @@ void MainWindow::signIn()
         WaitCursor wait;
         if (!openSessionTables())
             return;
-        // The host transfer and the shipped/on-hand report of every dealer follow
-        // each sign-in once their screens exist.
+        // The notice of a refused host batch, the host transfer and the shipped/on-hand
+        // report of every dealer follow each sign-in once their screens exist.
+        m_commands.runIfRegistered(Command::SignInHostNotice);
         m_commands.runIfRegistered(Command::HostTransfer);
         m_commands.runIfRegistered(Command::SignInDealerReport);
     }

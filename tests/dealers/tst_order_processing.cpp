@@ -141,6 +141,48 @@ private slots:
         QCOMPARE(f().orderTexts(bayside), QStringList{"60/-/-/-"});
     }
 
+    // A line goes where the host's codes lead when it is processed: a dealer code moved
+    // to another dealer, or a tag code given to another template, is followed, and the
+    // line takes the dealer and template it shipped for.
+    void shipsWhereTheHostCodesLeadNow_data()
+    {
+        QTest::addColumn<bool>("dealerCodeMoved"); // else the tag code moved
+        QTest::newRow("dealer code moved to another dealer") << true;
+        QTest::newRow("tag code given to another template") << false;
+    }
+    void shipsWhereTheHostCodesLeadNow()
+    {
+        QFETCH(bool, dealerCodeMoved);
+        f().receive("DECAL 2027", "AB0001", 60);
+        const int other = f().addTemplate("DECAL 2028", "D", "D", "aa9999", "aa9999", "DC28");
+        f().receive("DECAL 2028", "XY0001", 10);
+        const int harlan = f().dealers.harlan;
+        const int line = f().addLine(harlan, "DECAL 2027", 5);
+        int dealer = harlan;
+        int plate = f().templateId("DECAL 2027");
+        if (dealerCodeMoved) {
+            f().dm->dealers().update(harlan, {{field::ZEBCode, "D9999"}});
+            f().dm->dealers().update(f().dealers.bayside, {{field::ZEBCode, "D2217"}});
+            dealer = f().dealers.bayside;
+        } else {
+            const QVariant tagCode = f().row("IvTplate", plate).value(field::IvTagCode);
+            f().dm->allTemplates().update(plate, {{field::IvTagCode, "OLD"}});
+            f().dm->allTemplates().update(other, {{field::IvTagCode, tagCode}});
+            plate = other;
+        }
+
+        process({f().order(harlan)});
+
+        QCOMPARE(f().prompter.shown, QStringList());
+        const QVariantMap shipped = f().row("IvOrders", line);
+        QCOMPARE(shipped.value(field::ShipQty), QVariant(5));
+        QCOMPARE(shipped.value(field::DealerID).toInt(), dealer);
+        QCOMPARE(shipped.value(field::IvTemplateID).toInt(), plate);
+        QCOMPARE(
+            f().row("IvGroups", shipped.value(field::IvGroupID).toInt()).value(field::IvDealerID).toInt(),
+            dealer);
+    }
+
     void linesThatCannotBeShippedAreLeftAlone_data()
     {
         QTest::addColumn<QString>("description");

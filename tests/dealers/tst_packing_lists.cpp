@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(marked.value(field::IvModDate), modDate);
         QCOMPARE(f().rows("IvOrders"), 0);
         QCOMPARE(shipFileBytes(),
-                 "EARLIER\n" + groupRecord.toLatin1() + '\n' + cancelledRecord.toLatin1() + '\n');
+                 "EARLIER\n" + groupRecord.toLatin1() + "\r\n" + cancelledRecord.toLatin1() + "\r\n");
         QVERIFY(groupRecord.mid(90, 7) == QStringLiteral("9999999"));
         QCOMPARE(f().rows("PendingShipments", "WrittenAt IS NULL"), 0);
         QVERIFY(listed().isEmpty());
@@ -202,6 +202,16 @@ private slots:
         QCOMPARE(state(), before);
     }
 
+    // The reports folder removed while the program runs is made again by the commit.
+    void commitAfterTheReportsFolderWasRemoved()
+    {
+        shipDecals(f().dealers.bayside, 5);
+        QVERIFY(QDir(f().environment.reportsFolder()).removeRecursively());
+        QCOMPARE(commit({f().dealers.bayside}).recordsWritten, 1);
+        QCOMPARE(shipFileBytes().size(), 146);
+        QCOMPARE(f().rows("PendingShipments", "WrittenAt IS NULL"), 0);
+    }
+
     void aMissingGroupIsReportedAndItsLineStillRemoved()
     {
         const int group = shipDecals(f().dealers.bayside, 5);
@@ -215,24 +225,33 @@ private slots:
     }
 
     // A stop after the transaction: before the file was written, or after it but
-    // before the records were marked written.
+    // before the records were marked written (by this version, or by one that ended
+    // the records with a line feed alone).
     void pendingRecordsReachTheFileOnce_data()
     {
-        QTest::addColumn<bool>("fileWritten");
-        QTest::newRow("file not written") << false;
-        QTest::newRow("file written, not marked") << true;
+        const QByteArray a(144, 'A'), b(144, 'B');
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("appended");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("file not written")
+            << QByteArray("EARLIER\n") << 2 << "EARLIER\n" + a + "\r\n" + b + "\r\n";
+        QTest::newRow("file written, not marked") << "EARLIER\n" + a + "\r\n" + b + "\r\n"
+                                                  << 0 << "EARLIER\n" + a + "\r\n" + b + "\r\n";
+        QTest::newRow("written with line feeds, not marked") << "EARLIER\n" + a + '\n' + b + '\n'
+                                                             << 0 << "EARLIER\n" + a + '\n' + b + '\n';
     }
     void pendingRecordsReachTheFileOnce()
     {
-        QFETCH(bool, fileWritten);
-        const QString a(144, QLatin1Char('A')), b(144, QLatin1Char('B'));
-        for (const QString& record : {a, b})
-            f().dm->connection().exec("INSERT INTO PendingShipments (ShipmentRecord) VALUES (?)", {record});
-        const QByteArray expected = "EARLIER\n" + a.toLatin1() + '\n' + b.toLatin1() + '\n';
-        writeShipFile(fileWritten ? expected : QByteArray("EARLIER\n"));
-        QCOMPARE(finishPendingShipments(*f().dm, f().environment.reportsFolder()), fileWritten ? 0 : 2);
+        QFETCH(QByteArray, before);
+        QFETCH(int, appended);
+        QFETCH(QByteArray, after);
+        for (const char letter : {'A', 'B'})
+            f().dm->connection().exec("INSERT INTO PendingShipments (ShipmentRecord) VALUES (?)",
+                                      {QString(144, QLatin1Char(letter))});
+        writeShipFile(before);
+        QCOMPARE(finishPendingShipments(*f().dm, f().environment.reportsFolder()), appended);
         QCOMPARE(finishPendingShipments(*f().dm, f().environment.reportsFolder()), 0);
-        QCOMPARE(shipFileBytes(), expected);
+        QCOMPARE(shipFileBytes(), after);
         QCOMPARE(f().rows("PendingShipments", "WrittenAt IS NULL"), 0);
     }
 

@@ -75,8 +75,10 @@ private:
         QCOMPARE(link.listFiles(), QStringList{"DVTITLE.20260301"});
         const QString ship = m_dir.filePath(QStringLiteral("DVINVShip"));
         writeFile(ship, "shipment\r\n");
+        QVERIFY(link.listFiles(QStringLiteral("Shipped")).isEmpty()); // no such folder yet
         link.put(ship, QStringLiteral("Shipped/DVINVShip"));
         QCOMPARE(readFile(folder + "Shipped/DVINVShip"), QByteArray("shipment\r\n"));
+        QCOMPARE(link.listFiles(QStringLiteral("Shipped")), QStringList{"DVINVShip"});
     }
 
     void fillHost(const QString& folder)

@@ -4,8 +4,11 @@
 #include "core/app_environment.h"
 #include "core/error_handler.h"
 #include "core/help_library.h"
+#include "core/prompter.h"
 #include "core/site_settings.h"
+#include "database/data_module.h"
 #include "host/background_work.h"
+#include "host/host_file_refusals.h"
 #include "host/host_link_settings.h"
 #include "host/screens/host_properties_dialog.h"
 #include "shell/command_connection.h"
@@ -103,6 +106,10 @@ HostFileTransferScreen::HostFileTransferScreen(AppContext& ctx, QWidget* parent)
     m_progress->setFixedHeight(8);
     m_progress->setRange(0, 100);
     m_status = makeStatusLine(QString());
+    // A refused batch that waits for the host's corrected one, with the next step.
+    m_waitingBatch = new QLabel;
+    m_waitingBatch->setWordWrap(true);
+    m_waitingBatch->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(access);
@@ -119,6 +126,7 @@ HostFileTransferScreen::HostFileTransferScreen(AppContext& ctx, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(lists);
     layout->addWidget(m_progress);
+    layout->addWidget(m_waitingBatch);
     layout->addWidget(m_status);
 
     auto* conventions = ScreenConventions::adopt(this, *ctx.prompter, ScreenConventions::Kind::Dialog,
@@ -130,11 +138,15 @@ HostFileTransferScreen::HostFileTransferScreen(AppContext& ctx, QWidget* parent)
     connectCommand(m_cancel, &QPushButton::clicked, this, [this] { m_control.cancelled = true; });
     connectCommand(m_close, &QToolButton::clicked, this, &QDialog::reject);
 
+    if (ctx.site)
+        m_transfer.setSupportPhone(ctx.site->supportPhone());
+    m_transfer.setErrorLog(ctx.errorLog);
     m_transfer.setObserver([this] { showState(); });
     m_transfer.setTransferRunner(
         [this](const std::function<void()>& work) { runInBackground(work, [this] { showBytes(); }); });
     m_transfer.open();
-    setFixedSize(sizeHint());
+    showWaitingBatch();
+    setFixedWidth(sizeHint().width());
 }
 
 HostFileTransferScreen::~HostFileTransferScreen() = default;
@@ -147,6 +159,14 @@ void HostFileTransferScreen::showState()
     m_progress->setMaximum(std::max(1, m_transfer.progressMaximum()) * kStepsPerFile);
     m_progress->setValue(m_transfer.progressPosition() * kStepsPerFile);
     m_status->setText(m_transfer.status());
+}
+
+void HostFileTransferScreen::showWaitingBatch()
+{
+    const QString notice = m_transfer.waitingBatchNotice();
+    m_waitingBatch->setText(notice);
+    m_waitingBatch->setVisible(!notice.isEmpty());
+    setFixedHeight(sizeHint().height());
 }
 
 void HostFileTransferScreen::showBytes()
@@ -186,6 +206,7 @@ void HostFileTransferScreen::getAll()
             m_status->setText(transfer_status::cancelled);
         }
     });
+    showWaitingBatch();
     setBusy(false);
 }
 
@@ -198,9 +219,6 @@ void HostFileTransferScreen::done(int result)
 {
     if (m_busy)
         return; // the buttons that close are disabled during a Get All; so is Escape
-    // The orders set aside go back into DVINVOrder. When that fails the message names
-    // the file that still holds them, which stays in the reports folder.
-    m_ctx.errors->run([this] { m_transfer.close(); });
     QDialog::done(result);
 }
 
@@ -208,6 +226,14 @@ void HostFileTransferScreen::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     reject();
+}
+
+void showWaitingBatchAtSignIn(AppContext& ctx)
+{
+    const std::optional<HostFileRefusal> waiting = waitingBatch(ctx.dataModule->connection());
+    if (waiting)
+        ctx.prompter->warning(waitingBatchText(*waiting, ctx.site ? ctx.site->supportPhone()
+                                                                  : SiteSettings::defaultSupportPhone()));
 }
 
 void openHostFileTransfer(AppContext& ctx, QWidget* parent)

@@ -24,8 +24,8 @@ class HostFileTransferScreen : public QDialog
     Q_OBJECT
 
 public:
-    // The screen with the order file set aside (HostFileTransfer::open). Throws
-    // dv::Error "Getting Temp Filename" when that fails; the screen then does not open.
+    // The screen, with the title-print table open (HostFileTransfer::open). Throws
+    // dv::Error when that fails; the screen then does not open.
     explicit HostFileTransferScreen(AppContext& ctx, QWidget* parent = nullptr);
     ~HostFileTransferScreen() override;
 
@@ -40,6 +40,8 @@ public:
     QListWidget* receivedList() const { return m_received; }
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* statusLine() const { return m_status; }
+    // The line about a refused batch that waits; hidden when none waits.
+    QLabel* waitingBatchLine() const { return m_waitingBatch; }
 
     void done(int result) override;
 
@@ -48,6 +50,7 @@ protected:
 
 private:
     void showState();
+    void showWaitingBatch();
     void showBytes();
     void setBusy(bool busy);
 
@@ -65,7 +68,11 @@ private:
     QListWidget* m_received = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_waitingBatch = nullptr;
 };
+
+// At sign-in: tells the clerk of a refused INVBatch.dv that waits, with the next step.
+void showWaitingBatchAtSignIn(AppContext& ctx);
 
 // Opens the screen modally; an opening that fails is reported and shows nothing.
 void openHostFileTransfer(AppContext& ctx, QWidget* parent);

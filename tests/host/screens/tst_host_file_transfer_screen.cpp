@@ -2,6 +2,7 @@
 #include "host/host_link_settings.h"
 #include "host/screens/host_file_transfer_screen.h"
 #include "host/screens/host_properties_dialog.h"
+#include "host/vura_record.h"
 #include "host_test_files.h"
 #include "inventory/screens/screen_context.h"
 #include "support/screenshots.h"
@@ -75,6 +76,40 @@ private slots:
         saveScreenshot(screen, QStringLiteral("host_file_transfer"));
         screen.reject();
         QCOMPARE(readFile(reports() + "DVINVOrder"), QByteArray("waiting order\r\norder\r\n"));
+    }
+
+    // A refused batch shows on the screen with its reason and the next step, also when
+    // the screen opens again, and at sign-in; the send the host has not collected is told.
+    void refusedBatchWaits()
+    {
+        QString line = vura::blankRecord();
+        vura::writeField(line, 0, "20261399");
+        vura::writeField(line, 6, "AB0001");
+        writeFile(host() + "INVBatch.dv", line.toLatin1() + "\r\n");
+        writeFile(host() + "Shipped/DVINVShip", "sent before\r\n");
+        writeFile(reports() + "DVINVShip", "waiting record\r\n");
+        m_site->setSupportPhone("(555) 010-0199");
+        HostFileTransferScreen screen(m_sc->ctx);
+        QVERIFY(screen.waitingBatchLine()->isHidden());
+        screen.show();
+        QTest::mouseClick(screen.getAllButton(), Qt::LeftButton);
+        QCOMPARE(screen.statusLine()->text(), refusedStatus(1));
+        QVERIFY(screen.waitingBatchLine()->isVisible());
+        const QString notice = screen.waitingBatchLine()->text();
+        QVERIFY2(notice.contains("line 1 holds \"20261399\" as its date") &&
+                     notice.contains("Call ZEB support at (555) 010-0199"),
+                 qPrintable(notice));
+        QCOMPARE(m_sc->vault.prompter.shown.size(), 2);
+        QVERIFY2(m_sc->vault.prompter.shown.first().contains("has not yet collected"),
+                 qPrintable(m_sc->vault.prompter.shown.first()));
+        saveScreenshot(screen, QStringLiteral("host_file_transfer_waiting_batch"));
+        screen.reject();
+
+        HostFileTransferScreen again(m_sc->ctx);
+        QCOMPARE(again.waitingBatchLine()->text(), notice);
+        m_sc->vault.prompter.clear();
+        showWaitingBatchAtSignIn(m_sc->ctx);
+        QCOMPARE(m_sc->vault.prompter.shown, QStringList{"warning: " + notice});
     }
 
     void propertiesKeepThePasswordOutOfTheConfiguration()
