@@ -69,10 +69,17 @@ namespace {
 // The temporary tables are emptied, never dropped: SQLite refuses to drop a table while any
 // statement of the connection is still reading.
 
-// Fills PurgedSeries with the used-up series received before `day`. Item by item:
+QString moment(const QDateTime& purgeDate)
+{
+    return purgeDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Fills PurgedSeries with the used-up series received before `purgeDate`'s day. Item by item:
 // nothing Available or at a dealer; without items: nothing in the vault and nothing in any
-// group shipped from it.
-void choosePurgedSeries(DbConnection& db, const QString& day)
+// group shipped from it. A series stays while a group shipped from it stays (one received
+// from the purge date on, holding something, or whose packing list is still to print): the
+// group would otherwise name a series that no longer exists.
+void choosePurgedSeries(DbConnection& db, const QDateTime& purgeDate)
 {
     db.exec(
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedSeries (MasterIdCode INTEGER PRIMARY KEY)"));
@@ -84,8 +91,11 @@ void choosePurgedSeries(DbConnection& db, const QString& day)
                 "WHEN t.IvType = 'D' THEN NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvMasterID = "
                 "m.MasterIdCode AND d.IvStat IN (?, ?, ?)) "
                 "ELSE COALESCE(m.IvAvailable, 0) = 0 AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE "
-                "g.IvMasterID = m.MasterIdCode AND COALESCE(g.IvAvailable, 0) <> 0) END"),
-            {day, item_status::Available, item_status::Shipped, item_status::OnHand});
+                "g.IvMasterID = m.MasterIdCode AND COALESCE(g.IvAvailable, 0) <> 0) END "
+                "AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE g.IvMasterID = m.MasterIdCode AND NOT "
+                "(g.IvRcvdDate < ? AND COALESCE(g.IvAvailable, 0) = 0 AND g.IvPrint = 1))"),
+            {purgeDate.date().toString(dateFormat), item_status::Available, item_status::Shipped,
+             item_status::OnHand, moment(purgeDate)});
 }
 
 // The groups received before the moment bound to it that hold nothing, whose packing list was
@@ -98,11 +108,6 @@ const QString emptyGroups = QStringLiteral(
     "AND NOT EXISTS (SELECT 1 FROM IvMaster m WHERE m.MasterIdCode = g.IvMasterID "
     "AND m.MasterIdCode NOT IN (SELECT MasterIdCode FROM PurgedSeries))");
 
-QString moment(const QDateTime& purgeDate)
-{
-    return purgeDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 QString text(const QSqlQuery& q, int column)
 {
     return q.value(column).toString();
@@ -114,7 +119,7 @@ PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate)
 {
     PurgeListing listing;
     runInTransaction(db, [&] {
-        choosePurgedSeries(db, purgeDate.date().toString(dateFormat));
+        choosePurgedSeries(db, purgeDate);
         QSqlQuery series = db.exec(QStringLiteral(
             "SELECT m.MasterIdCode, t.IvDescription, m.IvSerialBeg, m.IvSerialEnd, m.IvRcvdDate FROM "
             "IvMaster m "
@@ -145,7 +150,7 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
     PurgeOutcome outcome;
     runInTransaction(db, [&] {
         lockAllStock(db);
-        choosePurgedSeries(db, purgeDate.date().toString(dateFormat));
+        choosePurgedSeries(db, purgeDate);
         // The groups first, while their series are still there to tell them apart.
         db.exec(
             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedGroups (GroupIdCode INTEGER PRIMARY KEY)"));

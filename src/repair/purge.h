@@ -61,7 +61,8 @@ struct PurgeListing
 PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate);
 
 // Removes, in one transaction, the used-up series received before `purgeDate`'s day (not the
-// "N/A" quantity-only ones) with their items and the items' history; then the groups received
+// "N/A" quantity-only ones, nor one that a group staying after the purge was shipped from) with
+// their items and the items' history; then the groups received
 // before `purgeDate` (time of day included) that hold nothing, whose series is gone and whose
 // packing list was printed, with the order lines that point at them; then the templates
 // without a description (never title-form templates, nor one a series still uses).
