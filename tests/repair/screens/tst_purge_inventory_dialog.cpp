@@ -24,7 +24,7 @@ class TestPurgeInventoryDialog : public QObject
     Q_OBJECT
 
     // A used-up series with a printed empty group (both purged), a live series, and an
-    // empty group whose packing list was never printed (kept).
+    // empty group shipped from it whose packing list was never printed (kept).
     struct Books
     {
         int usedUp, live, printedGroup, unprintedGroup;
@@ -41,7 +41,7 @@ class TestPurgeInventoryDialog : public QObject
         books.live = b.addSeries(b.addTemplate(QStringLiteral("D"), QStringLiteral("DECALS 2022")), longAgo,
                                  1, QStringLiteral("B0001"));
         b.addItem(books.live, item_status::Available);
-        books.unprintedGroup = b.addGroup(books.usedUp, dealer, 0, false, longAgo);
+        books.unprintedGroup = b.addGroup(books.live, dealer, 0, false, longAgo);
         f.openScreens();
         return books;
     }
