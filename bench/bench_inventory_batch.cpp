@@ -41,14 +41,14 @@ int bareBatch(DbConnection& db, const QList<BatchLine>& lines)
     const QString issued = QDate::fromString(kIssueDate, QStringLiteral("yyyyMMdd")).toString(Qt::ISODate);
     int updated = 0;
     for (const BatchLine& line : lines) {
-        bindAll(find, {line.firstSerial});
+        bench::bindAll(find, {line.firstSerial});
         if (!find.next())
             throw Error(QStringLiteral("no item %1").arg(line.firstSerial));
         const int first = find.value(0).toInt();
         find.finish();
         for (int key = first; key < first + line.count; ++key) {
-            bindAll(update, {itemStatusForHostStatus(line.status), issued, QStringLiteral("1"), today(),
-                             kClerk, key});
+            bench::bindAll(update, {itemStatusForHostStatus(line.status), issued, QStringLiteral("1"),
+                                    today(), kClerk, key});
             ++updated;
         }
     }

@@ -60,7 +60,8 @@ void bareReceive(DbConnection& db, const ReceivingTemplate& tpl, const QStringLi
     for (const QString& serial : serials) {
         const int detailId =
             insertBound(item, {masterId, serial, -1, QStringLiteral("A"), today(), today(), kClerk});
-        bindAll(history, {detailId, noText, QStringLiteral("A"), QStringLiteral("A"), now, kClerk, noText});
+        bench::bindAll(history,
+                       {detailId, noText, QStringLiteral("A"), QStringLiteral("A"), now, kClerk, noText});
     }
     t.commit();
 }

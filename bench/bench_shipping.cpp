@@ -59,7 +59,7 @@ int bareShipment(DbConnection& db, int masterId, const QList<int>& items, int de
                                                  "IvStat = 'G', IvAssignDate = ?, IvModDate = ?, IvClerk = ? "
                                                  "WHERE DetailIdCode = ?"));
     for (int key : items)
-        bindAll(update, {groupId, dealerId, today(), today(), kClerk, key});
+        bench::bindAll(update, {groupId, dealerId, today(), today(), kClerk, key});
     db.exec(QStringLiteral("UPDATE IvMaster SET IvAvailable = IvAvailable - ? WHERE MasterIdCode = ?"),
             {items.size(), masterId});
     db.exec(QStringLiteral("INSERT INTO IvOrders (DealerID, POnum, IvMasterID, IvGroupID, OrderQty, ShipQty, "
@@ -78,7 +78,7 @@ void bareGroupUpdate(DbConnection& db, int groupId, const QList<int>& items, con
         QStringLiteral("UPDATE IvDetail SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE DetailIdCode = ?")
             .arg(field));
     for (int key : items)
-        bindAll(update, {value, today(), kClerk, key});
+        bench::bindAll(update, {value, today(), kClerk, key});
     db.exec(QStringLiteral("UPDATE IvGroups SET %1 = ?, IvModDate = ?, IvClerk = ? WHERE GroupIdCode = ?")
                 .arg(field == field::IvStat ? field : field::IvDealerID),
             {value, today(), kClerk, groupId});

@@ -31,7 +31,7 @@ double msSince(const QElapsedTimer& timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void bindAll(QSqlQuery& q, const QVariantList& values)
+void bindAndRun(QSqlQuery& q, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
@@ -48,16 +48,16 @@ void bareReceive(DbConnection& db, int templateId, const QStringList& serials)
     QSqlQuery series = db.prepare(QStringLiteral(
         "INSERT INTO TitleMtr (TemplateID, IvRcvdDate, IvSerialBeg, IvSerialEnd, IvCount, IvAvailable, "
         "IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    bindAll(series, {templateId, today, serials.first(), serials.last(), serials.size(), serials.size(),
-                     today, kClerk});
+    bindAndRun(series, {templateId, today, serials.first(), serials.last(), serials.size(), serials.size(),
+                        today, kClerk});
     const QVariant masterId = series.lastInsertId();
     QSqlQuery form = db.prepare(QStringLiteral("INSERT INTO TitleDtl (IvMasterID, IvSerial, IvStat, "
                                                "IvRcvdDate, IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?, ?)"));
     QSqlQuery history = db.prepare(QStringLiteral("INSERT INTO THistory (IvDetailID, IvNewStat, IvAction, "
                                                   "IvModDate, IvClerk) VALUES (?, ?, ?, ?, ?)"));
     for (const QString& serial : serials) {
-        bindAll(form, {masterId, serial, QStringLiteral("A"), today, today, kClerk});
-        bindAll(history, {form.lastInsertId(), QStringLiteral("A"), QStringLiteral("A"), now, kClerk});
+        bindAndRun(form, {masterId, serial, QStringLiteral("A"), today, today, kClerk});
+        bindAndRun(history, {form.lastInsertId(), QStringLiteral("A"), QStringLiteral("A"), now, kClerk});
     }
     t.commit();
 }
@@ -186,8 +186,8 @@ int main(int argc, char** argv)
             QStringLiteral("UPDATE TitleDtl SET IvStat = ?, IvPrintedDate = ?, IvTitleFileDate = ? "
                            "WHERE DetailIdCode = ?"));
         for (int i = 550; i < 1100; ++i)
-            bindAll(update, {QStringLiteral("1"), QStringLiteral("2026-03-10"), QStringLiteral("2026-03-09"),
-                             forms.at(i).detailId});
+            bindAndRun(update, {QStringLiteral("1"), QStringLiteral("2026-03-10"),
+                                QStringLiteral("2026-03-09"), forms.at(i).detailId});
         t.commit();
     }
     const double bareUpdate = msSince(timer);

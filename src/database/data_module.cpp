@@ -208,10 +208,9 @@ void DataModule::closeDealerTables()
 
 void DataModule::closeInventoryTables()
 {
-    closeViews({QStringLiteral("groupItemsDateStamped"), QStringLiteral("groupItems"),
-                QStringLiteral("itemHistory"), QStringLiteral("items"), QStringLiteral("groups"),
-                QStringLiteral("series"), QStringLiteral("allTemplates"), QStringLiteral("templates"),
-                QStringLiteral("orderLines")});
+    closeViews({QStringLiteral("groupItems"), QStringLiteral("itemHistory"), QStringLiteral("items"),
+                QStringLiteral("groups"), QStringLiteral("series"), QStringLiteral("allTemplates"),
+                QStringLiteral("templates"), QStringLiteral("orderLines")});
 }
 
 void DataModule::closeDocTrackingTable()

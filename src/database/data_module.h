@@ -82,7 +82,6 @@ public:
     TableCursor& titleHistory() { return view(QStringLiteral("titleHistory")); }
     TableCursor& orderLines() { return view(QStringLiteral("orderLines")); }
     TableCursor& allTemplates() { return view(QStringLiteral("allTemplates")); }
-    TableCursor& groupItemsDateStamped() { return view(QStringLiteral("groupItemsDateStamped")); }
     // A view by its name; throws dv::Error for an unknown name.
     TableCursor& view(const QString& name) const;
 

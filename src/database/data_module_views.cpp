@@ -211,11 +211,6 @@ void DataModule::defineViews()
 
     addView(QStringLiteral("allTemplates"), QStringLiteral("IvTplate"))
         .setOrder(QStringLiteral("byIvDescription"));
-
-    TableCursor& groupItemsNew = addView(QStringLiteral("groupItemsDateStamped"), QStringLiteral("IvDetail"));
-    groupItemsNew.setOrder(QStringLiteral("byGroupID"));
-    groupItemsNew.setStampRule(StampRule::DateOnly, clerk);
-    groupItemsNew.setHistoryRule(HistoryRule::Item);
 }
 
 void DataModule::defineLinks()
@@ -234,7 +229,6 @@ void DataModule::defineLinks()
     link("docTracking", "dealers", field::DealerIdCode, field::IvDealerID);
     link("titleForms", "titleSeries", field::MasterIdCode, field::IvMasterID);
     link("titleHistory", "titleForms", field::DetailIdCode, field::IvDetailID);
-    link("groupItemsDateStamped", "groups", field::GroupIdCode, field::IvGroupID);
 
     connect(&dealers(), &TableCursor::currentChanged, this, &DataModule::currentDealerChanged);
     connect(&templates(), &TableCursor::currentChanged, this, &DataModule::currentTemplateChanged);

@@ -1,5 +1,7 @@
 #include "database/statement_cache.h"
 
+#include "database/db_connection.h"
+
 #include <QSet>
 
 namespace dv {
@@ -42,6 +44,25 @@ QList<QVariantList> keyChunks(const QList<int>& keys)
 QString placeholders(int count)
 {
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+void bindAll(QSqlQuery& q, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values[i]);
+}
+
+int runPerChunk(DbConnection& db, const QString& sql, const QVariantList& values, const QList<int>& keys)
+{
+    QSqlQuery& q = db.cached(sql);
+    int changed = 0;
+    for (const QVariantList& chunk : keyChunks(keys)) {
+        bindAll(q, values + chunk);
+        DbConnection::run(q);
+        changed += q.numRowsAffected();
+    }
+    q.finish();
+    return changed;
 }
 
 } // namespace dv

@@ -9,6 +9,8 @@
 
 namespace dv {
 
+class DbConnection;
+
 // The statements of one connection, each prepared the first time its text is asked for
 // and reused after that: a command that runs a statement for every chunk of its items
 // prepares it once. Cleared before the connection closes.
@@ -35,5 +37,11 @@ constexpr int kKeysPerChunk = 500;
 QList<QVariantList> keyChunks(const QList<int>& keys);
 // "?, ?, ..." with `count` placeholders.
 QString placeholders(int count);
+
+// Binds `values` to the statement's placeholders in order.
+void bindAll(QSqlQuery& q, const QVariantList& values);
+// Runs the cached statement `sql` once per chunk of `keys`, with `values` bound before the
+// chunk; returns the rows it changed.
+int runPerChunk(DbConnection& db, const QString& sql, const QVariantList& values, const QList<int>& keys);
 
 } // namespace dv

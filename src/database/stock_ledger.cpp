@@ -38,23 +38,6 @@ QString actionOf(StockKind kind, const QString& newStatus, const QString& oldSta
                                     : titleHistoryAction(newStatus, oldStatus);
 }
 
-void bindAll(QSqlQuery& q, const QVariantList& values)
-{
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values[i]);
-}
-
-// Runs the cached statement `sql` once per chunk of `keys`, with `values` bound before the chunk.
-void runPerChunk(DbConnection& db, const QString& sql, const QVariantList& values, const QList<int>& keys)
-{
-    QSqlQuery& q = db.cached(sql);
-    for (const QVariantList& chunk : keyChunks(keys)) {
-        bindAll(q, values + chunk);
-        DbConnection::run(q);
-    }
-    q.finish();
-}
-
 } // namespace
 
 // A move of a set of rows: what it sets, and for whom the history is written.
@@ -89,6 +72,8 @@ QVariant StockLedger::clerkValue() const
 
 QString StockLedger::today() const
 {
+    if (m_stampDay.isValid())
+        return m_stampDay.toString(Qt::ISODate);
     return Clock::currentDateTime().date().toString(Qt::ISODate);
 }
 

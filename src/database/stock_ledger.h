@@ -15,6 +15,7 @@
 namespace dv {
 
 class DbConnection;
+struct RecountQuery;
 
 // A series about to be received: its row's values (the stamps come from the ledger).
 struct NewSeries
@@ -43,8 +44,8 @@ struct StockMoveOutcome
 // rows' history by one statement per chunk of rows, the rows by one more, and recounts the
 // series and groups whose count the move changes, all in the caller's transaction (a move
 // called outside one runs in its own). Statements are prepared once per connection.
-// The stamps: IvModDate the date and IvClerk the clerk on every row written (the host
-// batch stamps the date only), the history's IvModDate the time, from the house clock.
+// The stamps: IvModDate the date and IvClerk the clerk on every row written, the history's
+// IvModDate the time, from the house clock.
 class StockLedger
 {
 public:
@@ -83,8 +84,9 @@ public:
                                       const QDate& assigned);
     // Chg. Dealer: the group and the items it holds for its dealer go to `dealerId`.
     StockMoveOutcome changeGroupDealer(int groupId, int dealerId);
-    // Books repair: Available items left in dealer groups go back to the vault (out of every
-    // group, no dealer); their groups are recounted.
+    // Books repair: Available items left in dealer groups (or naming a dealer) go back to the
+    // vault (out of every group, no dealer), with one history row each; their groups are
+    // recounted.
     StockMoveOutcome takeOutOfGroups(const QList<int>& detailIds);
     // Counters of series and groups without items (templates "N" and "Q").
     void changeSeriesAvailable(int masterId, int change);
@@ -100,6 +102,39 @@ public:
 
     // The tables written since the last call, for the views that show them.
     QSet<QString> takeChangedTables();
+
+    // Dealer groups (stock_ledger_groups.cpp).
+    // The groups' status as `mover` sets it (Received "S", Returned "R", the host batch "S"),
+    // stamped; refused for a status the mover does not set.
+    void setGroupStatus(StockMover mover, const QList<int>& groupIds, const QString& status);
+    // The group's IvAvailable recounted from its items held by the dealer, stamped; returns it.
+    int recountGroup(int groupId);
+    // Fields that are no part of the stock (the issue date, the reason code) on items `mover`
+    // may move, with its stamps and no history; refused for the status, group or dealer.
+    void annotateItems(StockMover mover, const QList<int>& detailIds, const QVariantMap& fields);
+    // The host's clerk in the item's IvClerk, stamped with the date only.
+    void setHostClerk(int detailId, const QString& hostClerk);
+
+    // The books' own set moves: the purge and the repair (stock_ledger_books.cpp).
+    // Stamps with `day` instead of the house clock's date (invalid: the clock again).
+    void setStampDay(const QDate& day) { m_stampDay = day; }
+    // IvAvailable of every group (series) of an item-by-item template set to its items held
+    // by the dealer (its Available items); only rows whose count changes are written and
+    // stamped. Returns the rows changed.
+    int recountAllGroups();
+    int recountAllSeries();
+    // The purge: the series with their items and the items' history, refused as a whole when
+    // an item is Available or held by a dealer.
+    struct Removed
+    {
+        int series = 0, items = 0, history = 0;
+    };
+    Removed purgeSeries(const QList<int>& masterIds);
+    // The purge: dealer groups that hold nothing; refused as a whole when one holds an item
+    // or a count. Returns the groups removed.
+    int purgeGroups(const QList<int>& groupIds);
+    // The repair: history rows of items (or forms) that no longer exist. Returns the rows.
+    int removeOrphanHistory(StockKind kind);
 
 private:
     struct Move;
@@ -124,9 +159,13 @@ private:
     QString today() const;
     void changed(const QString& table) { m_changed.insert(table); }
 
+    int recountAll(const RecountQuery& recount);
+    QString purgeRefusal(const QList<int>& masterIds) const;
+
     DbConnection& m_db;
     ClerkSource m_clerk;
     QSet<QString> m_changed;
+    QDate m_stampDay;
 };
 
 } // namespace dv

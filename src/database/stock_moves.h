@@ -33,7 +33,7 @@ enum class StockKind { Items, TitleForms };
 // Who holds the items a move may take: the vault (no dealer group), a dealer group, or either.
 enum class StockHolder { Vault, DealerGroup, Any };
 // What a move stamps on the rows it changes: the date and the command's clerk, or the date
-// only (the host batch brings the host's clerk).
+// only (the host's clerk that the batch notes on an item it changed).
 enum class MoveStamp { DateAndClerk, DateOnly };
 
 // One line of the allowed moves: `mover` may take items of `kind` held by `holder` from a

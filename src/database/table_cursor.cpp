@@ -334,9 +334,6 @@ QVariantMap TableCursor::stamped(QVariantMap values, const QString& clerkId) con
         values.insert(field::IvModDate, today);
         values.insert(field::IvClerk, clerkId);
         break;
-    case StampRule::DateOnly:
-        values.insert(field::IvModDate, today);
-        break;
     case StampRule::Clerk:
         values.insert(field::Clerk, clerkId);
         break;

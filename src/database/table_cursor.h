@@ -27,7 +27,7 @@ struct ViewField
 };
 
 // What a save through the view stamps.
-enum class StampRule { None, DateAndClerk, DateOnly, Clerk };
+enum class StampRule { None, DateAndClerk, Clerk };
 // Which history a save through the view records.
 enum class HistoryRule { None, Item, TitleForm };
 

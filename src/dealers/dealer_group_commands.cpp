@@ -72,11 +72,6 @@ bool groupHasItems(const DbConnection& db, int groupId)
     return q.next();
 }
 
-void setItemStatus(DataModule& dm, const QList<int>& keys, const QString& status)
-{
-    dm.groupItems().updateMany(keys, {{field::IvStat, status}});
-}
-
 // The template whose stock the group holds.
 int groupTemplate(const DbConnection& db, int groupId)
 {
@@ -120,8 +115,11 @@ bool markGroupReceived(DataModule& dm, int groupId)
     if (!group.printed || group.status != item_status::Shipped)
         return false;
     runGroupCommand(dm, groupId, [&] {
-        dm.groups().update(groupId, {{field::IvStat, item_status::OnHand}});
-        setItemStatus(dm, groupItemsIn(dm.connection(), groupId, item_status::Shipped), item_status::OnHand);
+        StockLedger& ledger = dm.ledger();
+        ledger.setGroupStatus(StockMover::DealerReceived, {groupId}, item_status::OnHand);
+        ledger.setItemStatus(StockMover::DealerReceived,
+                             groupItemsIn(dm.connection(), groupId, item_status::Shipped),
+                             item_status::OnHand);
     });
     return true;
 }
@@ -141,12 +139,10 @@ int changeItemStatus(DataModule& dm, int groupId, const QList<int>& detailIds, c
         for (int key : detailIds)
             if (statuses.contains(key) && statuses.take(key) != letter)
                 changed.append(key);
-        setItemStatus(dm, changed, letter);
+        dm.ledger().setItemStatus(StockMover::DealerChangeStatus, changed, letter);
         if (!groupHasItems(db, groupId))
             return groupState(db, groupId).available;
-        const int held = itemsHeldByDealer(db, groupId);
-        dm.groups().update(groupId, {{field::IvAvailable, held}});
-        return held;
+        return dm.ledger().recountGroup(groupId);
     });
     // The item grid goes back to the first item chosen.
     if (!detailIds.isEmpty())
@@ -159,29 +155,22 @@ void returnGroup(DataModule& dm, int groupId)
     groupState(dm.connection(), groupId);
     runGroupCommand(dm, groupId, [&] {
         const DbConnection& db = dm.connection();
-        setItemStatus(dm, groupItemsIn(db, groupId, item_status::OnHand), item_status::Returned);
+        StockLedger& ledger = dm.ledger();
+        ledger.setItemStatus(StockMover::DealerReturned, groupItemsIn(db, groupId, item_status::OnHand),
+                             item_status::Returned);
+        ledger.setGroupStatus(StockMover::DealerReturned, {groupId}, item_status::Returned);
         // A group without items returns what its counter held.
-        const int held = groupHasItems(db, groupId) ? itemsHeldByDealer(db, groupId) : 0;
-        dm.groups().update(groupId, {{field::IvStat, item_status::Returned}, {field::IvAvailable, held}});
+        if (groupHasItems(db, groupId))
+            ledger.recountGroup(groupId);
+        else
+            ledger.setGroupAvailable(groupId, 0);
     });
 }
 
 void changeGroupDealer(DataModule& dm, int groupId, int newDealerId)
 {
     shipmentDealer(dm.connection(), newDealerId); // throws when there is no such dealer
-    runGroupCommand(dm, groupId, [&] {
-        const GroupState group = groupState(dm.connection(), groupId);
-        QSqlQuery q =
-            dm.connection().exec(QStringLiteral("SELECT DetailIdCode FROM %1 WHERE IvGroupID = ? AND "
-                                                "IvDealerID = ? ORDER BY IvGroupID, DetailIdCode")
-                                     .arg(vaultTable("IvDetail")),
-                                 {groupId, group.dealerId});
-        QList<int> keys;
-        while (q.next())
-            keys.append(q.value(0).toInt());
-        dm.groupItems().updateMany(keys, {{field::IvDealerID, newDealerId}});
-        dm.groups().update(groupId, {{field::IvDealerID, newDealerId}});
-    });
+    runGroupCommand(dm, groupId, [&] { dm.ledger().changeGroupDealer(groupId, newDealerId); });
 }
 
 void setGroupPrinted(DataModule& dm, int groupId, bool printed)

@@ -55,15 +55,11 @@ QString runOutText(const DbConnection& db, const ShipmentPlan& plan)
         .arg(plan.quantity);
 }
 
+// The series' available count of a template without items: a counter lowered by what ships.
+// Items' series are recounted by the ledger's move.
 void lowerSeriesAvailable(DataModule& dm, const ShipmentPlan& plan)
 {
-    const int available =
-        integerField(
-            dm.connection(),
-            QStringLiteral("SELECT IvAvailable FROM %1 WHERE MasterIdCode = ?").arg(vaultTable("IvMaster")),
-            {plan.start.masterId})
-            .toInt();
-    dm.series().update(plan.start.masterId, {{field::IvAvailable, available - plan.quantity}});
+    dm.ledger().changeSeriesAvailable(plan.start.masterId, -plan.quantity);
 }
 
 } // namespace
@@ -97,11 +93,7 @@ void assignItemsToGroup(DataModule& dm, const ShipmentPlan& plan, int groupId)
     const QList<int> keys = availableRun(dm.connection(), plan.start, plan.quantity);
     if (keys.size() < plan.quantity)
         throw ItemsRunOut(runOutText(dm.connection(), plan));
-    // Through the group's item view: the new group's items show there at once.
-    dm.groupItems().updateMany(keys, {{field::IvGroupID, groupId},
-                                      {field::IvDealerID, plan.dealer.dealerId},
-                                      {field::IvStat, item_status::Shipped},
-                                      {field::IvAssignDate, today()}});
+    dm.ledger().moveItemsToGroup(keys, groupId, plan.dealer.dealerId, today());
 }
 
 int recordOrderLine(DataModule& dm, const ShipmentPlan& plan, int groupId)
@@ -144,7 +136,8 @@ ShipmentOutcome writeShipment(DataModule& dm, const ShipmentPlan& plan, const Sh
             outcome.groupId = createDealerGroup(dm, plan);
             if (plan.tpl.itemByItem())
                 assignItemsToGroup(dm, plan, outcome.groupId);
-            lowerSeriesAvailable(dm, plan);
+            else
+                lowerSeriesAvailable(dm, plan);
             outcome.quantity = plan.quantity;
             outcome.firstSerial = plan.start.firstSerial;
             outcome.lastSerial = plan.lastSerial;

@@ -7,7 +7,6 @@
 #include "database/data_module.h"
 #include "database/field_names.h"
 #include "database/stock_lock.h"
-#include "dealers/dealer_group_commands.h"
 #include "host/handled_host_files.h"
 #include "host/host_file_checks.h"
 #include "host/host_file_names.h"
@@ -18,7 +17,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <optional>
 
@@ -94,9 +92,9 @@ struct BatchRecord
 {
     QString firstSerial;
     QString lastSerial;
-    int count = 1;  // 1 when the field is blank or not a count
-    QString status; // the items' letter
-    QVariantMap itemChanges;
+    int count = 1;           // 1 when the field is blank or not a count
+    QString status;          // the items' letter
+    QVariantMap itemChanges; // the issue date and the reason code
     QString hostClerk;
 };
 
@@ -111,7 +109,6 @@ BatchRecord readRecord(const QString& line)
         r.count = count;
     r.status = itemStatusForHostStatus(vura::readField(line, StatusCode));
     r.itemChanges = {
-        {field::IvStat, r.status},
         {field::IvIssueDate, QDate::fromString(vura::readField(line, IssueDate), QStringLiteral("yyyyMMdd"))},
         {field::IvReasonCode, textOrNull(vura::readField(line, ReasonCode))}};
     r.hostClerk = vura::readField(line, HostClerk);
@@ -152,23 +149,29 @@ public:
             return line;
         const auto items = itemsFrom(item->groupId, item->detailId, r.count);
         QList<int> keys;
+        QList<int> alreadyInStatus;
         keys.reserve(items.size());
-        bool statusChanged = false;
         for (const auto& [key, status] : items) {
             keys.append(key);
-            statusChanged = statusChanged || status != r.status;
+            if (status == r.status)
+                alreadyInStatus.append(key);
         }
-        // Every item of the line takes the same values: one save through the record rules.
-        m_dm.groupItemsDateStamped().updateMany(keys, r.itemChanges);
-        if (statusChanged) {
-            bool& wholeGroupOnHand = m_changedGroups[item->groupId];
-            wholeGroupOnHand =
-                wholeGroupOnHand || (r.status == item_status::OnHand && r.firstSerial == item->groupBeg &&
-                                     r.lastSerial == item->groupEnd);
-        }
+        StockLedger& ledger = m_dm.ledger();
+        // A letter the host may not give, or items the batch may not move, leave the line to
+        // the exceptions with the reason.
+        if (const QString refused = ledger.refusal(StockMover::HostBatch, keys, r.status); !refused.isEmpty())
+            return QStringLiteral("%1 (%2)").arg(line, refused);
+        // Every item of the line takes the issue date and reason code; those whose status
+        // changes also the status, with their history, and their group is recounted.
+        const bool statusChanged = alreadyInStatus.size() < keys.size();
+        ledger.setItemStatus(StockMover::HostBatch, keys, r.status, r.itemChanges);
+        ledger.annotateItems(StockMover::HostBatch, alreadyInStatus, r.itemChanges);
+        if (statusChanged && r.status == item_status::OnHand && r.firstSerial == item->groupBeg &&
+            r.lastSerial == item->groupEnd)
+            m_groupsOnHand.append(item->groupId);
         // The host clerk goes into the first item, with a save that stamps only the date.
         if (r.status != item->status && item->clerk != r.hostClerk)
-            m_dm.groupItemsDateStamped().update(item->detailId, {{field::IvClerk, textOrNull(r.hostClerk)}});
+            ledger.setHostClerk(item->detailId, r.hostClerk);
         if (items.size() < r.count)
             return QStringLiteral("%1 (the group ended %2 item(s) short)")
                 .arg(line)
@@ -176,21 +179,12 @@ public:
         return {};
     }
 
-    // Keeps each changed group's count its items held by the dealer; a line over a
-    // whole group that put its items on hand puts the group on hand. Groups that take
-    // the same values are saved together.
+    // A line over a whole group that put its items on hand puts the group on hand (the
+    // ledger's moves keep the counts of the groups whose items changed).
     void finishGroups()
     {
-        QMap<QPair<int, bool>, QList<int>> groupsByChanges;
-        for (auto it = m_changedGroups.cbegin(); it != m_changedGroups.cend(); ++it)
-            groupsByChanges[{itemsHeldByDealer(m_dm.connection(), it.key()), it.value()}].append(it.key());
-        for (auto it = groupsByChanges.cbegin(); it != groupsByChanges.cend(); ++it) {
-            QVariantMap changes{{field::IvAvailable, it.key().first}};
-            if (it.key().second)
-                changes.insert(field::IvStat, item_status::OnHand);
-            m_dm.groups().updateMany(it.value(), changes);
-        }
-        m_changedGroups.clear();
+        m_dm.ledger().setGroupStatus(StockMover::HostBatch, m_groupsOnHand, item_status::OnHand);
+        m_groupsOnHand.clear();
     }
 
 private:
@@ -228,8 +222,8 @@ private:
     DataModule& m_dm;
     QSqlQuery m_find;
     QSqlQuery m_items;
-    // The groups whose items changed; true for a group a line put on hand whole.
-    QMap<int, bool> m_changedGroups;
+    // The groups a line put on hand whole.
+    QList<int> m_groupsOnHand;
 };
 
 void report(const std::function<void(const QString&)>& status, const QString& text)
@@ -311,15 +305,6 @@ BatchOutcome applyInventoryBatch(DataModule& dm, Prompter& prompter, const LogFi
     dm.runCommand([&] { clearWaitingBatch(dm.connection()); });
     report(progress.status, QStringLiteral("Updating Inventory Status"));
     QStringList notApplied;
-    // The batch's own view of the items stays closed while it writes: an open view
-    // would read its rows again after every line.
-    TableCursor& itemWrites = dm.groupItemsDateStamped();
-    const bool itemViewOpen = itemWrites.isOpen();
-    itemWrites.close();
-    const auto reopen = qScopeGuard([&] {
-        if (itemViewOpen)
-            itemWrites.open();
-    });
     dm.runCommand([&] {
         lockAllStock(dm.connection());
         BatchApplier applier(dm);

@@ -6,36 +6,38 @@
 #include "database/db_connection.h"
 #include "database/field_names.h"
 #include "database/stock_lock.h"
+#include "database/stock_statements.h"
+
+#include <QSqlQuery>
 
 namespace dv {
 
 namespace {
 
-const QString dateFormat = QStringLiteral("yyyy-MM-dd");
-
-QVariant clerkValue(const RecountStamp& stamp)
+// The Available items that still name a group or a dealer (Available bound).
+QString availableHeld()
 {
-    return stamp.clerk.isEmpty() ? QVariant() : QVariant(stamp.clerk.left(8));
+    return QStringLiteral("FROM IvDetail d WHERE d.IvStat = ? AND %1 ORDER BY d.DetailIdCode")
+        .arg(availableItemsHeld);
 }
 
-// Available items are in the vault: they leave the group and the dealer they still name.
-QStringList releaseAvailableItems(DbConnection& db, const RecountStamp& stamp)
+// Available items are in the vault: they are to leave the group and the dealer they still name.
+QStringList availableItemsToRelease(const DbConnection& db)
 {
-    const QVariantList available{item_status::Available};
-    const QStringList changes = rowTexts(
-        db,
-        QStringLiteral("SELECT d.DetailIdCode, d.IvSerial, %1 FROM IvDetail d WHERE d.IvStat = ? AND %2 "
-                       "ORDER BY d.DetailIdCode")
-            .arg(itemHoldersShown, availableItemsHeld),
-        available,
+    return rowTexts(
+        db, QStringLiteral("SELECT d.DetailIdCode, d.IvSerial, %1 %2").arg(itemHoldersShown, availableHeld()),
+        {item_status::Available},
         QStringLiteral("item %1 (serial %2) is Available: taken out of group %3 and from dealer %4."));
-    db.exec(
-        QStringLiteral("UPDATE IvDetail SET IvGroupID = -1, IvDealerID = NULL, IvModDate = ?, IvClerk = ? "
-                       "WHERE DetailIdCode IN (SELECT d.DetailIdCode FROM IvDetail d "
-                       "WHERE d.IvStat = ? AND %1)")
-            .arg(availableItemsHeld),
-        {stamp.modDate.toString(dateFormat), clerkValue(stamp), item_status::Available});
-    return changes;
+}
+
+QList<int> availableItemsHeldKeys(const DbConnection& db)
+{
+    QList<int> keys;
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT d.DetailIdCode %1").arg(availableHeld()), {item_status::Available});
+    while (q.next())
+        keys.append(q.value(0).toInt());
+    return keys;
 }
 
 // The rows whose IvAvailable `recount` changes, as the recount chooses them: one line each with
@@ -51,54 +53,45 @@ QStringList recountChanges(const DbConnection& db, const RecountQuery& recount, 
                     params, pattern);
 }
 
-QStringList recountGroupsLogged(DbConnection& db, const RecountStamp& stamp)
+// History rows of items (or forms) that no longer exist: to be removed.
+QStringList orphanHistory(const DbConnection& db, StockKind kind, const QString& pattern)
 {
-    const QStringList changes = recountChanges(
-        db, groupRecount(), QStringLiteral("group %1 recounted: %2 held by the dealer before, %3 now."));
-    recountGroups(db, stamp);
-    return changes;
-}
-
-QStringList recountSeriesLogged(DbConnection& db, const RecountStamp& stamp)
-{
-    const QStringList changes = recountChanges(
-        db, seriesRecount(), QStringLiteral("series %1 recounted: %2 available before, %3 now."));
-    recountSeries(db, stamp);
-    return changes;
-}
-
-// History rows of `historyTable` whose item in `itemTable` no longer exists are removed.
-QStringList removeOrphanHistory(DbConnection& db, const QString& historyTable, const QString& itemTable,
-                                const QString& pattern)
-{
-    if (!db.tableExists(historyTable) || !db.tableExists(itemTable))
+    const StockTables& tables = stockTables(kind);
+    if (!db.tableExists(tables.history) || !db.tableExists(tables.detail))
         return {};
-    const QString orphans =
-        QStringLiteral("SELECT h.HistoryIdCode FROM %1 h WHERE NOT EXISTS (SELECT 1 FROM %2 d "
-                       "WHERE d.DetailIdCode = h.IvDetailID)")
-            .arg(historyTable, itemTable);
-    const QStringList changes =
-        rowTexts(db,
-                 QStringLiteral("SELECT HistoryIdCode, COALESCE(CAST(IvDetailID AS TEXT), 'none') FROM %1 "
-                                "WHERE HistoryIdCode IN (%2) ORDER BY HistoryIdCode")
-                     .arg(historyTable, orphans),
-                 {}, pattern);
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE HistoryIdCode IN (%2)").arg(historyTable, orphans));
-    return changes;
+    return rowTexts(
+        db,
+        QStringLiteral("SELECT h.HistoryIdCode, COALESCE(CAST(h.IvDetailID AS TEXT), 'none') FROM %1 h "
+                       "WHERE NOT EXISTS (SELECT 1 FROM %2 d WHERE d.DetailIdCode = h.IvDetailID) "
+                       "ORDER BY h.HistoryIdCode")
+            .arg(tables.history, tables.detail),
+        {}, pattern);
 }
 
-QStringList mend(DbConnection& db, const RecountStamp& stamp)
+// What the repair sets right, one line each, read before anything changes: taking Available
+// items out of their groups changes no count, so the recounts read the same before and after.
+QStringList changesToMake(const DbConnection& db)
 {
-    QStringList changes = releaseAvailableItems(db, stamp);
-    changes += recountGroupsLogged(db, stamp);
-    changes += recountSeriesLogged(db, stamp);
-    changes +=
-        removeOrphanHistory(db, QStringLiteral("IvHistry"), QStringLiteral("IvDetail"),
-                            QStringLiteral("history row %1 of item %2, which does not exist, removed."));
-    changes += removeOrphanHistory(
-        db, QStringLiteral("THistory"), QStringLiteral("TitleDtl"),
-        QStringLiteral("history row %1 of title form %2, which does not exist, removed."));
-    return changes;
+    return availableItemsToRelease(db) +
+           recountChanges(db, groupRecount(),
+                          QStringLiteral("group %1 recounted: %2 held by the dealer before, %3 now.")) +
+           recountChanges(db, seriesRecount(),
+                          QStringLiteral("series %1 recounted: %2 available before, %3 now.")) +
+           orphanHistory(db, StockKind::Items,
+                         QStringLiteral("history row %1 of item %2, which does not exist, removed.")) +
+           orphanHistory(db, StockKind::TitleForms,
+                         QStringLiteral("history row %1 of title form %2, which does not exist, removed."));
+}
+
+// The changes, through the stock ledger's moves of the repair.
+void mend(DbConnection& db, const RecountStamp& stamp)
+{
+    StockLedger ledger = stampingLedger(db, stamp);
+    ledger.takeOutOfGroups(availableItemsHeldKeys(db));
+    ledger.recountAllGroups();
+    ledger.recountAllSeries();
+    ledger.removeOrphanHistory(StockKind::Items);
+    ledger.removeOrphanHistory(StockKind::TitleForms);
 }
 
 } // namespace
@@ -126,12 +119,13 @@ BooksRepairOutcome repairBooks(DbConnection& db, const RecountStamp& stamp, cons
     try {
         outcome.changes = runInTransaction(db, [&] {
             lockAllStock(db);
-            const QStringList changes = mend(db, stamp);
+            const QStringList changes = changesToMake(db);
             // Every line is in the log before the changes are: none is made unrecorded.
             for (const QString& change : changes) {
                 log.add(change);
                 ++logged;
             }
+            mend(db, stamp);
             return changes;
         });
     } catch (const Error& e) {

@@ -4,6 +4,8 @@
 #include "core/vocabularies.h"
 #include "database/db_connection.h"
 #include "database/field_names.h"
+#include "database/statement_cache.h"
+#include "database/stock_ledger.h"
 #include "database/stock_lock.h"
 
 #include <QDir>
@@ -12,59 +14,26 @@
 
 namespace dv {
 
-namespace {
-
-const QString dateFormat = QStringLiteral("yyyy-MM-dd");
-
-int recount(DbConnection& db, const RecountQuery& query, const RecountStamp& stamp)
+StockLedger stampingLedger(DbConnection& db, const RecountStamp& stamp)
 {
-    const QString sql = QStringLiteral("UPDATE %1 SET IvAvailable = (%3), IvModDate = ?, IvClerk = ? "
-                                       "WHERE %2 IN (%4) AND COALESCE(IvAvailable, -1) <> (%3)")
-                            .arg(query.table, query.key, query.count, query.rowsOfTable);
-    QVariantList params = query.countParams;
-    params << stamp.modDate.toString(dateFormat)
-           << (stamp.clerk.isEmpty() ? QVariant() : QVariant(stamp.clerk.left(8)));
-    params << query.countParams;
-    return runInTransaction(db, [&] { return db.exec(sql, params).numRowsAffected(); });
-}
-
-} // namespace
-
-const QString itemByItemSeries = QStringLiteral("SELECT m.MasterIdCode FROM IvMaster m JOIN IvTplate t ON "
-                                                "t.TemplateIdCode = m.TemplateID WHERE t.IvType = 'D'");
-
-RecountQuery groupRecount()
-{
-    return {QStringLiteral("IvGroups"),
-            field::GroupIdCode,
-            QStringLiteral("SELECT g.GroupIdCode FROM IvGroups g WHERE g.IvMasterID IN (%1)")
-                .arg(itemByItemSeries),
-            QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvGroupID = IvGroups.GroupIdCode "
-                           "AND d.IvStat IN (?, ?)"),
-            {item_status::Shipped, item_status::OnHand}};
-}
-
-RecountQuery seriesRecount()
-{
-    return {QStringLiteral("IvMaster"),
-            field::MasterIdCode,
-            itemByItemSeries,
-            QStringLiteral("SELECT COUNT(*) FROM IvDetail d WHERE d.IvMasterID = IvMaster.MasterIdCode "
-                           "AND d.IvStat = ?"),
-            {item_status::Available}};
+    StockLedger ledger(db, [clerk = stamp.clerk.left(8)] { return clerk; });
+    ledger.setStampDay(stamp.modDate);
+    return ledger;
 }
 
 int recountGroups(DbConnection& db, const RecountStamp& stamp)
 {
-    return recount(db, groupRecount(), stamp);
+    return stampingLedger(db, stamp).recountAllGroups();
 }
 
 int recountSeries(DbConnection& db, const RecountStamp& stamp)
 {
-    return recount(db, seriesRecount(), stamp);
+    return stampingLedger(db, stamp).recountAllSeries();
 }
 
 namespace {
+
+const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The temporary tables are emptied, never dropped: SQLite refuses to drop a table while any
 // statement of the connection is still reading.
@@ -75,12 +44,14 @@ QString moment(const QDateTime& purgeDate)
 }
 
 // Fills PurgedSeries with the used-up series received before `purgeDate`'s day. Item by item:
-// nothing Available or at a dealer; without items: nothing in the vault and nothing in any
-// group shipped from it. A series stays while a group shipped from it stays (one received
-// from the purge date on, holding something, or whose packing list is still to print): the
-// group would otherwise name a series that no longer exists.
+// every item in a status the purge takes (nothing Available, at a dealer or blank); without
+// items: nothing in the vault and nothing in any group shipped from it. A series stays while a group shipped
+// from it stays (one received from the purge date on, holding something, or whose packing list is still to
+// print): the group would otherwise name a series that no longer exists.
 void choosePurgedSeries(DbConnection& db, const QDateTime& purgeDate)
 {
+    // The statuses the purge takes, as the stock ledger's allowed moves give them.
+    const QStringList usedUp = allowedMove(StockMover::Purge).from;
     db.exec(
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedSeries (MasterIdCode INTEGER PRIMARY KEY)"));
     db.exec(QStringLiteral("DELETE FROM PurgedSeries"));
@@ -89,13 +60,14 @@ void choosePurgedSeries(DbConnection& db, const QDateTime& purgeDate)
                 "LEFT JOIN IvTplate t ON t.TemplateIdCode = m.TemplateID "
                 "WHERE m.IvRcvdDate < ? AND (m.IvSerialBeg IS NULL OR m.IvSerialBeg <> 'N/A') AND CASE "
                 "WHEN t.IvType = 'D' THEN NOT EXISTS (SELECT 1 FROM IvDetail d WHERE d.IvMasterID = "
-                "m.MasterIdCode AND d.IvStat IN (?, ?, ?)) "
+                "m.MasterIdCode AND (d.IvStat IS NULL OR d.IvStat NOT IN (%1))) "
                 "ELSE COALESCE(m.IvAvailable, 0) = 0 AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE "
                 "g.IvMasterID = m.MasterIdCode AND COALESCE(g.IvAvailable, 0) <> 0) END "
                 "AND NOT EXISTS (SELECT 1 FROM IvGroups g WHERE g.IvMasterID = m.MasterIdCode AND NOT "
-                "(g.IvRcvdDate < ? AND COALESCE(g.IvAvailable, 0) = 0 AND g.IvPrint = 1))"),
-            {purgeDate.date().toString(dateFormat), item_status::Available, item_status::Shipped,
-             item_status::OnHand, moment(purgeDate)});
+                "(g.IvRcvdDate < ? AND COALESCE(g.IvAvailable, 0) = 0 AND g.IvPrint = 1))")
+                .arg(placeholders(int(usedUp.size()))),
+            QVariantList{purgeDate.date().toString(dateFormat)} +
+                QVariantList(usedUp.cbegin(), usedUp.cend()) + QVariantList{moment(purgeDate)});
 }
 
 // The groups received before the moment bound to it that hold nothing, whose packing list was
@@ -111,6 +83,15 @@ const QString emptyGroups = QStringLiteral(
 QString text(const QSqlQuery& q, int column)
 {
     return q.value(column).toString();
+}
+
+QList<int> keysOf(const DbConnection& db, const QString& sql)
+{
+    QSqlQuery q = db.exec(sql + QStringLiteral(" ORDER BY 1"));
+    QList<int> keys;
+    while (q.next())
+        keys.append(q.value(0).toInt());
+    return keys;
 }
 
 } // namespace
@@ -156,26 +137,18 @@ PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate)
             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PurgedGroups (GroupIdCode INTEGER PRIMARY KEY)"));
         db.exec(QStringLiteral("DELETE FROM PurgedGroups"));
         db.exec(QStringLiteral("INSERT INTO PurgedGroups %1").arg(emptyGroups), {moment(purgeDate)});
-        outcome.history =
-            db.exec(QStringLiteral(
-                        "DELETE FROM IvHistry WHERE IvDetailID IN (SELECT d.DetailIdCode FROM IvDetail d "
-                        "WHERE d.IvMasterID IN (SELECT MasterIdCode FROM PurgedSeries))"))
-                .numRowsAffected();
-        outcome.items =
-            db.exec(QStringLiteral(
-                        "DELETE FROM IvDetail WHERE IvMasterID IN (SELECT MasterIdCode FROM PurgedSeries)"))
-                .numRowsAffected();
-        outcome.series = db.exec(QStringLiteral("DELETE FROM IvMaster WHERE MasterIdCode IN (SELECT "
-                                                "MasterIdCode FROM PurgedSeries)"))
-                             .numRowsAffected();
+        StockLedger ledger(db, {});
+        const StockLedger::Removed removed =
+            ledger.purgeSeries(keysOf(db, QStringLiteral("SELECT MasterIdCode FROM PurgedSeries")));
+        outcome.series = removed.series;
+        outcome.items = removed.items;
+        outcome.history = removed.history;
         outcome.orderLines =
             db.exec(QStringLiteral("DELETE FROM IvOrders WHERE IvGroupID IN (SELECT GroupIdCode "
                                    "FROM PurgedGroups)"))
                 .numRowsAffected();
         outcome.groups =
-            db.exec(QStringLiteral("DELETE FROM IvGroups WHERE GroupIdCode IN (SELECT GroupIdCode "
-                                   "FROM PurgedGroups)"))
-                .numRowsAffected();
+            ledger.purgeGroups(keysOf(db, QStringLiteral("SELECT GroupIdCode FROM PurgedGroups")));
         const QString titleSeriesUse = db.tableExists(QStringLiteral("TitleMtr"))
                                            ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM TitleMtr s WHERE "
                                                             "s.TemplateID = IvTplate.TemplateIdCode)")

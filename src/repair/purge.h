@@ -1,5 +1,8 @@
 #pragma once
 
+#include "database/stock_ledger.h"
+#include "database/stock_recounts.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -16,24 +19,14 @@ struct RecountStamp
     QString clerk;
 };
 
-// The keys of the series of templates tracked item by item (IvType "D"), as a subquery.
-extern const QString itemByItemSeries;
-
-// A recount: IvAvailable of the rows of `table` (key `key`) that the subquery `rowsOfTable`
-// selects is to be `count`, a subquery on the row with `countParams`.
-struct RecountQuery
-{
-    QString table, key, rowsOfTable, count;
-    QVariantList countParams;
-};
-// The recount of the groups and of the series of item-by-item templates.
-RecountQuery groupRecount();
-RecountQuery seriesRecount();
+// The stock ledger on `db` that stamps as `stamp` says.
+StockLedger stampingLedger(DbConnection& db, const RecountStamp& stamp);
 
 // Sets IvAvailable of every group of an item-by-item template (IvType "D") to its items held
-// by the dealer (G or S), and of every such series to its Available items; only the rows whose
-// count changes are written, and they get `stamp`. Series and groups of "N" and "Q" templates
-// have no items and keep their counters. One statement each; returns the rows changed.
+// by the dealer (G or S), and of every such series to its Available items, through the stock
+// ledger; only the rows whose count changes are written, and they get `stamp`. Series and
+// groups of "N" and "Q" templates have no items and keep their counters. One statement each;
+// returns the rows changed.
 int recountGroups(DbConnection& db, const RecountStamp& stamp);
 int recountSeries(DbConnection& db, const RecountStamp& stamp);
 
@@ -66,9 +59,11 @@ PurgeListing listPurge(DbConnection& db, const QDateTime& purgeDate);
 // before `purgeDate` (time of day included) that hold nothing, whose series is gone and whose
 // packing list was printed, with the order lines that point at them; then the templates
 // without a description (never title-form templates, nor one a series still uses).
-// A series of an item-by-item template is used up when none of its items is Available or held
-// by a dealer; a series without items when its IvAvailable is 0 and every group shipped from it
-// holds 0. The compaction runs after the commit. Throws dv::Error (nothing removed).
+// A series of an item-by-item template is used up when every item is in a status the purge
+// takes (neither Available nor held by a dealer, nor blank); a series without items when its
+// IvAvailable is 0 and every group shipped from it holds 0. The series, items, history and
+// groups go through the stock ledger. The compaction runs after the commit. Throws dv::Error
+// (nothing removed).
 PurgeOutcome purgeInventory(DbConnection& db, const QDateTime& purgeDate);
 
 // Removes the files the program leaves in its own temporary folder; a file that cannot be

@@ -69,14 +69,7 @@ private slots:
         QCOMPARE(dm.items().value(field::IvClerk).toString(), clerk);
         QCOMPARE(dm.items().value(field::IvModDate).toDate(), QDate(2026, 3, 2));
 
-        // Through groupItemsDateStamped only the date moves; the clerk stays as it was.
-        clock.clock().set(QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
         fx.setClerk("OTHER");
-        dm.groupItemsDateStamped().open();
-        dm.groupItemsDateStamped().update(id, {{field::IvControlID, "C1"}});
-        QVERIFY(dm.items().locate(id));
-        QCOMPARE(dm.items().value(field::IvClerk).toString(), clerk);
-        QCOMPARE(dm.items().value(field::IvModDate).toDate(), QDate(2026, 3, 5));
 
         // Title files stamp Clerk, from the clerk signed in now.
         QVERIFY(dm.openTitlePrintTables());
@@ -310,8 +303,8 @@ private slots:
         DataModule& dm = fx.openSignedIn();
         dm.groups().close(); // the group-items view then shows every item
         for (const char* serial : {"D1", "K2", "D3", "D4", "K5", "D6"})
-            dm.groupItemsDateStamped().insert({{field::IvSerial, serial}});
-        TableCursor& items = dm.groupItemsDateStamped();
+            dm.groupItems().insert({{field::IvSerial, serial}});
+        TableCursor& items = dm.groupItems();
         QVERIFY(items.open());
         QStringList visited;
         bool more = items.first();

@@ -342,7 +342,8 @@ private slots:
         QCOMPARE(h.dealerId, 0);
     }
 
-    // Rows written carry the day and the command's clerk; the host batch stamps the day only.
+    // Rows written carry the day and the command's clerk, the host batch's too; the host's
+    // clerk noted on an item moves only the day.
     void stamps()
     {
         LedgerFixture f;
@@ -360,9 +361,15 @@ private slots:
         f.ledger().setItemStatus(StockMover::HostBatch, {keys[0]}, QStringLiteral("T"));
         const ItemRecord issued = f.ledger().items({keys[0]}).first();
         QCOMPARE(issued.modDate, moment.date().addDays(2));
-        QCOMPARE(issued.clerk, QStringLiteral("LEDGER1"));
+        QCOMPARE(issued.clerk, QStringLiteral("HOSTRUN"));
         QCOMPARE(f.ledger().group(groupId)->clerk, QStringLiteral("HOSTRUN"));
         QCOMPARE(f.ledger().history(StockKind::Items, keys[0]).last().clerk, QStringLiteral("HOSTRUN"));
+
+        f.clock.clock().set(moment.addDays(3));
+        f.ledger().setHostClerk(keys[0], QStringLiteral("HOSTCLK7"));
+        const ItemRecord noted = f.ledger().items({keys[0]}).first();
+        QCOMPARE(noted.clerk, QStringLiteral("HOSTCLK7"));
+        QCOMPARE(noted.modDate, moment.date().addDays(3));
     }
 
     // Sets of any size go in chunks: every item is moved and recorded once, and the statements

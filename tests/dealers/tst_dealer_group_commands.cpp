@@ -54,9 +54,10 @@ private slots:
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("groupAfter");
-        // The group's count stays what it was, also with items that went missing before.
+        // The group's count stays its items held by the dealer: the received ones still are,
+        // items that went missing before (set here without their recount) are not.
         QTest::newRow("printed, two items missing") << true << "GGMGGGGMGG" << true << "SSMSSSSMSS"
-                                                    << "S 1 10";
+                                                    << "S 1 8";
         QTest::newRow("not printed") << false << "GGGGGGGGGG" << false << "GGGGGGGGGG"
                                      << "G 0 10";
     }
@@ -189,6 +190,37 @@ private slots:
             f().row("IvOrders", f().keys("IvOrders", "IvGroupID = ?", {m_group}).first());
         QCOMPARE(line[field::DealerID].toInt(), f().dealers.bayside);
         QCOMPARE(line[field::CMF].toString(), QString("D1042"));
+    }
+
+    // An Available item left in the group (damaged books: it is the vault's stock) is not the
+    // dealer's to move: Change status and Chg. Dealer refuse with the reason and change nothing.
+    void anAvailableItemLeftInTheGroupIsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("change status") << "change status"
+                                       << "Change status does not move AB0001 from Available to Missing.";
+        QTest::newRow("change dealer") << "change dealer"
+                                       << "Chg. Dealer does not move AB0001 while it is Available.";
+    }
+    void anAvailableItemLeftInTheGroupIsRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, refusal);
+        dm().connection().exec(QStringLiteral("UPDATE IvDetail SET IvStat = 'A' WHERE DetailIdCode = ?"),
+                               {groupItems()[0]});
+        const QStringList before = f().footprint();
+        QString refused;
+        try {
+            if (command == "change status")
+                changeItemStatus(dm(), m_group, groupItems().mid(0, 2), "M");
+            else
+                changeGroupDealer(dm(), m_group, f().dealers.harlan);
+        } catch (const StockMoveRefused& e) {
+            refused = e.message();
+        }
+        QCOMPARE(refused, refusal);
+        QCOMPARE(f().footprint(), before);
     }
 
     void printedBox()

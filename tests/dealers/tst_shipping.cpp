@@ -50,6 +50,14 @@ private:
     {
         return f().row("IvMaster", masterId).value(field::IvAvailable).toInt();
     }
+    // What the series holds in the vault: its Available items, or the counter of a series
+    // without items (an item whose status was changed behind the count is not stock).
+    int vaultStock(int masterId)
+    {
+        return f().items(masterId).isEmpty()
+                   ? seriesAvailable(masterId)
+                   : f().rows("IvDetail", "IvMasterID = ? AND IvStat = 'A'", {masterId});
+    }
     int orderLine(int dealerId, const QString& description, const QVariant& quantity)
     {
         return f().dm->orderLines().insert({{field::DealerID, dealerId},
@@ -186,7 +194,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, last);
         const int masterId = series[seriesIndex];
-        const int availableBefore = seriesAvailable(masterId);
+        const int availableBefore = vaultStock(masterId);
         const int bayside = f().dealers.bayside;
 
         const ShipmentOutcome outcome = f().ship(bayside, description, units);

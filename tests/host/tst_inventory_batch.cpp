@@ -1,4 +1,5 @@
 #include "batch_fixture.h"
+#include "core/clock.h"
 #include "dealers/dealer_group_commands.h"
 #include "host/vura_record.h"
 
@@ -203,6 +204,63 @@ private slots:
         QCOMPARE(f().prompter.shown.size(), logged); // one summary, only when something was logged
         QVERIFY(!QFile::exists(batchPath()));
         QCOMPARE(keptFiles("INVBatch.dv.*~").size(), 1);
+    }
+
+    // The items a line changes carry today's date and the clerk signed in now, as their
+    // history does; the first item then notes the host's clerk, with the date alone.
+    void changedItemsCarryTheSignedInClerk()
+    {
+        ScopedFixedClock clock(QDateTime(QDate(2026, 3, 12), QTime(14, 5)));
+        f().setClerk(QStringLiteral("BATCHCLK"));
+        writeBatch({batchLine("AB0001", "I", "3")});
+
+        QCOMPARE(int(apply().result), int(BatchOutcome::Result::Applied));
+        QStringList clerks;
+        for (int key : groupItems().mid(0, 4)) {
+            const QVariantMap item = f().row("IvDetail", key);
+            clerks.append(item[field::IvClerk].toString());
+            if (clerks.size() < 4)
+                QCOMPARE(item[field::IvModDate].toString(), QStringLiteral("2026-03-12"));
+        }
+        QCOMPARE(clerks, (QStringList{"HOSTCLK1", "BATCHCLK", "BATCHCLK", "MROSS"}));
+        QCOMPARE(f().row("IvGroups", m_fix->group)[field::IvClerk].toString(), QStringLiteral("BATCHCLK"));
+        QCOMPARE(f().rows("IvHistry", "IvNewStat = 'T' AND IvClerk = 'BATCHCLK'"), 3);
+    }
+
+    // A letter the host may not give an item a dealer holds, or items the batch may not move
+    // (Available ones left in a group), change nothing: the line goes to the exceptions with
+    // the reason, and the other lines are applied.
+    void linesTheLedgerRefusesGoToTheExceptions_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("A: back to Available in the group")
+            << "GGGGGGGGGG"
+            << "A"
+            << "The host's inventory batch does not set the status Available.";
+        QTest::newRow("an Available item left in the group")
+            << "AGGGGGGGGG"
+            << "D"
+            << "The host's inventory batch does not move AB0001 from Available to Damaged.";
+    }
+    void linesTheLedgerRefusesGoToTheExceptions()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, letter);
+        QFETCH(QString, reason);
+        setStatuses(before);
+        const QStringList lines{batchLine("AB0001", letter, "2"), batchLine("AB0005", "D")};
+        writeBatch(lines);
+        const int historyBefore = f().rows("IvHistry");
+
+        const BatchOutcome outcome = apply();
+        QCOMPARE(int(outcome.result), int(BatchOutcome::Result::Applied));
+        QCOMPARE(statuses(), QString(before).replace(4, 1, QStringLiteral("D")));
+        QCOMPARE(f().rows("IvHistry"), historyBefore + 1);
+        QCOMPARE(groupState(), QStringLiteral("G %1").arg(before.count('G') - 1));
+        QCOMPARE(outcome.notApplied, 1);
+        QCOMPARE(exceptionLines(), QStringList{lines[0] + " (" + reason + ")"});
     }
 
     void refusedWholeWhenALineFailsItsCheck_data()

@@ -76,6 +76,11 @@ private slots:
                      "SELECT COUNT(*) FROM IvDetail WHERE DetailIdCode = 1 AND IvGroupID = -1 "
                      "AND IvDealerID IS NULL AND IvModDate = '2024-05-06' AND IvClerk = 'SUPER'")),
                  1);
+        // Its move back to the vault is in its history, at no dealer.
+        QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM IvHistry WHERE IvDetailID = 1 AND IvOldStat = "
+                                         "'A' AND IvNewStat = 'A' AND COALESCE(IvDealerID, 0) = 0 AND "
+                                         "IvClerk = 'SUPER'")),
+                 1);
         QCOMPARE(outcome.lines().first(), QStringLiteral("The repair made 4 changes:"));
         QCOMPARE(outcome.lines().last(), QStringLiteral("The books balance: every check holds."));
     }

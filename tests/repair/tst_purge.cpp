@@ -119,6 +119,52 @@ private slots:
         QCOMPARE(f.rows(QStringLiteral("IvHistry")), itemStatus.isEmpty() ? 0 : 1);
     }
 
+    // The ledger purges only used-up stock: a series with an item Available, held by a dealer
+    // or without a status is refused with the rest of the set, and a group that still holds
+    // something is refused; nothing is removed. The purge's choice leaves such a series.
+    void theLedgerRefusesToPurgeLiveStock_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("Available") << "A"
+                                   << "The purge does not move S1 while it is Available.";
+        QTest::newRow("on hand") << "S"
+                                 << "The purge does not move S1 while it is On Hand.";
+        QTest::newRow("no status") << ""
+                                   << "The purge does not move S1 while it is no status.";
+    }
+    void theLedgerRefusesToPurgeLiveStock()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, refusal);
+        test::BooksFixture f;
+        const int tpl = f.addTemplate(QStringLiteral("D"));
+        const int usedUp = f.addSeries(tpl, before, 0);
+        f.addItem(usedUp, QStringLiteral("T"));
+        const int live = f.addSeries(tpl, before, 0);
+        f.addItem(live, status);
+        const int holding = f.addGroup(usedUp, f.addDealer(), 1, true, before);
+        StockLedger ledger(*f.db, {});
+
+        QString refused;
+        try {
+            ledger.purgeSeries({usedUp, live});
+        } catch (const StockMoveRefused& e) {
+            refused = e.message();
+        }
+        QCOMPARE(refused, refusal);
+        QVERIFY_THROWS_EXCEPTION(StockMoveRefused, ledger.purgeGroups({holding}));
+        QCOMPARE(f.rows(QStringLiteral("IvMaster")) + f.rows(QStringLiteral("IvDetail")) +
+                     f.rows(QStringLiteral("IvHistry")) + f.rows(QStringLiteral("IvGroups")),
+                 7);
+
+        f.db->exec(QStringLiteral("UPDATE IvGroups SET IvAvailable = 0"));
+        const PurgeOutcome outcome = purgeInventory(*f.db, purgeDate);
+        QCOMPARE(outcome.series, 1);
+        QCOMPARE(outcome.groups, 1);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT MasterIdCode FROM IvMaster")), live);
+    }
+
     void emptyGroupsGoOnlyWhenPrintedSeriesGoneAndReceivedBefore_data()
     {
         QTest::addColumn<bool>("printed");
