@@ -323,25 +323,31 @@ int rowsPerInsert(qsizetype left)
 
 } // namespace
 
+int StockLedger::insertStamped(const QString& table, const QString& key, const QVariantMap& values)
+{
+    const QVariantMap stored = toStorage(tableDefinition(table), values);
+    const QStringList names = stored.keys() + QStringList{field::IvModDate, field::IvClerk};
+    QSqlQuery& insert =
+        m_db.cached(stock_sql::insertRows(table, names, 1) + QStringLiteral(" RETURNING ") + key);
+    bindAll(insert, stored.values() + QVariantList{today(), clerkValue()});
+    const int id = DbConnection::runInsert(insert);
+    changed(table);
+    return id;
+}
+
 int StockLedger::receive(StockKind kind, const NewSeries& s, const QStringList& serials)
 {
     const StockTables& tables = stockTables(kind);
     return runInTransaction(m_db, [&] {
-        const QVariantMap stored =
-            toStorage(tableDefinition(tables.series), {{field::AgencyID, s.agencyId},
-                                                       {field::TemplateID, s.templateId},
-                                                       {field::IvCounty, s.county},
-                                                       {field::IvRcvdDate, s.received},
-                                                       {field::IvSerialBeg, s.serialBeg},
-                                                       {field::IvSerialEnd, s.serialEnd},
-                                                       {field::IvCount, s.count},
-                                                       {field::IvAvailable, s.count}});
-        const QStringList names = stored.keys() + QStringList{field::IvModDate, field::IvClerk};
-        QSqlQuery& insert = m_db.cached(stock_sql::insertRows(tables.series, names, 1) +
-                                        QStringLiteral(" RETURNING MasterIdCode"));
-        bindAll(insert, stored.values() + QVariantList{today(), clerkValue()});
-        const int masterId = DbConnection::runInsert(insert);
-        changed(tables.series);
+        const int masterId = insertStamped(tables.series, field::MasterIdCode,
+                                           {{field::AgencyID, s.agencyId},
+                                            {field::TemplateID, s.templateId},
+                                            {field::IvCounty, s.county},
+                                            {field::IvRcvdDate, s.received},
+                                            {field::IvSerialBeg, s.serialBeg},
+                                            {field::IvSerialEnd, s.serialEnd},
+                                            {field::IvCount, s.count},
+                                            {field::IvAvailable, s.count}});
         insertItems(kind, masterId, serials, s.received);
         return masterId;
     });

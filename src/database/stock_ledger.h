@@ -29,6 +29,18 @@ struct NewSeries
     int count = 0;
 };
 
+// A dealer group about to be opened by a shipment.
+struct NewDealerGroup
+{
+    int dealerId = 0;
+    int masterId = 0;
+    QString description;
+    QString serialBeg;
+    QString serialEnd;
+    int count = 0;
+    QDate received;
+};
+
 // What a move changed: the rows whose status, holder or dealer changed (each with one
 // history row), and the change of their series' available count.
 struct StockMoveOutcome
@@ -104,6 +116,9 @@ public:
     QSet<QString> takeChangedTables();
 
     // Dealer groups (stock_ledger_groups.cpp).
+    // Shipping opens the dealer's group for `count` units of the series, all held by the
+    // dealer, status Shipped, its packing list not printed; stamped. Returns GroupIdCode.
+    int openDealerGroup(const NewDealerGroup& group);
     // The groups' status as `mover` sets it (Received "S", Returned "R", the host batch "S"),
     // stamped; refused for a status the mover does not set.
     void setGroupStatus(StockMover mover, const QList<int>& groupIds, const QString& status);
@@ -147,6 +162,8 @@ private:
     void recountSeries(StockKind kind, const QSet<int>& masterIds);
     void recountGroups(const QSet<int>& groupIds);
     int receive(StockKind kind, const NewSeries& series, const QStringList& serials);
+    // Inserts one row of `values` stamped with the day and the clerk; returns its `key`.
+    int insertStamped(const QString& table, const QString& key, const QVariantMap& values);
     void insertItems(StockKind kind, int masterId, const QStringList& serials, const QDate& received);
     QList<int> keysOfSeries(StockKind kind, int masterId) const;
     void deleteWholeSeries(StockKind kind, StockMover mover, int masterId);

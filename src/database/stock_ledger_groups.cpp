@@ -1,9 +1,26 @@
 // The stock ledger's moves of dealer groups, and of item fields beside the stock that the
 // host batch writes.
-#include "database/field_names.h"
 #include "database/stock_ledger.h"
 
+#include "core/vocabularies.h"
+#include "database/field_names.h"
+
 namespace dv {
+
+int StockLedger::openDealerGroup(const NewDealerGroup& g)
+{
+    return insertStamped(QStringLiteral("IvGroups"), field::GroupIdCode,
+                         {{field::IvDealerID, g.dealerId},
+                          {field::IvMasterID, g.masterId},
+                          {field::IvDescription, g.description},
+                          {field::IvSerialBeg, g.serialBeg},
+                          {field::IvSerialEnd, g.serialEnd},
+                          {field::IvCount, g.count},
+                          {field::IvAvailable, g.count},
+                          {field::IvRcvdDate, g.received},
+                          {field::IvPrint, false},
+                          {field::IvStat, item_status::Shipped}});
+}
 
 void StockLedger::setGroupStatus(StockMover mover, const QList<int>& groupIds, const QString& status)
 {

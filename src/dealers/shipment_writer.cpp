@@ -76,16 +76,8 @@ ShipmentDealer shipmentDealer(const DbConnection& db, int dealerId)
 
 int createDealerGroup(DataModule& dm, const ShipmentPlan& plan)
 {
-    return dm.groups().insert({{field::IvDealerID, plan.dealer.dealerId},
-                               {field::IvMasterID, plan.start.masterId},
-                               {field::IvDescription, plan.tpl.description},
-                               {field::IvSerialBeg, plan.start.firstSerial},
-                               {field::IvSerialEnd, plan.lastSerial},
-                               {field::IvCount, plan.quantity},
-                               {field::IvAvailable, plan.quantity},
-                               {field::IvRcvdDate, today()},
-                               {field::IvPrint, false},
-                               {field::IvStat, item_status::Shipped}});
+    return dm.ledger().openDealerGroup({plan.dealer.dealerId, plan.start.masterId, plan.tpl.description,
+                                        plan.start.firstSerial, plan.lastSerial, plan.quantity, today()});
 }
 
 void assignItemsToGroup(DataModule& dm, const ShipmentPlan& plan, int groupId)
